@@ -1,0 +1,90 @@
+#include "app/command_line.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace app {
+namespace {
+
+template <class T>
+T parseNumber(const std::string& flag, const std::string& text, T min, T max) {
+  T value{};
+  const char* end = text.data() + text.size();
+  const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  if (ec != std::errc() || ptr != end || text.empty())
+    throw UsageError(flag + ": '" + text + "' is not a number");
+  if (value < min || value > max)
+    throw UsageError(flag + ": " + text + " is out of range");
+  return value;
+}
+
+}  // namespace
+
+const char* usage() {
+  return "usage: candybeam [options]\n"
+         "  --headless            no window, no sound device, fixed frame time\n"
+         "  --scene NAME          start in that scene instead of \"Menu\"\n"
+         "  --level N             start in level N (1..45)\n"
+         "  --scene-file FILE     start in the scene read from FILE\n"
+         "  --frames N            stop after N frames (headless)\n"
+         "  --seconds S           stop after S seconds of frame time (headless)\n"
+         "  --fps N               frame rate of the headless loop (default 60)\n"
+         "  --size WxH            screen size (headless default 1920x1080)\n"
+         "  --seed N              seed of the game's random numbers (default 1)\n"
+         "  --data-dir DIR        folder of the progress file\n"
+         "  --report FILE         write a JSON summary of the run at exit\n"
+         "  --debug-view          draw the editor markers\n"
+         "  --help                this text\n";
+}
+
+Options parseCommandLine(const std::vector<std::string>& args) {
+  Options o;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& flag = args[i];
+    auto value = [&]() -> const std::string& {
+      if (i + 1 >= args.size()) throw UsageError(flag + " needs a value");
+      return args[++i];
+    };
+    if (flag == "--headless") {
+      o.headless = true;
+    } else if (flag == "--scene") {
+      o.scene = value();
+      if (o.scene->empty()) throw UsageError("--scene needs a name");
+    } else if (flag == "--level") {
+      o.scene = "Level" + std::to_string(parseNumber<int>(flag, value(), 1, 45));
+    } else if (flag == "--scene-file") {
+      o.sceneFile = value();
+    } else if (flag == "--frames") {
+      o.frames = parseNumber<long>(flag, value(), 0, 1'000'000'000L);
+    } else if (flag == "--seconds") {
+      const double s = parseNumber<double>(flag, value(), 0.0, 1e7);
+      if (!std::isfinite(s)) throw UsageError("--seconds: not a finite number");
+      o.seconds = s;
+    } else if (flag == "--fps") {
+      o.fps = parseNumber<int>(flag, value(), 1, 1000);
+    } else if (flag == "--size") {
+      const std::string& v = value();
+      const auto x = v.find('x');
+      if (x == std::string::npos) throw UsageError("--size: expected WxH, got '" + v + "'");
+      o.width = parseNumber<int>(flag, v.substr(0, x), 16, 16384);
+      o.height = parseNumber<int>(flag, v.substr(x + 1), 16, 16384);
+    } else if (flag == "--seed") {
+      o.seed = parseNumber<std::uint64_t>(flag, value(), 0, UINT64_MAX);
+    } else if (flag == "--data-dir") {
+      o.dataDir = value();
+    } else if (flag == "--report") {
+      o.report = value();
+    } else if (flag == "--debug-view") {
+      o.debugView = true;
+    } else {
+      throw UsageError("unknown option '" + flag + "'");
+    }
+  }
+  if (o.scene && o.sceneFile) throw UsageError("--scene/--level and --scene-file exclude each other");
+  if (o.frames && o.seconds) throw UsageError("--frames and --seconds exclude each other");
+  if ((o.frames || o.seconds) && !o.headless)
+    throw UsageError("--frames and --seconds need --headless");
+  return o;
+}
+
+}  // namespace app

@@ -1,0 +1,32 @@
+#include "app/report.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+
+#include "engine/audio/audio.h"
+#include "engine/core/engine.h"
+#include "game/play/score.h"
+
+namespace app {
+
+void writeReport(const std::filesystem::path& file, engine::Engine& engine, long frames) {
+  const auto* audio = engine.module<engine::Audio>();
+  const nlohmann::ordered_json report = {
+      {"scene", engine.sceneName()},
+      {"frame", frames},
+      {"points", game::Score::Points},
+      {"time", game::Score::Time},
+      {"target", game::Score::PointsMinInLevel},
+      {"bestScore", game::Score::BestScore},
+      {"maxAllowLevel", 0},
+      {"timeScale", engine.time().timeScale},
+      {"volume", audio ? audio->masterVolume() : 0.0f},
+  };
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  if (!out) throw std::runtime_error(file.string() + ": cannot write the report");
+  out << report.dump(2) << '\n';
+  if (!out.flush()) throw std::runtime_error(file.string() + ": cannot write the report");
+}
+
+}  // namespace app

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <filesystem>
+
+namespace engine {
+class Engine;
+}
+
+namespace app {
+
+/// Writes the end-of-run summary: scene, frame, points, time, target, bestScore,
+/// maxAllowLevel, timeScale, volume. Throws std::runtime_error naming the file on failure.
+void writeReport(const std::filesystem::path& file, engine::Engine& engine, long frames);
+
+}  // namespace app

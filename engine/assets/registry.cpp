@@ -1,0 +1,247 @@
+#include "engine/assets/registry.h"
+
+#include <cmath>
+#include <limits>
+#include <nlohmann/json.hpp>
+
+#include "engine/assets/asset_library.h"
+#include "engine/core/engine.h"
+#include "engine/core/object.h"
+
+namespace engine {
+namespace {
+
+std::string kindOf(const nlohmann::json& j) {
+  switch (j.type()) {
+    case nlohmann::json::value_t::null: return "null";
+    case nlohmann::json::value_t::boolean: return "a boolean";
+    case nlohmann::json::value_t::number_integer:
+    case nlohmann::json::value_t::number_unsigned: return "an integer";
+    case nlohmann::json::value_t::number_float: return "a number";
+    case nlohmann::json::value_t::string: return "a string";
+    case nlohmann::json::value_t::array: return "an array";
+    case nlohmann::json::value_t::object: return "an object";
+    default: return "something else";
+  }
+}
+
+[[noreturn]] void wrongType(const nlohmann::json& j, const char* expected, LoadContext& ctx) {
+  ctx.fail(std::string("expected ") + expected + ", got " + kindOf(j));
+}
+
+float number(const nlohmann::json& j, LoadContext& ctx) {
+  if (!j.is_number()) wrongType(j, "a number", ctx);
+  const double d = j.get<double>();
+  if (!std::isfinite(d) || std::abs(d) > std::numeric_limits<float>::max())
+    ctx.fail("number out of range");
+  return static_cast<float>(d);
+}
+
+std::vector<float> numbers(const nlohmann::json& j, std::size_t min, std::size_t max,
+                           const char* expected, LoadContext& ctx) {
+  if (!j.is_array() || j.size() < min || j.size() > max) wrongType(j, expected, ctx);
+  std::vector<float> out;
+  for (const auto& e : j) out.push_back(number(e, ctx));
+  return out;
+}
+
+}  // namespace
+
+// --- LoadContext ----------------------------------------------------------------------------
+
+std::string LoadContext::where() const {
+  std::string w = file_;
+  if (!objectName.empty()) w += ": object '" + objectName + "'";
+  if (!fieldName.empty()) w += ", field '" + fieldName + "'";
+  return w;
+}
+
+void LoadContext::fail(const std::string& what) const { throw SceneError(where() + ": " + what); }
+
+void LoadContext::deferRef(std::string path, std::function<void(Object&)> bind) {
+  deferred_.push_back({std::move(path), objectName, fieldName, std::move(bind)});
+}
+
+void LoadContext::addObject(const std::string& path, Object& o) {
+  byPath_.emplace(path, &o);
+  byName_.emplace(o.name(), &o);  // the first of a name wins
+}
+
+void LoadContext::resolveRefs() {
+  for (auto& d : deferred_) {
+    Object* target = nullptr;
+    if (auto it = byPath_.find(d.path); it != byPath_.end()) target = it->second;
+    else if (auto n = byName_.find(d.path); n != byName_.end()) target = n->second;
+    else if (d.path.find('/') == std::string::npos) target = engine_.findByName(d.path);
+    objectName = d.objectName;
+    fieldName = d.fieldName;
+    if (!target) fail("no object named '" + d.path + "'");
+    d.bind(*target);
+  }
+  deferred_.clear();
+  objectName.clear();
+  fieldName.clear();
+}
+
+// --- readers --------------------------------------------------------------------------------
+
+void readField(const nlohmann::json& j, bool& out, LoadContext& ctx) {
+  if (!j.is_boolean()) wrongType(j, "true or false", ctx);
+  out = j.get<bool>();
+}
+
+void readField(const nlohmann::json& j, int& out, LoadContext& ctx) {
+  if (!j.is_number_integer()) wrongType(j, "an integer", ctx);
+  const auto v = j.get<std::int64_t>();
+  if (j.is_number_unsigned() && j.get<std::uint64_t>() > std::numeric_limits<int>::max())
+    ctx.fail("integer out of range");
+  if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
+    ctx.fail("integer out of range");
+  out = static_cast<int>(v);
+}
+
+void readField(const nlohmann::json& j, float& out, LoadContext& ctx) { out = number(j, ctx); }
+
+void readField(const nlohmann::json& j, std::string& out, LoadContext& ctx) {
+  if (!j.is_string()) wrongType(j, "a string", ctx);
+  out = j.get<std::string>();
+}
+
+void readField(const nlohmann::json& j, Vec2& out, LoadContext& ctx) {
+  const auto v = numbers(j, 2, 2, "an array of 2 numbers", ctx);
+  out = {v[0], v[1]};
+}
+
+void readField(const nlohmann::json& j, Vec3& out, LoadContext& ctx) {
+  const auto v = numbers(j, 2, 3, "an array of 2 or 3 numbers", ctx);
+  out = {v[0], v[1], v.size() > 2 ? v[2] : 0.0f};
+}
+
+void readField(const nlohmann::json& j, Rect& out, LoadContext& ctx) {
+  const auto v = numbers(j, 4, 4, "an array of 4 numbers", ctx);
+  out = {v[0], v[1], v[2], v[3]};
+}
+
+void readField(const nlohmann::json& j, Color& out, LoadContext& ctx) {
+  if (j.is_string()) {
+    const std::string s = j.get<std::string>();
+    const bool ok = s.size() == 7 || s.size() == 9;
+    if (!ok || s[0] != '#' || s.find_first_not_of("0123456789abcdefABCDEF", 1) != std::string::npos)
+      ctx.fail("expected a colour like \"#ff8800\" or \"#ff880080\", got \"" + s + "\"");
+    auto channel = [&](std::size_t i) {
+      return static_cast<float>(std::stoi(s.substr(i, 2), nullptr, 16)) / 255.0f;
+    };
+    out = {channel(1), channel(3), channel(5), s.size() == 9 ? channel(7) : 1.0f};
+    return;
+  }
+  const auto v = numbers(j, 3, 4, "a colour (\"#rrggbb\" or 3 or 4 numbers)", ctx);
+  out = {v[0], v[1], v[2], v.size() > 3 ? v[3] : 1.0f};
+}
+
+void readField(const nlohmann::json& j, ObjectRef& out, LoadContext& ctx) {
+  if (j.is_null()) {
+    out.reset();
+    return;
+  }
+  if (!j.is_string()) wrongType(j, "an object name", ctx);
+  ctx.deferRef(j.get<std::string>(), [&out](Object& o) { out = ObjectRef(&o); });
+}
+
+void readComponentRef(const nlohmann::json& j, ObjectRef& out, LoadContext& ctx,
+                      std::function<bool(Object&)> hasComponent, std::string_view typeName) {
+  if (j.is_null()) {
+    out.reset();
+    return;
+  }
+  if (!j.is_string()) wrongType(j, "an object name", ctx);
+  const std::string path = j.get<std::string>();
+  const std::string type(typeName);
+  ctx.deferRef(path, [&out, &ctx, path, type, has = std::move(hasComponent)](Object& o) {
+    if (!has(o)) ctx.fail("object '" + path + "' has no component of the expected kind");
+    out = ObjectRef(&o);
+  });
+}
+
+void readField(const nlohmann::json& j, TemplateRef& out, LoadContext& ctx) {
+  if (j.is_null()) {
+    out.reset();
+    return;
+  }
+  if (!j.is_string()) wrongType(j, "a template name", ctx);
+  const auto name = j.get<std::string>();
+  const auto it = ctx.templates.find(name);
+  if (it == ctx.templates.end()) ctx.fail("no template named '" + name + "'");
+  out = it->second;
+}
+
+std::shared_ptr<const void> readAsset(const nlohmann::json& j, std::type_index type,
+                                      LoadContext& ctx) {
+  if (j.is_null()) return nullptr;
+  if (!j.is_string()) wrongType(j, "an asset name", ctx);
+  try {
+    return ctx.assets().get(type, j.get<std::string>());
+  } catch (const std::exception& e) {
+    ctx.fail(e.what());
+  }
+}
+
+int readEnum(const nlohmann::json& j, const std::vector<std::pair<std::string, int>>& names,
+             LoadContext& ctx) {
+  if (j.is_number_integer()) {
+    const auto v = j.get<std::int64_t>();
+    for (const auto& [n, value] : names)
+      if (value == v) return value;
+    ctx.fail("no value " + std::to_string(v));
+  }
+  if (!j.is_string()) wrongType(j, "a name", ctx);
+  const auto s = j.get<std::string>();
+  for (const auto& [n, value] : names)
+    if (n == s) return value;
+  std::string known;
+  for (const auto& [n, value] : names) known += (known.empty() ? "" : ", ") + n;
+  ctx.fail("unknown value '" + s + "' (one of: " + known + ")");
+}
+
+std::size_t arraySize(const nlohmann::json& j, LoadContext& ctx) {
+  if (!j.is_array()) wrongType(j, "an array", ctx);
+  return j.size();
+}
+
+void readArray(const nlohmann::json& j, LoadContext& ctx,
+               const std::function<void(const nlohmann::json&, std::size_t)>& each) {
+  const std::string field = ctx.fieldName;
+  for (std::size_t i = 0; i < j.size(); ++i) {
+    ctx.fieldName = field + "[" + std::to_string(i) + "]";
+    each(j[i], i);
+  }
+  ctx.fieldName = field;
+}
+
+// --- registry -------------------------------------------------------------------------------
+
+const ComponentRegistry::Type* ComponentRegistry::find(std::string_view name) const {
+  const auto it = types_.find(name);
+  return it == types_.end() ? nullptr : &it->second;
+}
+
+Component& ComponentRegistry::create(const std::string& name, const nlohmann::json& j, Object& o,
+                                     LoadContext& ctx) const {
+  const Type* type = find(name);
+  if (!type) {
+    ctx.fieldName = "type";
+    ctx.fail("unknown component type '" + name + "'");
+  }
+  std::unique_ptr<Component> c = type->make();
+  c->typeName_ = name;
+  for (const auto& [key, value] : j.items()) {
+    if (key == "type") continue;
+    ctx.fieldName = name + "." + key;
+    const auto f = type->fields.find(key);
+    if (f == type->fields.end()) ctx.fail("unknown field");
+    f->second(*c, value, ctx);
+  }
+  ctx.fieldName.clear();
+  return o.addComponent(std::move(c), type->hooks);
+}
+
+}  // namespace engine

@@ -1,0 +1,173 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <nlohmann/json_fwd.hpp>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <typeindex>
+#include <utility>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/handle.h"
+#include "engine/core/math.h"
+#include "engine/core/object.h"
+#include "engine/core/scene.h"
+
+namespace engine {
+
+class AssetLibrary;
+
+/// State of one scene (or template) build: where we are, for error messages, and the object
+/// references that resolve once every object exists.
+class LoadContext {
+ public:
+  LoadContext(Engine& engine, AssetLibrary& assets, std::string file)
+      : engine_(engine), assets_(assets), file_(std::move(file)) {}
+
+  [[nodiscard]] Engine& engine() const { return engine_; }
+  [[nodiscard]] AssetLibrary& assets() const { return assets_; }
+  [[nodiscard]] const std::string& file() const { return file_; }
+
+  /// Where the reader is: set by the loader around each object and field.
+  std::string objectName;
+  std::string fieldName;
+  /// Throws SceneError "FILE: object 'O', field 'F': what".
+  [[noreturn]] void fail(const std::string& what) const;
+  [[nodiscard]] std::string where() const;
+
+  /// Resolves `path` (an object name, or "Parent/Child") once the whole scene is built, then
+  /// calls `bind` with the object found; a name that matches nothing fails naming this field.
+  void deferRef(std::string path, std::function<void(Object&)> bind);
+  /// Templates of the scene, by name.
+  std::map<std::string, TemplateRef, std::less<>> templates;
+  /// Objects of this build by path from its root ("Cannon/Muzzle") and by plain name.
+  void addObject(const std::string& path, Object& o);
+  /// Resolves every deferred reference; called by the loader.
+  void resolveRefs();
+
+ private:
+  struct Deferred {
+    std::string path, objectName, fieldName;
+    std::function<void(Object&)> bind;
+  };
+  Engine& engine_;
+  AssetLibrary& assets_;
+  std::string file_;
+  std::vector<Deferred> deferred_;
+  std::map<std::string, Object*, std::less<>> byPath_;
+  std::map<std::string, Object*, std::less<>> byName_;
+};
+
+// --- field readers: one overload per authored field type ---------------------------------------
+void readField(const nlohmann::json& j, bool& out, LoadContext& ctx);
+void readField(const nlohmann::json& j, int& out, LoadContext& ctx);
+void readField(const nlohmann::json& j, float& out, LoadContext& ctx);
+void readField(const nlohmann::json& j, std::string& out, LoadContext& ctx);
+void readField(const nlohmann::json& j, Vec2& out, LoadContext& ctx);
+void readField(const nlohmann::json& j, Vec3& out, LoadContext& ctx);
+void readField(const nlohmann::json& j, Color& out, LoadContext& ctx);
+void readField(const nlohmann::json& j, Rect& out, LoadContext& ctx);
+void readField(const nlohmann::json& j, ObjectRef& out, LoadContext& ctx);
+void readField(const nlohmann::json& j, TemplateRef& out, LoadContext& ctx);
+/// A component on a referenced object; fails when the object lacks one.
+void readComponentRef(const nlohmann::json& j, ObjectRef& out, LoadContext& ctx,
+                      std::function<bool(Object&)> hasComponent, std::string_view typeName);
+/// An asset by name from the library.
+std::shared_ptr<const void> readAsset(const nlohmann::json& j, std::type_index type,
+                                      LoadContext& ctx);
+/// An enumeration given by name or by number.
+int readEnum(const nlohmann::json& j, const std::vector<std::pair<std::string, int>>& names,
+             LoadContext& ctx);
+/// The elements of an array, each read by `each`.
+void readArray(const nlohmann::json& j, LoadContext& ctx,
+               const std::function<void(const nlohmann::json&, std::size_t)>& each);
+std::size_t arraySize(const nlohmann::json& j, LoadContext& ctx);
+
+/// Names of an enumeration, for the files: specialise for every authored enum.
+template <class E>
+struct EnumNames;
+
+template <class T>
+void readField(const nlohmann::json& j, Ref<T>& out, LoadContext& ctx) {
+  readComponentRef(
+      j, out.object(), ctx, [](Object& o) { return o.getComponent<T>() != nullptr; },
+      typeid(T).name());
+}
+
+template <class T>
+void readField(const nlohmann::json& j, std::shared_ptr<const T>& out, LoadContext& ctx) {
+  out = std::static_pointer_cast<const T>(readAsset(j, std::type_index(typeid(T)), ctx));
+}
+
+template <class E>
+  requires std::is_enum_v<E>
+void readField(const nlohmann::json& j, E& out, LoadContext& ctx) {
+  out = static_cast<E>(readEnum(j, EnumNames<E>::names(), ctx));
+}
+
+template <class T>
+void readField(const nlohmann::json& j, std::vector<T>& out, LoadContext& ctx) {
+  out.clear();
+  out.resize(arraySize(j, ctx));
+  readArray(j, ctx, [&](const nlohmann::json& e, std::size_t i) { readField(e, out[i], ctx); });
+}
+
+/// Every component type the data files may name, with its authored fields. Fields not given
+/// in a file keep the defaults of the class's member initialisers; an unknown type or field,
+/// or a value of the wrong type, fails the load naming the file, the object and the field.
+class ComponentRegistry {
+ public:
+  using FieldReader = std::function<void(Component&, const nlohmann::json&, LoadContext&)>;
+  struct Type {
+    std::function<std::unique_ptr<Component>()> make;
+    unsigned hooks = 0;
+    std::map<std::string, FieldReader, std::less<>> fields;
+  };
+
+  template <class T>
+  class Entry {
+   public:
+    explicit Entry(Type& type) : type_(type) {}
+    template <class M>
+    Entry& field(std::string name, M T::*member) {
+      type_.fields[std::move(name)] = [member](Component& c, const nlohmann::json& j,
+                                               LoadContext& ctx) {
+        readField(j, static_cast<T&>(c).*member, ctx);
+      };
+      return *this;
+    }
+    /// A field read by hand (a value that is not a plain member).
+    Entry& custom(std::string name, std::function<void(T&, const nlohmann::json&, LoadContext&)> f) {
+      type_.fields[std::move(name)] = [f = std::move(f)](Component& c, const nlohmann::json& j,
+                                                         LoadContext& ctx) {
+        f(static_cast<T&>(c), j, ctx);
+      };
+      return *this;
+    }
+
+   private:
+    Type& type_;
+  };
+
+  template <class T>
+  Entry<T> add(std::string name) {
+    Type& t = types_[name];
+    t.make = [] { return std::make_unique<T>(); };
+    if constexpr (std::is_base_of_v<Behaviour, T>) t.hooks = hookBitsOf<T>();
+    return Entry<T>(t);
+  }
+
+  [[nodiscard]] const Type* find(std::string_view name) const;
+  /// Makes a component of that type, reads its fields from `j` and adds it to `o`.
+  Component& create(const std::string& name, const nlohmann::json& j, Object& o,
+                    LoadContext& ctx) const;
+
+ private:
+  std::map<std::string, Type, std::less<>> types_;
+};
+
+}  // namespace engine

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/core/scene.h"
+
+namespace engine {
+
+class AssetLibrary;
+class ComponentRegistry;
+
+/// Reads scene files (JSON) into checked scene data. A file is parsed, its includes merged and
+/// its overrides applied, then it is built once off-stage so every type, field, reference and
+/// asset is known good before the running scene is touched. Errors are SceneError with the
+/// file, the object and the field.
+///
+///   { "include": ["level_common"],
+///     "templates": [ OBJECT, ... ],
+///     "objects":   [ OBJECT, ... ],
+///     "overrides": [ { "object": "Cannon", "component": "RotateCannon",
+///                      "fields": { "LevelTime": 60 } } ] }
+///   OBJECT = { "name": "Cannon", "tag": "Candy", "active": true, "position": [x, y, z],
+///              "rotation": [ex, ey, ez], "scale": [x, y, z],
+///              "components": [ { "type": "Cube", "AddPoints": 10, ... } ],
+///              "children": [ OBJECT, ... ] }
+class SceneLoader {
+ public:
+  SceneLoader(const ComponentRegistry& registry, AssetLibrary& assets,
+              std::filesystem::path scenesDir);
+
+  /// The scene of that name: scenesDir/NAME.json.
+  [[nodiscard]] std::unique_ptr<SceneData> read(const std::string& name) const;
+  /// Any scene file.
+  [[nodiscard]] std::unique_ptr<SceneData> readFile(const std::filesystem::path& file) const;
+  /// A scene given as text; `label` stands for the file name in messages.
+  [[nodiscard]] std::unique_ptr<SceneData> readText(std::string_view json,
+                                                    const std::string& label) const;
+  /// For Engine::setSceneSource.
+  [[nodiscard]] SceneSource source() const;
+
+ private:
+  const ComponentRegistry& registry_;
+  AssetLibrary& assets_;
+  std::filesystem::path scenesDir_;
+};
+
+}  // namespace engine

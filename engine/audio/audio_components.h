@@ -1,0 +1,10 @@
+#pragma once
+
+namespace engine {
+
+class ComponentRegistry;
+
+/// Adds "AudioSource" (fields "volume", "clip" by sound name) for the data files.
+void registerAudioComponents(ComponentRegistry& registry);
+
+}  // namespace engine

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/audio/audio_backend.h"
+
+namespace engine {
+
+/// No device: remembers what was played, in order, so headless runs and tests can check which
+/// sounds the game made. A source's own voice counts as playing for the clip's duration of
+/// real time (see `advance`), as it would on a device.
+class SilentBackend final : public AudioBackend {
+ public:
+  enum class Kind { OneShot, Play };
+  struct Record {
+    std::string clip;
+    Kind kind;
+    std::string source;  ///< name of the source's object; empty for a sound without a source
+    AudioSourceId sourceId;
+    float volume;
+  };
+
+  void playOneShot(const PlayRequest& request) override;
+  void play(const PlayRequest& request) override;
+  void stop(AudioSourceId source) override;
+  [[nodiscard]] bool isPlaying(AudioSourceId source) const override;
+  void releaseSource(AudioSourceId source) override;
+  void setMasterVolume(float volume) override { masterVolume_ = volume; }
+  void advance(float realSeconds) override;
+
+  [[nodiscard]] const std::vector<Record>& played() const { return played_; }
+  void clearPlayed() { played_.clear(); }
+  [[nodiscard]] float masterVolume() const { return masterVolume_; }
+
+ private:
+  void record(const PlayRequest& request, Kind kind);
+
+  std::vector<Record> played_;
+  std::map<AudioSourceId, float> remaining_;  // seconds left on each source's own voice
+  float masterVolume_ = 1;
+};
+
+}  // namespace engine

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/sound_recipe.h"
+
+namespace engine {
+
+/// Loudest sample a synthesised clip may have, as a fraction of full scale: a mix that would
+/// go above it is scaled down, so layers can be stacked without clipping.
+inline constexpr float kSynthPeak = 0.89f;  // about -1 dBFS
+
+/// Envelope level of a layer `t` seconds after it starts (0 outside the layer). Attack and
+/// release are never shorter than a couple of milliseconds: an instant edge clicks.
+[[nodiscard]] float envelopeAt(const SoundLayer& layer, float t);
+
+/// Renders a recipe: every layer mixed at its offset, scaled down when the sum would go above
+/// kSynthPeak.
+[[nodiscard]] AudioClip synthesize(const SoundRecipe& recipe, std::string name,
+                                   int sampleRate = AudioClip::kDefaultSampleRate);
+
+}  // namespace engine

@@ -1,0 +1,103 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+class Object;
+class Engine;
+class Log;
+
+/// Anything an object carries. Owned by its object.
+class Component {
+ public:
+  Component() = default;
+  Component(const Component&) = delete;
+  Component& operator=(const Component&) = delete;
+  virtual ~Component() = default;
+
+  [[nodiscard]] Object& object() const { return *object_; }
+  [[nodiscard]] Engine& engine() const;
+  /// The type name the data files use, set by the registry (empty for code-made components).
+  [[nodiscard]] const std::string& typeName() const { return typeName_; }
+
+  /// Runs once when the object has been built, before any enable or set-up hook.
+  virtual void awake() {}
+
+ private:
+  friend class Object;
+  friend class ComponentRegistry;
+  Object* object_ = nullptr;
+  std::string typeName_;
+};
+
+/// Which hooks a behaviour overrides; lets the engine keep a list per hook and skip the rest.
+enum HookBits : unsigned {
+  kHookUpdate = 1u << 0,
+  kHookFixedUpdate = 1u << 1,
+  kHookGui = 1u << 2,
+  kHookDebugDraw = 1u << 3,
+};
+
+/// Game logic attached to an object. The engine calls the hooks in the frame order of the
+/// engine contract: enable, set-up (before the first frame), every physics step, every frame,
+/// the GUI pass, destroy.
+class Behaviour : public Component {
+ public:
+  virtual void onEnable() {}
+  virtual void onDisable() {}
+  virtual void start() {}
+  virtual void fixedUpdate() {}
+  virtual void update() {}
+  /// One immediate-mode GUI pass; may run several times per frame.
+  virtual void onGui() {}
+  /// Draws editor markers; only the engine's debug view calls it.
+  virtual void debugDraw() {}
+  virtual void onDestroy() {}
+
+  [[nodiscard]] bool enabled() const { return enabled_; }
+  void setEnabled(bool enabled);
+  /// Active in the hierarchy and enabled.
+  [[nodiscard]] bool isActiveAndEnabled() const;
+  [[nodiscard]] bool started() const { return started_; }
+
+  /// Handlers of named messages sent to the object (`Object::sendMessage`).
+  void onMessage(std::string name, std::function<void()> handler) {
+    messages_.emplace_back(std::move(name), std::move(handler));
+  }
+
+  [[nodiscard]] unsigned hooks() const { return hooks_; }
+
+ protected:
+  [[nodiscard]] Log& log() const;
+
+ private:
+  friend class Engine;
+  friend class Object;
+  template <class T>
+  friend unsigned hookBitsOf();
+  bool enabled_ = true;
+  bool started_ = false;
+  bool destroyed_ = false;
+  unsigned hooks_ = 0;
+  std::vector<std::pair<std::string, std::function<void()>>> messages_;
+};
+
+/// Works out at compile time which hooks T overrides.
+template <class T>
+unsigned hookBitsOf() {
+  unsigned bits = 0;
+  if constexpr (!std::is_same_v<decltype(&T::update), void (Behaviour::*)()>) bits |= kHookUpdate;
+  if constexpr (!std::is_same_v<decltype(&T::fixedUpdate), void (Behaviour::*)()>)
+    bits |= kHookFixedUpdate;
+  if constexpr (!std::is_same_v<decltype(&T::onGui), void (Behaviour::*)()>) bits |= kHookGui;
+  if constexpr (!std::is_same_v<decltype(&T::debugDraw), void (Behaviour::*)()>)
+    bits |= kHookDebugDraw;
+  return bits;
+}
+
+}  // namespace engine

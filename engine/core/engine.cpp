@@ -1,0 +1,380 @@
+#include "engine/core/engine.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+#include "engine/core/object.h"
+#include "engine/input/input.h"
+
+namespace engine {
+namespace {
+Engine* gCurrent = nullptr;  // the running engine, for the game's static helpers
+}
+
+Engine::Engine() : input_(std::make_unique<Input>()), previous_(gCurrent) {
+  slots_.push_back(nullptr);  // slot 0 stays empty so a zero id never resolves
+  generations_.push_back(0);
+  gCurrent = this;
+}
+
+Engine::~Engine() {
+  unloadAll();
+  modules_.clear();
+  if (gCurrent == this) gCurrent = previous_;
+}
+
+Engine* Engine::current() { return gCurrent; }
+
+// --- objects ---------------------------------------------------------------------------------
+
+Object& Engine::createObject(std::string name, Object* parent) {
+  std::uint32_t index;
+  if (!freeSlots_.empty()) {
+    index = freeSlots_.back();
+    freeSlots_.pop_back();
+  } else {
+    index = static_cast<std::uint32_t>(slots_.size());
+    slots_.push_back(nullptr);
+    generations_.push_back(0);
+  }
+  const std::uint32_t gen = ++generations_[index];
+  auto obj = std::make_unique<Object>(*this, ObjectId{index, gen}, std::move(name));
+  Object& ref = *obj;
+  slots_[index] = &ref;
+  objects_.push_back(std::move(obj));
+  if (parent) ref.setParent(parent);
+  return ref;
+}
+
+void Engine::finishCreation(Object& root) {
+  std::vector<Object*> subtree;
+  collectSubtree(root, subtree);
+  wakeAndEnable(subtree);
+}
+
+void Engine::wakeAndEnable(const std::vector<Object*>& objects) {
+  // Hooks may add components or objects, so nothing here walks a live container: the
+  // behaviours to enable are noted during the awake pass, and a component that an awake hook
+  // adds to an already woken object has had its hooks from addComponent.
+  std::vector<Behaviour*> toEnable;
+  for (Object* o : objects) {
+    if (o->awake_) continue;
+    o->awake_ = true;
+    const std::size_t n = o->components_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+      Component* c = o->components_[i].get();
+      if (auto* b = dynamic_cast<Behaviour*>(c)) {
+        registerBehaviour(*b);
+        toEnable.push_back(b);
+      }
+      callHook([&] { c->awake(); });
+    }
+  }
+  for (Behaviour* b : toEnable) {
+    const Object& o = b->object();
+    if (o.activeInHierarchy_ && !o.destroying_ && b->enabled_) callHook([&] { b->onEnable(); });
+  }
+}
+
+Object& Engine::instantiate(const Template& t, const Vec3& position, const Quat& rotation) {
+  Object& o = t.build(*this, nullptr);
+  o.transform().setPosition(position);
+  o.transform().setRotation(rotation);
+  finishCreation(o);
+  return o;
+}
+
+Object& Engine::instantiate(const Template& t, Object& parent) {
+  Object& o = t.build(*this, &parent);
+  finishCreation(o);
+  return o;
+}
+
+void Engine::registerBehaviour(Behaviour& b) {
+  pendingStart_.push_back(&b);
+  if (b.hooks_ & kHookUpdate) updateList_.push_back(&b);
+  if (b.hooks_ & kHookFixedUpdate) fixedList_.push_back(&b);
+  if (b.hooks_ & kHookGui) guiList_.push_back(&b);
+  if (b.hooks_ & kHookDebugDraw) debugList_.push_back(&b);
+}
+
+void Engine::collectSubtree(Object& o, std::vector<Object*>& out) {
+  out.push_back(&o);
+  for (Object* c : o.children_) collectSubtree(*c, out);
+}
+
+void Engine::destroy(Object& object) {
+  if (object.destroying_) return;
+  std::vector<Object*> subtree;
+  collectSubtree(object, subtree);
+  for (Object* o : subtree) o->destroying_ = true;
+  anyDestroyed_ = true;
+}
+
+void Engine::destroy(Object& object, float delay) {
+  if (delay <= 0) {
+    destroy(object);
+    return;
+  }
+  delayed_.push_back({object.id(), time_.time + delay});
+}
+
+Object* Engine::resolve(ObjectId id) const {
+  if (id.index == 0 || id.index >= slots_.size() || generations_[id.index] != id.generation)
+    return nullptr;
+  return slots_[id.index];
+}
+
+Object* Engine::find(ObjectId id) const { return resolve(id); }
+
+std::vector<Object*> Engine::findObjectsWithTag(std::string_view tag) const {
+  std::vector<Object*> out;
+  const auto it = byTag_.find(std::string(tag));
+  if (it == byTag_.end()) return out;
+  for (Object* o : it->second)
+    if (o->activeInHierarchy_) out.push_back(o);
+  return out;
+}
+
+bool Engine::anyActiveWithTag(std::string_view tag) const {
+  const auto it = byTag_.find(std::string(tag));
+  if (it == byTag_.end()) return false;
+  return std::any_of(it->second.begin(), it->second.end(),
+                     [](const Object* o) { return o->activeInHierarchy_; });
+}
+
+Object* Engine::findByName(std::string_view name) const {
+  for (const auto& o : objects_)
+    if (!o->destroying_ && o->name_ == name) return o.get();
+  return nullptr;
+}
+
+void Engine::tagChanged(Object& o, const std::string& oldTag) {
+  if (!oldTag.empty())
+    if (auto it = byTag_.find(oldTag); it != byTag_.end()) std::erase(it->second, &o);
+  if (!o.tag_.empty()) byTag_[o.tag_].push_back(&o);
+}
+
+void Engine::markMoved(Object& o) {
+  if (!o.transformDirty_) {
+    o.transformDirty_ = true;
+    moved_.push_back(&o);
+  }
+  for (Object* c : o.children_) markMoved(*c);
+}
+
+std::vector<Object*> Engine::takeMovedObjects() {
+  std::vector<Object*> out;
+  out.swap(moved_);
+  for (Object* o : out) o->transformDirty_ = false;
+  return out;
+}
+
+// --- scenes ----------------------------------------------------------------------------------
+
+void Engine::loadScene(std::string_view name) {
+  pending_ = std::make_unique<PendingLoad>(PendingLoad{std::string(name), nullptr});
+}
+
+void Engine::loadScene(int index) {
+  if (index < 0 || index >= static_cast<int>(sceneList_.size())) {
+    log_.write("Scene index " + std::to_string(index) + " is not in the scene list");
+    return;
+  }
+  loadScene(sceneList_[static_cast<std::size_t>(index)]);
+}
+
+void Engine::loadScene(std::string name, std::unique_ptr<SceneData> data) {
+  pending_ = std::make_unique<PendingLoad>(PendingLoad{std::move(name), std::move(data)});
+}
+
+int Engine::sceneIndex() const {
+  const auto it = std::find(sceneList_.begin(), sceneList_.end(), sceneName_);
+  return it == sceneList_.end() ? -1 : static_cast<int>(it - sceneList_.begin());
+}
+
+void Engine::applyPendingLoad() {
+  std::unique_ptr<PendingLoad> req = std::move(pending_);
+  std::unique_ptr<SceneData> data = std::move(req->data);
+  if (!data) {
+    if (std::find(sceneList_.begin(), sceneList_.end(), req->name) == sceneList_.end()) {
+      log_.write("Scene '" + req->name + "' is not in the scene list");
+      return;
+    }
+    try {
+      if (!sceneSource_) throw SceneError("no scene source");
+      data = sceneSource_(req->name);
+    } catch (const std::exception& e) {
+      log_.write("Scene '" + req->name + "' could not be loaded: " + e.what());
+      return;
+    }
+  }
+  unloadAll();
+  sceneName_ = req->name;
+  sceneData_ = std::move(data);
+  const std::size_t first = objects_.size();
+  try {
+    sceneData_->build(*this);
+  } catch (const std::exception& e) {
+    log_.write("Scene '" + sceneName_ + "' could not be built: " + e.what());
+  }
+  // Wake the whole scene in file order (every awake hook, then every enable hook), so awake
+  // hooks see every object of the scene.
+  std::vector<Object*> all;
+  for (std::size_t i = first; i < objects_.size(); ++i)
+    if (!objects_[i]->parent_) collectSubtree(*objects_[i], all);
+  wakeAndEnable(all);
+}
+
+void Engine::unloadAll() {
+  // On-destroy hooks may spawn objects (an effect where something was); they belong to the old
+  // scene too. A few rounds, so a hook that spawns on every destroy cannot hang the load.
+  for (int round = 0; round < 4 && !objects_.empty(); ++round) {
+    for (const auto& o : objects_) o->destroying_ = true;
+    anyDestroyed_ = true;
+    flushDestroyed();
+  }
+  delayed_.clear();
+  sceneData_.reset();
+}
+
+// --- the frame -------------------------------------------------------------------------------
+
+void Engine::frame(float unscaledDelta) {
+  time_.unscaledDeltaTime = unscaledDelta;
+  time_.deltaTime = unscaledDelta * time_.timeScale;
+  time_.unscaledTime += unscaledDelta;
+  time_.time += time_.deltaTime;
+  ++time_.frameCount;
+
+  if (pending_) applyPendingLoad();
+  runStarts();
+  runPhysicsSteps();
+  runUpdates();
+  for (const auto& m : modules_) callHook([&] { m->lateUpdate(time_.deltaTime); });
+  for (std::size_t i = 0; i < delayed_.size();) {
+    if (delayed_[i].due <= time_.time) {
+      if (Object* o = resolve(delayed_[i].id)) destroy(*o);
+      delayed_[i] = delayed_.back();
+      delayed_.pop_back();
+    } else {
+      ++i;
+    }
+  }
+  if (debugView_) {
+    const std::size_t n = debugList_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+      Behaviour* b = debugList_[i];
+      if (b && !b->destroyed_ && b->isActiveAndEnabled()) callHook([&] { b->debugDraw(); });
+    }
+  }
+  for (const auto& m : modules_) callHook([&] { m->render(); });
+  for (const auto& m : modules_) callHook([&] { m->guiPasses(); });
+  flushDestroyed();
+}
+
+void Engine::runStarts() {
+  // Index loop: a set-up hook may create objects, whose behaviours then start this frame too.
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < pendingStart_.size(); ++i) {
+    Behaviour* b = pendingStart_[i];
+    if (!b) continue;
+    if (b->destroyed_ || b->object().destroying()) continue;
+    if (!b->isActiveAndEnabled()) {
+      pendingStart_[kept++] = b;
+      continue;
+    }
+    b->started_ = true;
+    callHook([&] { b->start(); });
+  }
+  pendingStart_.resize(kept);
+}
+
+void Engine::runPhysicsSteps() {
+  accumulator_ += time_.deltaTime;
+  int steps = 0;
+  while (accumulator_ >= Time::kFixedDelta - 1e-6f) {
+    accumulator_ -= Time::kFixedDelta;
+    if (++steps > kMaxStepsPerFrame) {
+      accumulator_ = 0;
+      break;
+    }
+    const std::size_t n = fixedList_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+      Behaviour* b = fixedList_[i];
+      if (b && b->started_ && !b->destroyed_ && b->isActiveAndEnabled())
+        callHook([&] { b->fixedUpdate(); });
+    }
+    for (const auto& m : modules_) callHook([&] { m->afterPhysicsStep(); });
+  }
+  if (accumulator_ < 0) accumulator_ = 0;
+}
+
+void Engine::runUpdates() {
+  const std::size_t n = updateList_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    Behaviour* b = updateList_[i];
+    if (b && b->started_ && !b->destroyed_ && b->isActiveAndEnabled())
+      callHook([&] { b->update(); });
+  }
+}
+
+void Engine::flushDestroyed() {
+  if (!anyDestroyed_) return;
+  anyDestroyed_ = false;
+  // On-destroy hooks may destroy more (their own parents, say): repeat until nothing is left.
+  // Each round removes exactly the objects it ran the hooks of; ones destroyed by those hooks
+  // wait for the next round, so nothing leaves without its hooks or stays listed once freed.
+  for (;;) {
+    std::vector<Object*> leaving;
+    for (const auto& o : objects_)
+      if (o->destroying_) leaving.push_back(o.get());
+    if (leaving.empty()) break;
+    // Children leave with their parent, also one put under it after it was destroyed.
+    for (std::size_t i = 0; i < leaving.size(); ++i)
+      for (Object* c : leaving[i]->children_)
+        if (!c->destroying_) {
+          c->destroying_ = true;
+          leaving.push_back(c);
+        }
+    for (Object* o : leaving) {
+      // By index: an on-destroy hook may add a component; it is destroyed as well.
+      for (std::size_t i = 0; i < o->components_.size(); ++i) {
+        auto* b = dynamic_cast<Behaviour*>(o->components_[i].get());
+        if (!b || b->destroyed_) continue;
+        b->destroyed_ = true;
+        if (o->awake_) callHook([&] { b->onDestroy(); });
+      }
+    }
+    for (Object* o : leaving)
+      for (const auto& m : modules_) callHook([&] { m->onObjectDestroyed(*o); });
+
+    const std::unordered_set<const Object*> gone(leaving.begin(), leaving.end());
+    const auto isGone = [&gone](const Object* o) { return gone.count(o) != 0; };
+    auto dropBehaviours = [](std::vector<Behaviour*>& list) {
+      std::erase_if(list, [](Behaviour* b) { return b->destroyed_; });
+    };
+    dropBehaviours(pendingStart_);
+    dropBehaviours(updateList_);
+    dropBehaviours(fixedList_);
+    dropBehaviours(guiList_);
+    dropBehaviours(debugList_);
+    std::erase_if(moved_, isGone);
+    for (auto& [tag, list] : byTag_) std::erase_if(list, isGone);
+    for (Object* o : leaving) {
+      if (o->parent_ && !isGone(o->parent_)) std::erase(o->parent_->children_, o);
+      // A child put under a leaving object during the hooks: it follows next round.
+      for (Object* c : o->children_)
+        if (!isGone(c)) {
+          c->parent_ = nullptr;
+          c->destroying_ = true;
+        }
+      slots_[o->id_.index] = nullptr;
+      ++generations_[o->id_.index];
+      freeSlots_.push_back(o->id_.index);
+    }
+    std::erase_if(objects_, [&isGone](const std::unique_ptr<Object>& o) { return isGone(o.get()); });
+  }
+}
+
+}  // namespace engine

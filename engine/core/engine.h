@@ -1,0 +1,182 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/handle.h"
+#include "engine/core/log.h"
+#include "engine/core/math.h"
+#include "engine/core/module.h"
+#include "engine/core/random.h"
+#include "engine/core/scene.h"
+#include "engine/core/time.h"
+
+namespace engine {
+
+class Behaviour;
+class Input;
+class Object;
+
+/// Owns the objects of the running scene and runs the frame. One engine runs at a time; the
+/// game's static helpers reach it through `current()`.
+class Engine {
+ public:
+  Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+  ~Engine();
+
+  /// The running engine, or nullptr outside one.
+  [[nodiscard]] static Engine* current();
+
+  [[nodiscard]] Time& time() { return time_; }
+  [[nodiscard]] Log& log() { return log_; }
+  [[nodiscard]] Random& random() { return random_; }
+  [[nodiscard]] Input& input() { return *input_; }
+
+  // --- modules -------------------------------------------------------------------------------
+  template <class M>
+  M& addModule(std::unique_ptr<M> module) {
+    M& ref = *module;
+    modules_.push_back(std::move(module));
+    return ref;
+  }
+  template <class M>
+  [[nodiscard]] M* module() const {
+    for (const auto& m : modules_)
+      if (auto* t = dynamic_cast<M*>(m.get())) return t;
+    return nullptr;
+  }
+
+  // --- objects -------------------------------------------------------------------------------
+  /// Makes an object with no components. Its hooks start once `finishCreation` runs on it (or
+  /// on one of its parents); scene building and `instantiate` do that for you.
+  Object& createObject(std::string name, Object* parent = nullptr);
+  /// Wakes a freshly built subtree, then runs the enable hooks of its active behaviours.
+  void finishCreation(Object& root);
+  /// Copies a template at a world position and rotation.
+  Object& instantiate(const Template& t, const Vec3& position, const Quat& rotation);
+  /// Copies a template as a child of `parent`, keeping the template's local transform.
+  Object& instantiate(const Template& t, Object& parent);
+
+  /// Removes the object and its children at the end of this frame.
+  void destroy(Object& object);
+  /// Removes it once `delay` seconds of game time have passed.
+  void destroy(Object& object, float delay);
+
+  [[nodiscard]] Object* find(ObjectId id) const;
+  /// All active objects with this tag, in creation order.
+  [[nodiscard]] std::vector<Object*> findObjectsWithTag(std::string_view tag) const;
+  [[nodiscard]] bool anyActiveWithTag(std::string_view tag) const;
+  /// The first object with this name anywhere in the scene, or nullptr.
+  [[nodiscard]] Object* findByName(std::string_view name) const;
+  /// Every object of the scene, in creation order (destroyed ones until the frame ends).
+  [[nodiscard]] const std::vector<std::unique_ptr<Object>>& objects() const { return objects_; }
+
+  // --- scenes --------------------------------------------------------------------------------
+  void setSceneSource(SceneSource source) { sceneSource_ = std::move(source); }
+  /// The game's scene list: a scene's index is its position here.
+  void setSceneList(std::vector<std::string> names) { sceneList_ = std::move(names); }
+  [[nodiscard]] const std::vector<std::string>& sceneList() const { return sceneList_; }
+  /// Asks for a scene; it loads at the start of the next frame. An unknown name logs one line
+  /// then and the current scene keeps running.
+  void loadScene(std::string_view name);
+  void loadScene(int index);
+  /// Loads a scene read elsewhere (a file given on the command line), at the next frame.
+  void loadScene(std::string name, std::unique_ptr<SceneData> data);
+  [[nodiscard]] const std::string& sceneName() const { return sceneName_; }
+  /// Index in the scene list, or -1 for a scene that is not in it.
+  [[nodiscard]] int sceneIndex() const;
+  [[nodiscard]] bool sceneLoadPending() const { return pending_ != nullptr; }
+
+  // --- the frame -----------------------------------------------------------------------------
+  /// Runs one frame of `unscaledDelta` seconds of real time (steps 2 to 8 of the frame order;
+  /// the platform has read its events into the input first).
+  void frame(float unscaledDelta);
+  /// Physics steps a frame may run at most; the rest of a long frame is dropped.
+  static constexpr int kMaxStepsPerFrame = 50;
+
+  /// The debug view: the debug-draw hooks run every frame (editor markers).
+  void setDebugView(bool on) { debugView_ = on; }
+  [[nodiscard]] bool debugView() const { return debugView_; }
+
+  void requestQuit() { quit_ = true; }
+  [[nodiscard]] bool quitRequested() const { return quit_; }
+
+  /// Behaviours with a GUI hook, in creation order (the GUI module sorts them by depth).
+  [[nodiscard]] const std::vector<Behaviour*>& guiBehaviours() const { return guiList_; }
+  /// Behaviours with a debug-draw hook (the engine's debug view calls them).
+  [[nodiscard]] const std::vector<Behaviour*>& debugDrawBehaviours() const { return debugList_; }
+  /// Objects whose transform changed since the last call; each appears once.
+  [[nodiscard]] std::vector<Object*> takeMovedObjects();
+
+  /// Runs `fn` the way the engine runs a hook: an exception that escapes is logged as one line.
+  template <class Fn>
+  void callHook(Fn&& fn) {
+    guarded(log_, GuardLog::Exception, std::forward<Fn>(fn));
+  }
+
+ private:
+  friend class Object;
+  friend class Behaviour;
+  friend class Transform;
+  friend class ObjectRef;
+
+  struct PendingLoad {
+    std::string name;
+    std::unique_ptr<SceneData> data;  // null: read it through the scene source
+  };
+  struct DelayedDestroy {
+    ObjectId id;
+    float due;
+  };
+
+  void applyPendingLoad();
+  void unloadAll();
+  void runStarts();
+  void runPhysicsSteps();
+  void runUpdates();
+  void flushDestroyed();
+  void registerBehaviour(Behaviour& b);
+  void wakeAndEnable(const std::vector<Object*>& objects);
+  void tagChanged(Object& o, const std::string& oldTag);
+  void markMoved(Object& o);
+  void collectSubtree(Object& o, std::vector<Object*>& out);
+  [[nodiscard]] Object* resolve(ObjectId id) const;
+
+  Time time_;
+  Log log_;
+  Random random_;
+  std::unique_ptr<Input> input_;
+  Engine* previous_;  // the engine that was current before this one (a scratch engine nests)
+  std::vector<std::unique_ptr<Module>> modules_;
+
+  std::vector<std::unique_ptr<Object>> objects_;
+  std::vector<Object*> slots_;
+  std::vector<std::uint32_t> generations_;
+  std::vector<std::uint32_t> freeSlots_;
+  std::unordered_map<std::string, std::vector<Object*>> byTag_;
+
+  std::vector<Behaviour*> pendingStart_;
+  std::vector<Behaviour*> updateList_;
+  std::vector<Behaviour*> fixedList_;
+  std::vector<Behaviour*> guiList_;
+  std::vector<Behaviour*> debugList_;
+  std::vector<Object*> moved_;
+  std::vector<DelayedDestroy> delayed_;
+  bool anyDestroyed_ = false;
+
+  SceneSource sceneSource_;
+  std::vector<std::string> sceneList_;
+  std::string sceneName_;
+  std::unique_ptr<SceneData> sceneData_;  // keeps the scene's templates alive
+  std::unique_ptr<PendingLoad> pending_;
+  float accumulator_ = 0;
+  bool quit_ = false;
+  bool debugView_ = false;
+};
+
+}  // namespace engine

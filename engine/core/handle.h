@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+
+namespace engine {
+
+class Object;
+class Engine;
+
+/// Names one object for its whole life. A slot index plus the slot's generation: once the object
+/// is gone the generation moves on and the id no longer resolves.
+struct ObjectId {
+  std::uint32_t index = 0;
+  std::uint32_t generation = 0;  // 0 is never used by a live object
+  friend bool operator==(const ObjectId&, const ObjectId&) = default;
+  [[nodiscard]] bool valid() const { return generation != 0; }
+};
+
+/// A reference to a scene object that can tell when the object is gone; a destroyed object is
+/// never dereferenced through it.
+class ObjectRef {
+ public:
+  ObjectRef() = default;
+  ObjectRef(Object* object);  // NOLINT(google-explicit-constructor): a live object is a valid ref
+
+  [[nodiscard]] Object* get() const;
+  [[nodiscard]] Object* operator->() const { return get(); }
+  [[nodiscard]] explicit operator bool() const { return get() != nullptr; }
+  [[nodiscard]] ObjectId id() const { return id_; }
+  /// True when the reference was never set (as opposed to set and since destroyed).
+  [[nodiscard]] bool unset() const { return !id_.valid(); }
+  void reset() { *this = ObjectRef(); }
+  friend bool operator==(const ObjectRef& a, const ObjectRef& b) { return a.id_ == b.id_; }
+
+ private:
+  Engine* engine_ = nullptr;
+  ObjectId id_;
+};
+
+/// A reference to a component of type T on a referenced object.
+template <class T>
+class Ref {
+ public:
+  Ref() = default;
+  explicit Ref(ObjectRef object) : object_(object) {}
+  [[nodiscard]] T* get() const;
+  [[nodiscard]] T* operator->() const { return get(); }
+  [[nodiscard]] explicit operator bool() const { return get() != nullptr; }
+  [[nodiscard]] const ObjectRef& object() const { return object_; }
+  ObjectRef& object() { return object_; }
+
+ private:
+  ObjectRef object_;
+};
+
+}  // namespace engine

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <exception>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+/// The game's log: plain text lines. Where they go is up to the platform (standard output when
+/// headless); tests keep them in memory.
+class Log {
+ public:
+  using Sink = std::function<void(std::string_view line)>;
+
+  void write(std::string_view line);
+  /// Writes an exception as "<type>: <message>".
+  void exception(const std::exception& e);
+  /// Writes only the exception's message.
+  void message(const std::exception& e) { write(e.what()); }
+
+  void setSink(Sink sink) { sink_ = std::move(sink); }
+  /// Keeps every line in memory as well (tests, the report).
+  void setKeepLines(bool keep) { keep_ = keep; }
+  [[nodiscard]] const std::vector<std::string>& lines() const { return lines_; }
+  void clear() { lines_.clear(); }
+
+ private:
+  Sink sink_;
+  bool keep_ = false;
+  std::vector<std::string> lines_;
+};
+
+/// Readable name of the dynamic type of an exception.
+[[nodiscard]] std::string exceptionTypeName(const std::exception& e);
+
+/// How a guard writes what it caught.
+enum class GuardLog { Exception, Message };
+
+/// Runs `fn`; any exception it throws is written to `log` as one line and swallowed, so the
+/// frame goes on. Returns false when something was caught.
+template <class Fn>
+bool guarded(Log& log, GuardLog how, Fn&& fn) {
+  try {
+    fn();
+    return true;
+  } catch (const std::exception& e) {
+    how == GuardLog::Exception ? log.exception(e) : log.message(e);
+  } catch (...) {
+    log.write("unknown exception");
+  }
+  return false;
+}
+
+}  // namespace engine

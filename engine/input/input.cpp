@@ -1,0 +1,136 @@
+#include "engine/input/input.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+Input::Input() : mapping_(InputMapping::defaults()) {}
+
+bool Input::getKey(std::string_view name) const {
+  const auto k = keyFromName(name);
+  return k && getKey(*k);
+}
+bool Input::getKeyDown(std::string_view name) const {
+  const auto k = keyFromName(name);
+  return k && getKeyDown(*k);
+}
+bool Input::getKeyUp(std::string_view name) const {
+  const auto k = keyFromName(name);
+  return k && getKeyUp(*k);
+}
+
+bool Input::getButton(std::string_view name) const {
+  const auto* b = mapping_.button(name);
+  return b && std::any_of(b->keys.begin(), b->keys.end(), [&](Key k) { return getKey(k); });
+}
+bool Input::getButtonDown(std::string_view name) const {
+  const auto* b = mapping_.button(name);
+  return b && std::any_of(b->keys.begin(), b->keys.end(), [&](Key k) { return getKeyDown(k); });
+}
+bool Input::getButtonUp(std::string_view name) const {
+  const auto* b = mapping_.button(name);
+  return b && std::any_of(b->keys.begin(), b->keys.end(), [&](Key k) { return getKeyUp(k); });
+}
+
+float Input::getAxisRaw(std::string_view name) const {
+  const auto* a = mapping_.axis(name);
+  if (!a) return 0;
+  float v = 0;
+  for (Key k : a->negative)
+    if (getKey(k)) v -= 1;
+  for (Key k : a->positive)
+    if (getKey(k)) v += 1;
+  v = std::clamp(v, -1.0f, 1.0f);
+  for (PadAxis p : a->padAxes) {
+    float pv = padAxes_[static_cast<std::size_t>(p)];
+    if (a->invertPad) pv = -pv;
+    if (std::abs(pv) > std::abs(v)) v = pv;
+  }
+  return v;
+}
+
+void Input::beginFrame() {
+  down_.fill(false);
+  up_.fill(false);
+  pointerEvents_.clear();
+  std::erase_if(touches_, [](const Touch& t) {
+    return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Cancelled;
+  });
+  for (Touch& t : touches_)
+    if (t.phase == TouchPhase::Began || t.phase == TouchPhase::Moved) t.phase = TouchPhase::Stationary;
+}
+
+void Input::keyDown(Key k) {
+  if (!held_[index(k)]) down_[index(k)] = true;
+  held_[index(k)] = true;
+}
+
+void Input::keyUp(Key k) {
+  if (held_[index(k)]) up_[index(k)] = true;
+  held_[index(k)] = false;
+}
+
+void Input::padAxis(PadAxis axis, float value) {
+  padAxes_[static_cast<std::size_t>(axis)] = std::clamp(value, -1.0f, 1.0f);
+}
+
+Touch* Input::findTouch(int id) {
+  for (Touch& t : touches_)
+    if (t.fingerId == id && t.phase != TouchPhase::Ended && t.phase != TouchPhase::Cancelled)
+      return &t;
+  return nullptr;
+}
+
+void Input::touchEvent(int id, float x, float y, TouchPhase phase) {
+  Touch* t = findTouch(id);
+  if (!t) {
+    if (phase != TouchPhase::Began) return;  // a move or end for a finger we never saw
+    touches_.push_back({id, x, y, phase});
+  } else {
+    // A finger that began this frame keeps "began" so the game still sees its start.
+    if (!(t->phase == TouchPhase::Began && phase == TouchPhase::Moved)) t->phase = phase;
+    t->x = x;
+    t->y = y;
+  }
+  PointerEvent::Kind kind = phase == TouchPhase::Began   ? PointerEvent::Kind::Down
+                            : phase == TouchPhase::Moved ? PointerEvent::Kind::Move
+                                                         : PointerEvent::Kind::Up;
+  pointerEvents_.push_back({kind, x, y, id});
+  pointerX_ = x;
+  pointerY_ = y;
+}
+
+void Input::touchBegan(int id, float x, float y) { touchEvent(id, x, y, TouchPhase::Began); }
+void Input::touchMoved(int id, float x, float y) { touchEvent(id, x, y, TouchPhase::Moved); }
+void Input::touchEnded(int id, float x, float y) { touchEvent(id, x, y, TouchPhase::Ended); }
+void Input::touchCancelled(int id, float x, float y) {
+  touchEvent(id, x, y, TouchPhase::Cancelled);
+}
+
+void Input::pointerDown(float x, float y) {
+  pointerX_ = x;
+  pointerY_ = y;
+  keyDown(Key::Mouse0);
+  pointerEvents_.push_back({PointerEvent::Kind::Down, x, y, -1});
+}
+void Input::pointerUp(float x, float y) {
+  pointerX_ = x;
+  pointerY_ = y;
+  keyUp(Key::Mouse0);
+  pointerEvents_.push_back({PointerEvent::Kind::Up, x, y, -1});
+}
+void Input::pointerMove(float x, float y) {
+  pointerX_ = x;
+  pointerY_ = y;
+  pointerEvents_.push_back({PointerEvent::Kind::Move, x, y, -1});
+}
+
+void Input::releaseAll() {
+  for (std::size_t i = 0; i < kKeyCount; ++i)
+    if (held_[i]) keyUp(static_cast<Key>(i));
+  padAxes_.fill(0);
+  for (Touch& t : touches_) t.phase = TouchPhase::Cancelled;
+}
+
+}  // namespace engine

@@ -1,0 +1,100 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/input/keys.h"
+#include "engine/input/mapping.h"
+
+namespace engine {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Cancelled };
+
+struct Touch {
+  int fingerId = 0;
+  float x = 0, y = 0;  ///< screen pixels, origin top left
+  TouchPhase phase = TouchPhase::Began;
+};
+
+/// A pointer or touch event kept for the GUI passes of the frame.
+struct PointerEvent {
+  enum class Kind { Down, Up, Move } kind = Kind::Move;
+  float x = 0, y = 0;  ///< screen pixels, origin top left
+  int fingerId = -1;   ///< -1 for the mouse
+};
+
+/// What the player is doing this frame: keys and buttons that went down, are held or went up,
+/// the named axes and buttons of the mapping, touches with phases, and the pointer events
+/// waiting for the GUI. The platform (or an input script) feeds it between frames.
+class Input {
+ public:
+  Input();
+
+  // --- queries (behaviours) -----------------------------------------------------------------
+  [[nodiscard]] bool getKey(Key k) const { return held_[index(k)]; }
+  [[nodiscard]] bool getKeyDown(Key k) const { return down_[index(k)]; }
+  [[nodiscard]] bool getKeyUp(Key k) const { return up_[index(k)]; }
+  /// By name as `keyName` spells it; an unknown name is never held.
+  [[nodiscard]] bool getKey(std::string_view name) const;
+  [[nodiscard]] bool getKeyDown(std::string_view name) const;
+  [[nodiscard]] bool getKeyUp(std::string_view name) const;
+
+  /// Named buttons of the mapping ("Submit", "Fire1"); any bound key counts.
+  [[nodiscard]] bool getButton(std::string_view name) const;
+  [[nodiscard]] bool getButtonDown(std::string_view name) const;
+  [[nodiscard]] bool getButtonUp(std::string_view name) const;
+  /// Named axes ("Horizontal", "Vertical"): -1..1 from keys and pad axes, the larger wins.
+  [[nodiscard]] float getAxisRaw(std::string_view name) const;
+
+  [[nodiscard]] const std::vector<Touch>& touches() const { return touches_; }
+  [[nodiscard]] std::size_t touchCount() const { return touches_.size(); }
+
+  [[nodiscard]] float pointerX() const { return pointerX_; }
+  [[nodiscard]] float pointerY() const { return pointerY_; }
+  [[nodiscard]] const std::vector<PointerEvent>& pointerEvents() const { return pointerEvents_; }
+  /// Whether the touch events of this platform count as touches for the game (phones, or a
+  /// touch screen on the desktop).
+  [[nodiscard]] bool touchSupported() const { return touchSupported_; }
+  void setTouchSupported(bool on) { touchSupported_ = on; }
+
+  // --- feeding (platform, input scripts, tests) ---------------------------------------------
+  /// Starts a new frame: what went down or up last frame is forgotten, began touches become
+  /// stationary, ended and cancelled ones leave, the pointer queue empties.
+  void beginFrame();
+  void keyDown(Key k);
+  void keyUp(Key k);
+  void padAxis(PadAxis axis, float value);
+  void touchBegan(int id, float x, float y);
+  void touchMoved(int id, float x, float y);
+  void touchEnded(int id, float x, float y);
+  void touchCancelled(int id, float x, float y);
+  void pointerDown(float x, float y);
+  void pointerUp(float x, float y);
+  void pointerMove(float x, float y);
+  /// Lets go of everything held (focus lost).
+  void releaseAll();
+
+  void setMapping(InputMapping mapping) { mapping_ = std::move(mapping); }
+  [[nodiscard]] const InputMapping& mapping() const { return mapping_; }
+
+ private:
+  static std::size_t index(Key k) { return static_cast<std::size_t>(k); }
+  Touch* findTouch(int id);
+  void touchEvent(int id, float x, float y, TouchPhase phase);
+
+  std::array<bool, kKeyCount> held_{};
+  std::array<bool, kKeyCount> down_{};
+  std::array<bool, kKeyCount> up_{};
+  std::array<float, kPadAxisCount> padAxes_{};
+  std::vector<Touch> touches_;
+  std::vector<PointerEvent> pointerEvents_;
+  float pointerX_ = 0, pointerY_ = 0;
+  bool touchSupported_ = false;
+  InputMapping mapping_;
+};
+
+}  // namespace engine

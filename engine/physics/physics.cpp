@@ -1,0 +1,375 @@
+#include "engine/physics/physics.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <unordered_map>
+
+#include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
+#include <btBulletCollisionCommon.h>
+
+#include "engine/core/engine.h"
+#include "engine/core/object.h"
+#include "engine/physics/box_collider.h"
+
+namespace engine {
+namespace {
+
+// Colliders answer only to queries, and a query only looks for colliders, so a query object
+// can never report another query object even if one were in the world.
+constexpr int kColliderGroup = 1 << 6;
+constexpr int kQueryGroup = 1 << 7;
+
+// A flat box stays a (thin) box: Bullet's box shape misbehaves with zero half extents.
+constexpr btScalar kMinHalfExtent = 1e-4f;
+
+// Bullet's ray test counts a ray that passes within about a millimetre of a box as a hit; the
+// candidate test grows boxes by this much so it never drops a box Bullet would hit.
+constexpr btScalar kRaySlack = 5e-3f;
+
+// Enough for one query at a time; Bullet's default pools (4096 each) cost megabytes per world.
+constexpr int kPoolSize = 64;
+
+btVector3 toBt(const Vec3& v) { return {v.x, v.y, v.z}; }
+Vec3 fromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+btQuaternion toBt(const Quat& q) { return {q.x, q.y, q.z, q.w}; }
+
+bool finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+btDefaultCollisionConstructionInfo smallPools() {
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = kPoolSize;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = kPoolSize;
+  return info;
+}
+
+// One collider's presence in Bullet's world. Never moves in memory: Bullet and the collision
+// object's user pointer refer to it.
+struct Body {
+  BoxCollider* collider = nullptr;
+  std::uint64_t serial = 0;  // creation order, for deterministic query results
+  btCollisionObject object;
+  std::unique_ptr<btBoxShape> shape;
+  btVector3 halfExtents{0, 0, 0};
+  bool inWorld = false;
+};
+
+Body& bodyOf(const btCollisionObject& o) { return *static_cast<Body*>(o.getUserPointer()); }
+
+// Inactive objects and objects on their way out keep their place in the world (activation
+// does not count as a move) but are filtered out here.
+bool visible(const Body& b) {
+  const Object& o = b.collider->object();
+  return o.activeInHierarchy() && !o.destroying();
+}
+
+struct RayCandidate {
+  btScalar fraction;  // where the ray enters the slightly grown box
+  Body* body;
+};
+
+// Collects the boxes the ray really crosses, from the broadphase's bounding boxes. Bullet's
+// own ray test runs its exact (and costly) test on every bounding box along the ray; a cheap
+// slab test here lets the exact test run only on the nearest few.
+class RayCandidates final : public btBroadphaseRayCallback {
+ public:
+  RayCandidates(const btVector3& from, const btVector3& unitDir, btScalar length,
+                std::vector<RayCandidate>& out)
+      : from_(from), dir_(unitDir), length_(length), out_(out) {
+    for (int i = 0; i < 3; ++i) {
+      m_rayDirectionInverse[i] = unitDir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT)
+                                                          : btScalar(1) / unitDir[i];
+      m_signs[i] = m_rayDirectionInverse[i] < btScalar(0) ? 1u : 0u;
+    }
+    m_lambda_max = length;
+  }
+
+  bool process(const btBroadphaseProxy* proxy) override {
+    auto* co = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    Body& body = bodyOf(*co);
+    if (!visible(body)) return true;
+    const btTransform& xf = co->getWorldTransform();
+    const btVector3 p = xf.invXform(from_);
+    const btVector3 d = dir_ * xf.getBasis();  // the direction in the box's own axes
+    const btVector3 h = body.halfExtents + btVector3(kRaySlack, kRaySlack, kRaySlack);
+    btScalar enter = -BT_LARGE_FLOAT;
+    btScalar exit = BT_LARGE_FLOAT;
+    for (int i = 0; i < 3; ++i) {
+      if (std::abs(d[i]) < btScalar(1e-12)) {
+        if (std::abs(p[i]) > h[i]) return true;
+        continue;
+      }
+      const btScalar inv = btScalar(1) / d[i];
+      btScalar t0 = (-h[i] - p[i]) * inv;
+      btScalar t1 = (h[i] - p[i]) * inv;
+      if (t0 > t1) std::swap(t0, t1);
+      enter = std::max(enter, t0);
+      exit = std::min(exit, t1);
+    }
+    if (exit < std::max(enter, btScalar(0)) || enter > length_) return true;
+    out_.push_back({std::max(enter, btScalar(0)) / length_, &body});
+    return true;
+  }
+
+ private:
+  btVector3 from_;
+  btVector3 dir_;
+  btScalar length_;
+  std::vector<RayCandidate>& out_;
+};
+
+class SphereContacts final : public btCollisionWorld::ContactResultCallback {
+ public:
+  SphereContacts(const btCollisionObject& query, std::vector<Body*>& out)
+      : query_(query), out_(out) {
+    m_collisionFilterGroup = kQueryGroup;
+    m_collisionFilterMask = kColliderGroup;
+  }
+
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    return ContactResultCallback::needsCollision(proxy) &&
+           visible(bodyOf(*static_cast<const btCollisionObject*>(proxy->m_clientObject)));
+  }
+
+  btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int,
+                           const btCollisionObjectWrapper* b, int, int) override {
+    // Bullet also reports near misses, with a positive distance.
+    if (cp.getDistance() > btScalar(0)) return 0;
+    const btCollisionObject* other =
+        a->getCollisionObject() == &query_ ? b->getCollisionObject() : a->getCollisionObject();
+    out_.push_back(&bodyOf(*other));
+    return 0;
+  }
+
+ private:
+  const btCollisionObject& query_;
+  std::vector<Body*>& out_;
+};
+
+}  // namespace
+
+struct Physics::Impl {
+  Impl() : config(smallPools()), dispatcher(&config), broadphase(&pairs), world(&dispatcher, &broadphase, &config) {
+    // Bullet's default sphere-box path is the general convex one, many times slower.
+    boxSphere.m_swapped = true;
+    dispatcher.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &sphereBox);
+    dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &boxSphere);
+    dispatcher.registerClosestPointsCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE,
+                                               &sphereBox);
+    dispatcher.registerClosestPointsCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE,
+                                               &boxSphere);
+    // Only queries are run, never pair finding: skip the broadphase's pair work on every move.
+    broadphase.m_deferedcollide = true;
+  }
+
+  Impl(const Impl&) = delete;
+  Impl& operator=(const Impl&) = delete;
+
+  ~Impl() {
+    // The world's destructor touches every object still in it: take them out while they live.
+    for (auto& [object, list] : bodies)
+      for (auto& b : list) leaveWorld(*b);
+  }
+
+  /// Puts the body where its collider's object is now, or takes it out of the world.
+  void place(Body& b) {
+    const BoxCollider& c = *b.collider;
+    const Transform& t = c.object().transform();
+    const Vec3 scale = t.lossyScale();
+    // Zero scale is how the game makes a block vanish.
+    if (scale.x == 0 || scale.y == 0 || scale.z == 0 || !finite(scale) || !finite(c.size) ||
+        !finite(c.center)) {
+      leaveWorld(b);
+      return;
+    }
+    const btVector3 half(std::max(std::abs(c.size.x * scale.x) * 0.5f, kMinHalfExtent),
+                         std::max(std::abs(c.size.y * scale.y) * 0.5f, kMinHalfExtent),
+                         std::max(std::abs(c.size.z * scale.z) * 0.5f, kMinHalfExtent));
+    if (!b.shape || half != b.halfExtents) {
+      // A box shape's margin lies inside its half extents, so the box is exactly this size.
+      b.shape = std::make_unique<btBoxShape>(half);
+      b.halfExtents = half;
+      b.object.setCollisionShape(b.shape.get());
+    }
+    b.object.setWorldTransform(btTransform(toBt(t.rotation()), toBt(t.transformPoint(c.center))));
+    if (!b.inWorld) {
+      world.addCollisionObject(&b.object, kColliderGroup, kQueryGroup);
+      b.inWorld = true;
+      ++inWorld;
+    }
+    // Queries do not see a new transform until the broadphase bounds are redone.
+    world.updateSingleAabb(&b.object);
+    ++changes;
+  }
+
+  void leaveWorld(Body& b) {
+    if (!b.inWorld) return;
+    world.removeCollisionObject(&b.object);
+    b.inWorld = false;
+    --inWorld;
+    ++changes;
+  }
+
+  /// The broadphase tree is built by insertion, which leaves it lopsided after a level loads;
+  /// a rebuild makes long rays several times faster. Rebuild once enough has changed.
+  void optimizeIfWorthIt() {
+    if (changes < std::max<std::size_t>(16, inWorld / 4)) return;
+    broadphase.optimize();
+    changes = 0;
+  }
+
+  /// How far a ray from `from` may travel before it has left every collider's bounds.
+  [[nodiscard]] btScalar reach(const btVector3& from) const {
+    btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
+    btVector3 hi = -lo;
+    bool any = false;
+    for (const btDbvt& set : broadphase.m_sets) {
+      if (!set.m_root) continue;
+      lo.setMin(set.m_root->volume.Mins());
+      hi.setMax(set.m_root->volume.Maxs());
+      any = true;
+    }
+    if (!any) return 0;
+    const btVector3 mid = (lo + hi) * btScalar(0.5);
+    return (from - mid).length() + (hi - mid).length() + btScalar(1);
+  }
+
+  btDefaultCollisionConfiguration config;
+  btSphereBoxCollisionAlgorithm::CreateFunc sphereBox;
+  btSphereBoxCollisionAlgorithm::CreateFunc boxSphere;
+  btNullPairCache pairs;
+  btCollisionDispatcher dispatcher;
+  btDbvtBroadphase broadphase;
+  btCollisionWorld world;
+
+  std::unordered_map<const Object*, std::vector<std::unique_ptr<Body>>> bodies;
+  std::uint64_t nextSerial = 0;
+  std::size_t inWorld = 0;
+  std::size_t changes = 0;  // adds, removes and moves since the last tree rebuild
+  std::vector<RayCandidate> rayCandidates;
+  std::vector<Body*> contacts;
+};
+
+Physics::Physics(Engine& engine) : engine_(engine), impl_(std::make_unique<Impl>()) {}
+
+Physics::~Physics() {
+  // Colliders that outlive the module must not call back into it.
+  for (auto& [object, list] : impl_->bodies)
+    for (auto& b : list) b->collider->physics_ = nullptr;
+}
+
+void Physics::add(BoxCollider& collider) {
+  auto body = std::make_unique<Body>();
+  body->collider = &collider;
+  body->serial = impl_->nextSerial++;
+  body->object.setUserPointer(body.get());
+  collider.physics_ = this;
+  impl_->place(*body);
+  impl_->bodies[&collider.object()].push_back(std::move(body));
+}
+
+void Physics::remove(BoxCollider& collider) {
+  collider.physics_ = nullptr;
+  const auto it = impl_->bodies.find(&collider.object());
+  if (it == impl_->bodies.end()) return;
+  auto& list = it->second;
+  for (auto b = list.begin(); b != list.end(); ++b) {
+    if ((*b)->collider != &collider) continue;
+    impl_->leaveWorld(**b);
+    list.erase(b);
+    break;
+  }
+  if (list.empty()) impl_->bodies.erase(it);
+}
+
+void Physics::refresh(BoxCollider& collider) {
+  const auto it = impl_->bodies.find(&collider.object());
+  if (it == impl_->bodies.end()) return;
+  for (const auto& b : it->second)
+    if (b->collider == &collider) impl_->place(*b);
+}
+
+void Physics::onObjectDestroyed(Object& object) {
+  const auto it = impl_->bodies.find(&object);
+  if (it == impl_->bodies.end()) return;
+  for (const auto& b : it->second) {
+    impl_->leaveWorld(*b);
+    b->collider->physics_ = nullptr;
+  }
+  impl_->bodies.erase(it);
+}
+
+void Physics::afterPhysicsStep() { sync(); }
+
+void Physics::sync() {
+  for (Object* o : engine_.takeMovedObjects()) {
+    const auto it = impl_->bodies.find(o);
+    if (it == impl_->bodies.end()) continue;
+    for (const auto& b : it->second) impl_->place(*b);
+  }
+}
+
+std::optional<RayHit> Physics::raycast(Vec3 origin, Vec3 direction, float maxDistance) {
+  sync();
+  Impl& im = *impl_;
+  const float dirLength = direction.length();
+  if (!(maxDistance > 0) || !(dirLength > 0) || !std::isfinite(dirLength) || !finite(origin))
+    return std::nullopt;
+  im.optimizeIfWorthIt();
+
+  const btVector3 from = toBt(origin);
+  const btVector3 dir = toBt(direction) / dirLength;
+  // "Unlimited" rays stop where the colliders end: a finite ray keeps the hit fraction precise.
+  const btScalar length = std::min(maxDistance, im.reach(from));
+  if (!(length > 0)) return std::nullopt;
+  const btVector3 to = from + dir * length;
+
+  im.rayCandidates.clear();
+  RayCandidates collect(from, dir, length, im.rayCandidates);
+  im.broadphase.rayTest(from, to, collect);
+  std::sort(im.rayCandidates.begin(), im.rayCandidates.end(),
+            [](const RayCandidate& a, const RayCandidate& b) {
+              return a.fraction < b.fraction || (a.fraction == b.fraction && a.body->serial < b.body->serial);
+            });
+
+  // Bullet has the last word on each candidate; one whose grown box starts beyond the best hit
+  // so far cannot beat it.
+  btCollisionWorld::ClosestRayResultCallback best(from, to);
+  const btTransform fromXf(btQuaternion::getIdentity(), from);
+  const btTransform toXf(btQuaternion::getIdentity(), to);
+  for (const RayCandidate& c : im.rayCandidates) {
+    if (c.fraction > best.m_closestHitFraction) break;
+    btCollisionWorld::rayTestSingle(fromXf, toXf, &c.body->object, c.body->shape.get(),
+                                    c.body->object.getWorldTransform(), best);
+  }
+  if (!best.hasHit()) return std::nullopt;
+  BoxCollider* collider = bodyOf(*best.m_collisionObject).collider;
+  return RayHit{&collider->object(), collider, fromBt(best.m_hitPointWorld),
+                best.m_closestHitFraction * length};
+}
+
+std::vector<BoxCollider*> Physics::overlapSphere(Vec3 center, float radius) {
+  sync();
+  std::vector<BoxCollider*> out;
+  if (!(radius >= 0) || !std::isfinite(radius) || !finite(center)) return out;
+  Impl& im = *impl_;
+  im.optimizeIfWorthIt();
+
+  // The query sphere never joins the world; contactTest takes it from outside.
+  btSphereShape sphere(radius);
+  btCollisionObject query;
+  query.setCollisionShape(&sphere);
+  query.setWorldTransform(btTransform(btQuaternion::getIdentity(), toBt(center)));
+
+  im.contacts.clear();
+  SphereContacts contacts(query, im.contacts);
+  im.world.contactTest(&query, contacts);
+  std::sort(im.contacts.begin(), im.contacts.end(),
+            [](const Body* a, const Body* b) { return a->serial < b->serial; });
+  im.contacts.erase(std::unique(im.contacts.begin(), im.contacts.end()), im.contacts.end());
+  out.reserve(im.contacts.size());
+  for (const Body* b : im.contacts) out.push_back(b->collider);
+  return out;
+}
+
+}  // namespace engine

@@ -1,0 +1,54 @@
+#include "engine/platform/runtime.h"
+
+#include <unistd.h>
+
+#include <array>
+
+#include "engine/audio/audio.h"
+#include "engine/audio/audio_components.h"
+#include "engine/audio/audio_loader.h"
+#include "engine/audio/silent_backend.h"
+#include "engine/physics/physics.h"
+#include "engine/physics/physics_components.h"
+#include "engine/render/debug_draw.h"
+#include "engine/render/render_components.h"
+#include "engine/tween/tweens.h"
+
+namespace engine {
+
+void registerEngineComponents(ComponentRegistry& registry) {
+  registerPhysicsComponents(registry);
+  registerRenderComponents(registry);
+  registerAudioComponents(registry);
+}
+
+Runtime::Runtime(const RuntimeOptions& options)
+    : assetDir_(options.assetDir),
+      assets_(options.assetDir),
+      loader_(registry_, assets_, options.assetDir / "scenes"),
+      engine_(std::make_unique<Engine>()) {
+  registerEngineComponents(registry_);
+  addAudioLoader(assets_, assetDir_ / "sounds");
+  engine_->random().seed(options.seed);
+  engine_->setDebugView(options.debugView);
+  engine_->addModule(std::make_unique<Physics>(*engine_));
+  engine_->addModule(std::make_unique<Tweens>(*engine_));
+  engine_->addModule(std::make_unique<Audio>(*engine_, std::make_unique<SilentBackend>()));
+  engine_->addModule(std::make_unique<DebugDraw>());
+  engine_->setSceneSource(loader_.source());
+}
+
+Runtime::~Runtime() = default;
+
+std::filesystem::path findAssetDir() {
+  std::array<char, 4096> buf{};
+  const ssize_t n = readlink("/proc/self/exe", buf.data(), buf.size() - 1);
+  if (n > 0) {
+    const std::filesystem::path exe(std::string(buf.data(), static_cast<std::size_t>(n)));
+    for (const auto& candidate : {exe.parent_path() / "assets", exe.parent_path().parent_path() / "assets"})
+      if (std::filesystem::is_directory(candidate / "scenes")) return candidate;
+  }
+  return CANDYBEAM_ASSET_DIR;
+}
+
+}  // namespace engine

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+
+#include "engine/assets/asset_library.h"
+#include "engine/assets/registry.h"
+#include "engine/assets/scene_loader.h"
+#include "engine/core/engine.h"
+
+namespace engine {
+
+struct RuntimeOptions {
+  std::filesystem::path assetDir;  ///< holds scenes/, sounds/, art/, skins/
+  bool headless = true;            ///< silent audio, no devices
+  std::uint64_t seed = 1;
+  bool debugView = false;
+};
+
+/// The engine put together: the asset library, the component registry with every engine
+/// component, the scene loader, and the engine with its modules (physics, tweens, audio, debug
+/// view). The game adds its own components to `registry()` and its scene list to the engine.
+class Runtime {
+ public:
+  explicit Runtime(const RuntimeOptions& options);
+  Runtime(const Runtime&) = delete;
+  Runtime& operator=(const Runtime&) = delete;
+  ~Runtime();
+
+  [[nodiscard]] Engine& engine() { return *engine_; }
+  [[nodiscard]] AssetLibrary& assets() { return assets_; }
+  [[nodiscard]] ComponentRegistry& registry() { return registry_; }
+  [[nodiscard]] const SceneLoader& loader() const { return loader_; }
+  [[nodiscard]] const std::filesystem::path& assetDir() const { return assetDir_; }
+
+ private:
+  std::filesystem::path assetDir_;
+  AssetLibrary assets_;
+  ComponentRegistry registry_;
+  SceneLoader loader_;
+  std::unique_ptr<Engine> engine_;  // last member: it goes first, while assets still exist
+};
+
+/// Adds every engine component type (colliders, audio sources, cameras, sprites, lines, text
+/// labels, animators, particle effects) to the registry.
+void registerEngineComponents(ComponentRegistry& registry);
+
+/// The assets folder: next to the executable's build folder, else the source tree's.
+[[nodiscard]] std::filesystem::path findAssetDir();
+
+}  // namespace engine

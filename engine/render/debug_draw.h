@@ -1,0 +1,30 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/core/module.h"
+
+namespace engine {
+
+/// The engine's debug view: editor-style markers collected from the behaviours' debug-draw
+/// hooks each frame. The running game draws none of it unless the view is switched on.
+class DebugDraw final : public Module {
+ public:
+  struct WireSphere {
+    Vec3 center;
+    float radius;
+    Color color;
+  };
+
+  void wireSphere(const Vec3& center, float radius, const Color& color) {
+    spheres_.push_back({center, radius, color});
+  }
+  [[nodiscard]] const std::vector<WireSphere>& spheres() const { return spheres_; }
+  void clear() { spheres_.clear(); }
+
+ private:
+  std::vector<WireSphere> spheres_;
+};
+
+}  // namespace engine

@@ -1,0 +1,70 @@
+#include "engine/render/render_components.h"
+
+#include "engine/assets/registry.h"
+#include "engine/core/engine.h"
+#include "engine/core/object.h"
+#include "engine/render/animator.h"
+#include "engine/render/camera.h"
+#include "engine/render/line_renderer.h"
+#include "engine/render/particle_effect.h"
+#include "engine/render/sprite.h"
+#include "engine/render/text_label.h"
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+Camera* Camera::main(Engine& engine) {
+  for (Object* o : engine.findObjectsWithTag("MainCamera"))
+    if (auto* c = o->getComponent<Camera>()) return c;
+  return nullptr;
+}
+
+void registerRenderComponents(ComponentRegistry& r) {
+  r.add<Camera>("Camera")
+      .field("orthographicSize", &Camera::orthographicSize)
+      .field("background", &Camera::background);
+  r.add<Sprite>("Sprite")
+      .field("art", &Sprite::art)
+      .field("size", &Sprite::size)
+      .field("tint", &Sprite::tint)
+      .field("order", &Sprite::order);
+  r.add<LineRenderer>("LineRenderer")
+      .custom("points",
+              [](LineRenderer& l, const nlohmann::json& j, LoadContext& ctx) {
+                std::vector<Vec3> pts;
+                readField(j, pts, ctx);
+                if (pts.size() != 2) ctx.fail("a line takes exactly 2 points");
+                l.points = {pts[0], pts[1]};
+              })
+      .field("width", &LineRenderer::width)
+      .field("color", &LineRenderer::color)
+      .field("endColor", &LineRenderer::endColor);
+  r.add<TextLabel>("TextLabel")
+      .field("text", &TextLabel::text)
+      .field("size", &TextLabel::size)
+      .field("color", &TextLabel::color)
+      .field("bold", &TextLabel::bold);
+  r.add<Animator>("Animator")
+      .custom("states",
+              [](Animator& a, const nlohmann::json& j, LoadContext& ctx) {
+                if (!j.is_object()) ctx.fail("expected an object of value: art");
+                for (const auto& [k, v] : j.items()) {
+                  std::string art;
+                  readField(v, art, ctx);
+                  a.states[k] = art;
+                }
+              })
+      .field("parameter", &Animator::parameter);
+  r.add<ParticleEffect>("ParticleEffect")
+      .field("count", &ParticleEffect::count)
+      .field("speed", &ParticleEffect::speed)
+      .field("lifetime", &ParticleEffect::lifetime)
+      .field("size", &ParticleEffect::size)
+      .field("gravity", &ParticleEffect::gravity)
+      .field("color", &ParticleEffect::color)
+      .field("endColor", &ParticleEffect::endColor)
+      .field("looping", &ParticleEffect::looping);
+}
+
+}  // namespace engine

@@ -1,0 +1,55 @@
+#include "game/game_setup.h"
+
+#include "engine/assets/registry.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/render/text_label.h"
+#include "game/overlay/camera_fade.h"
+#include "game/overlay/gui_pause_button.h"
+#include "game/overlay/gui_score.h"
+#include "game/overlay/gui_start_counter.h"
+#include "game/play/clock_driver.h"
+#include "game/play/cube.h"
+#include "game/play/lightning_bolt.h"
+#include "game/play/move_loop.h"
+#include "game/play/path_point.h"
+#include "game/play/score.h"
+
+namespace game {
+
+void registerGameComponents(engine::ComponentRegistry& r) {
+  r.add<Score>("Score");
+  r.add<Cube>("Cube")
+      .field("Candy", &Cube::Candy)
+      .field("AddPoints", &Cube::AddPoints)
+      .field("AddTime", &Cube::AddTime)
+      .field("Weights", &Cube::Weights)
+      .field("RunMove", &Cube::RunMove)
+      .field("pos", &Cube::pos)
+      .field("Delay", &Cube::Delay)
+      .field("ExplosionDelay", &Cube::ExplosionDelay)
+      .field("counterText", &Cube::counterText)
+      .field("particleExlopsion", &Cube::particleExlopsion)
+      .field("Zvuky", &Cube::Zvuky);
+  r.add<LightningBolt>("LightningBolt").field("target", &LightningBolt::target);
+  r.add<MoveLoop>("MoveLoop").field("RunMove", &MoveLoop::RunMove);
+  r.add<PathPoint>("PathPoint");
+  r.add<ClockDriver>("ClockDriver")
+      .field("LevelMinScore", &ClockDriver::LevelMinScore)
+      .field("LevelTime", &ClockDriver::LevelTime);
+}
+
+std::vector<std::string> sceneList() {
+  std::vector<std::string> names{"Menu"};
+  for (int i = 1; i <= kLevelCount; ++i) names.push_back("Level" + std::to_string(i));
+  return names;
+}
+
+void resetGameStatics() {
+  Score::resetStatics();
+  GuiPauseButton::IsShowing = false;
+  GuiPauseButton::IsPause = false;
+  GuiScore::IsShowing = false;
+  GuiStartCounter::resetStatics();
+}
+
+}  // namespace game

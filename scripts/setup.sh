@@ -1,0 +1,25 @@
+#!/bin/sh
+# Installs the Debian packages the game needs (only those missing), then configures and builds.
+# Idempotent and quiet when everything is in place. Works as root or through sudo.
+set -eu
+cd "$(dirname "$0")/.."
+
+PACKAGES="cmake ninja-build pkg-config g++ clang libclang-rt-14-dev \
+libgtest-dev libgmock-dev libbenchmark-dev \
+libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libsdl2-image-dev \
+libpugixml-dev nlohmann-json3-dev libbullet-dev libfmt-dev \
+fonts-dejavu-core libfontconfig-dev xvfb xauth"
+
+missing=""
+for p in $PACKAGES; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
+done
+if [ -n "$missing" ]; then
+  echo "Installing:$missing"
+  if [ "$(id -u)" -eq 0 ]; then SUDO=""; else SUDO="sudo"; fi
+  $SUDO apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends $missing >/dev/null
+fi
+
+[ -f build/build.ninja ] || cmake --preset default >/dev/null
+cmake --build build -- --quiet

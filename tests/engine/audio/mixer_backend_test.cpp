@@ -1,0 +1,145 @@
+#include "engine/audio/mixer_backend.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/audio/silent_backend.h"
+#include "engine/audio/synthesizer.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::shared_ptr<const AudioClip> toneClip(float seconds) {
+  SoundLayer l;
+  l.wave = Wave::Sine;
+  l.startHz = l.endHz = 660;
+  l.length = seconds;
+  l.volume = 0.5f;
+  return std::make_shared<const AudioClip>(synthesize({{l}}, "tone"));
+}
+
+// Sets an environment variable for one test and puts the old value back.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const std::string& value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    setenv(name, value.c_str(), 1);
+  }
+  ~ScopedEnv() {
+    if (old_)
+      setenv(name_, old_->c_str(), 1);
+    else
+      unsetenv(name_);
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+std::unique_ptr<MixerBackend> openOrNull(std::string& why) {
+  try {
+    return std::make_unique<MixerBackend>();
+  } catch (const std::runtime_error& e) {
+    why = e.what();
+    return nullptr;
+  }
+}
+
+TEST(MixerBackend, PlaysOnTheDummyDriver) {
+  ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+  std::string why;
+  auto mixer = openOrNull(why);
+  if (!mixer) GTEST_SKIP() << "no mixer: " << why;
+  EXPECT_GT(mixer->deviceRate(), 0);
+
+  const auto clip = toneClip(0.5f);
+  mixer->setMasterVolume(0.7f);
+  for (int i = 0; i < 40; ++i)  // more than the shared channels: the oldest is cut off
+    mixer->playOneShot({clip, 0.5f, 1, "Cannon"});
+  EXPECT_FALSE(mixer->isPlaying(1));
+
+  mixer->play({clip, 1.0f, 1, "Cannon"});
+  mixer->play({clip, 1.0f, 2, "Block"});
+  EXPECT_TRUE(mixer->isPlaying(1));
+  EXPECT_TRUE(mixer->isPlaying(2));
+  mixer->stop(1);
+  EXPECT_FALSE(mixer->isPlaying(1));
+  EXPECT_TRUE(mixer->isPlaying(2));
+  mixer->releaseSource(2);
+  EXPECT_FALSE(mixer->isPlaying(2));
+  mixer->play({clip, 1.0f, 3, "Again"});  // takes the released channel
+  EXPECT_TRUE(mixer->isPlaying(3));
+  mixer->playOneShot({nullptr, 1.0f, 0, {}});
+}
+
+// The disk driver writes what the mixer produced, so this checks the clip really reaches the
+// output and the master volume really applies.
+std::vector<std::int16_t> recordThroughDisk(const fs::path& file, float master) {
+  ScopedEnv driver("SDL_AUDIODRIVER", "disk");
+  ScopedEnv out("SDL_DISKAUDIOFILE", file.string());
+  std::string why;
+  auto mixer = openOrNull(why);
+  if (!mixer) return {};
+  mixer->setMasterVolume(master);
+  mixer->playOneShot({toneClip(0.15f), 1.0f, 0, {}});
+  std::this_thread::sleep_for(std::chrono::milliseconds(350));
+  mixer.reset();  // closes the device and the file
+  std::ifstream in(file, std::ios::binary);
+  std::vector<std::int16_t> samples(fs::file_size(file) / 2);
+  in.read(reinterpret_cast<char*>(samples.data()),
+          static_cast<std::streamsize>(samples.size() * 2));
+  return samples;
+}
+
+TEST(MixerBackend, ClipsReachTheOutputAtTheMasterVolume) {
+  const fs::path file =
+      fs::temp_directory_path() / ("candybeam_audio_disk_" + std::to_string(getpid()) + ".raw");
+  const auto loud = recordThroughDisk(file, 1.0f);
+  if (loud.empty()) GTEST_SKIP() << "the disk audio driver did not open";
+  const auto quiet = recordThroughDisk(file, 0.0f);
+  fs::remove(file);
+  const auto peak = [](const std::vector<std::int16_t>& s) {
+    int p = 0;
+    for (std::int16_t v : s) p = std::max(p, std::abs(int{v}));
+    return p;
+  };
+  // The tone peaks at half scale; the device format is 16-bit by default.
+  EXPECT_GT(peak(loud), 8000);
+  EXPECT_LT(peak(loud), 20000);
+  EXPECT_EQ(peak(quiet), 0);
+}
+
+TEST(OpenMixerOrSilent, FallsBackToSilenceWithOneDiagnosticLine) {
+  ScopedEnv driver("SDL_AUDIODRIVER", "no_such_driver");
+  std::vector<std::string> lines;
+  auto backend = openMixerOrSilent([&](std::string_view l) { lines.emplace_back(l); });
+  EXPECT_NE(dynamic_cast<SilentBackend*>(backend.get()), nullptr);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].rfind("audio: no sound device (", 0), 0u) << lines[0];
+}
+
+TEST(OpenMixerOrSilent, OpensTheMixerWhenADeviceIsThere) {
+  ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+  std::vector<std::string> lines;
+  auto backend = openMixerOrSilent([&](std::string_view l) { lines.emplace_back(l); });
+  if (!lines.empty()) GTEST_SKIP() << lines[0];
+  EXPECT_NE(dynamic_cast<MixerBackend*>(backend.get()), nullptr);
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "tests/system/run_game.h"
+
+namespace {
+
+using testing_support::makeTempDir;
+using testing_support::readFile;
+using testing_support::runGame;
+using testing_support::writeFile;
+
+std::vector<std::string> lines(const std::string& text) {
+  std::vector<std::string> out;
+  std::string line;
+  for (char c : text) {
+    if (c == '\n') {
+      out.push_back(line);
+      line.clear();
+    } else {
+      line += c;
+    }
+  }
+  if (!line.empty()) out.push_back(line);
+  return out;
+}
+
+class HeadlessRun : public ::testing::Test {
+ protected:
+  std::string dir = makeTempDir();
+};
+
+TEST_F(HeadlessRun, FirstLevelBurstsItsBombAndEndsOnceNoCandyIsLeft) {
+  const std::string report = dir + "/report.json";
+  const auto r = runGame({"--headless", "--level", "1", "--seconds", "30", "--data-dir", dir,
+                          "--report", report});
+  ASSERT_EQ(r.status, 0) << r.err;
+  // The bomb (12 s) knocks out every "Candy" block; they leave 2 s later; the next clock tick
+  // ends the level with the time that is left.
+  EXPECT_EQ(lines(r.out), std::vector<std::string>{"Time zero with 47 s left and 0 points"});
+  const auto j = nlohmann::json::parse(readFile(report));
+  EXPECT_EQ(j["scene"], "Level1");
+  EXPECT_EQ(j["frame"], 1800);
+  EXPECT_EQ(j["time"], 47);
+  EXPECT_EQ(j["points"], 0);
+  EXPECT_EQ(j["target"], 50);
+  EXPECT_EQ(j["timeScale"], 1.0);
+  for (const char* key : {"bestScore", "maxAllowLevel", "volume"}) EXPECT_TRUE(j.contains(key));
+}
+
+TEST_F(HeadlessRun, SameArgumentsGiveTheSameLogAndReport) {
+  auto once = [&](const std::string& name) {
+    const std::string report = dir + "/" + name;
+    const auto r = runGame({"--headless", "--level", "1", "--frames", "1000", "--seed", "7",
+                            "--report", report});
+    EXPECT_EQ(r.status, 0) << r.err;
+    return r.out + readFile(report);
+  };
+  EXPECT_EQ(once("a.json"), once("b.json"));
+}
+
+TEST_F(HeadlessRun, SceneFileRunsUnderItsOwnName) {
+  const std::string file = dir + "/Trial.json";
+  writeFile(file, R"({"objects": [{"name": "Clock",
+      "components": [{"type": "ClockDriver", "LevelTime": 3}]}]})");
+  const std::string report = dir + "/r.json";
+  const auto r = runGame({"--headless", "--scene-file", file, "--seconds", "2", "--report", report});
+  ASSERT_EQ(r.status, 0) << r.err;
+  // No "Candy" block at all: the first tick ends it.
+  EXPECT_EQ(lines(r.out), std::vector<std::string>{"Time zero with 2 s left and 0 points"});
+  EXPECT_EQ(nlohmann::json::parse(readFile(report))["scene"], "Trial");
+}
+
+struct BadArgs {
+  const char* name;
+  std::vector<std::string> args;
+  const char* message;
+};
+
+class BadArguments : public ::testing::TestWithParam<BadArgs> {};
+
+TEST_P(BadArguments, ExitTwoWithTheUsage) {
+  const auto r = runGame(GetParam().args);
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find(GetParam().message), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("usage:"), std::string::npos) << r.err;
+  EXPECT_TRUE(r.out.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadArguments,
+    ::testing::Values(BadArgs{"UnknownFlag", {"--headless", "--fly"}, "unknown option '--fly'"},
+                      BadArgs{"MissingValue", {"--headless", "--frames"}, "--frames needs a value"},
+                      BadArgs{"NotANumber", {"--headless", "--fps", "fast"}, "is not a number"},
+                      BadArgs{"LevelOutOfRange", {"--headless", "--level", "46"}, "out of range"},
+                      BadArgs{"BadSize", {"--headless", "--size", "1920"}, "expected WxH"}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+struct BadScene {
+  const char* name;
+  const char* text;
+  std::vector<const char*> mentions;
+};
+
+class BadSceneFiles : public ::testing::TestWithParam<BadScene> {};
+
+TEST_P(BadSceneFiles, StopWithOneLineNamingFileObjectAndField) {
+  const std::string dir = makeTempDir();
+  const std::string file = dir + "/Broken.json";
+  writeFile(file, GetParam().text);
+  const auto r = runGame({"--headless", "--scene-file", file, "--frames", "5"});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(lines(r.err).size(), 1u) << r.err;
+  EXPECT_NE(r.err.find("Broken.json"), std::string::npos) << r.err;
+  for (const char* m : GetParam().mentions) EXPECT_NE(r.err.find(m), std::string::npos) << r.err;
+  EXPECT_TRUE(r.out.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadSceneFiles,
+    ::testing::Values(
+        BadScene{"NotJson", "{\"objects\": [", {"line 1"}},
+        BadScene{"UnknownComponent",
+                 R"({"objects": [{"name": "A", "components": [{"type": "Rocket"}]}]})",
+                 {"object 'A'", "Rocket"}},
+        BadScene{"UnknownField",
+                 R"({"objects": [{"name": "A", "components": [{"type": "Cube", "Colour": 1}]}]})",
+                 {"object 'A'", "Cube.Colour"}},
+        BadScene{"WrongType",
+                 R"({"objects": [{"name": "A", "components": [{"type": "Cube", "AddPoints": "ten"}]}]})",
+                 {"object 'A'", "Cube.AddPoints", "integer"}},
+        BadScene{"MissingObject",
+                 R"({"objects": [{"name": "A", "components": [{"type": "LightningBolt", "target": "Nowhere"}]}]})",
+                 {"object 'A'", "LightningBolt.target", "Nowhere"}},
+        BadScene{"MissingAsset",
+                 R"({"objects": [{"name": "A", "components": [{"type": "Cube", "Zvuky": ["no_such_sound"]}]}]})",
+                 {"object 'A'", "Cube.Zvuky[0]", "no_such_sound"}}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST(HeadlessRunErrors, UnknownSceneNameAndMissingFile) {
+  auto r = runGame({"--headless", "--scene", "Atlantis"});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("Atlantis"), std::string::npos);
+  r = runGame({"--headless", "--scene-file", "/nonexistent/Level.json"});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("/nonexistent/Level.json"), std::string::npos);
+}
+
+}  // namespace
