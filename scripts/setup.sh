@@ -22,4 +22,8 @@ if [ -n "$missing" ]; then
 fi
 
 [ -f build/build.ninja ] || cmake --preset default >/dev/null
-cmake --build build -- --quiet
+# Quiet when it works; the whole output when it does not.
+if ! out=$(cmake --build build 2>&1); then
+  echo "$out"
+  exit 1
+fi

@@ -18,6 +18,7 @@ using json = nlohmann::json;
 using TemplateMap = std::map<std::string, TemplateRef, std::less<>>;
 
 constexpr int kMaxIncludeDepth = 8;
+constexpr int kMaxObjectDepth = 64;
 
 std::string describeParseError(const json::parse_error& e) {
   std::string what = e.what();
@@ -56,7 +57,7 @@ class Builder {
  public:
   Builder(const ComponentRegistry& registry, LoadContext& ctx) : registry_(registry), ctx_(ctx) {}
 
-  Object& build(const json& node, Object* parent, const std::string& parentPath) {
+  Object& build(const json& node, Object* parent, const std::string& parentPath, int depth = 0) {
     static const std::set<std::string, std::less<>> kKeys = {
         "name", "tag", "active", "position", "rotation", "scale", "components", "children"};
     const std::string name = node.contains("name") && node["name"].is_string()
@@ -66,6 +67,7 @@ class Builder {
     ctx_.objectName = path;
     ctx_.fieldName.clear();
     if (!node.is_object()) ctx_.fail("expected a JSON object");
+    if (depth > kMaxObjectDepth) ctx_.fail("children nest deeper than " + std::to_string(kMaxObjectDepth));
     for (const auto& [key, value] : node.items()) {
       if (!kKeys.count(key)) {
         ctx_.fieldName = key;
@@ -113,7 +115,7 @@ class Builder {
       ctx_.objectName = path;
       ctx_.fieldName = "children";
       if (!kids->is_array()) ctx_.fail("expected an array");
-      for (const json& k : *kids) build(k, &o, path);
+      for (const json& k : *kids) build(k, &o, path, depth + 1);
     }
     ctx_.objectName = path;
     if (const json* a = member(node, "active")) {
@@ -169,8 +171,11 @@ class JsonScene final : public SceneData {
     auto map = std::make_shared<TemplateMap>();
     std::vector<std::shared_ptr<JsonTemplate>> made;
     if (const json* ts = member(doc_, "templates")) {
-      for (const json& t : *ts) {
-        const std::string name = t.value("name", std::string("Template"));
+      for (std::size_t i = 0; i < ts->size(); ++i) {
+        const json& t = (*ts)[i];
+        if (!t.is_object() || !t.contains("name") || !t["name"].is_string())
+          throw SceneError(file_ + ": templates[" + std::to_string(i) + "]: needs a \"name\"");
+        const std::string name = t["name"].get<std::string>();
         auto tmpl = std::make_shared<JsonTemplate>(name, t, file_, registry_, assets_);
         map->emplace(name, tmpl);
         made.push_back(tmpl);
@@ -214,14 +219,15 @@ void checkTopLevel(const json& doc, const std::string& file) {
 }
 
 /// Finds the node of an object by its path ("Cannon/Muzzle") among `objects`.
-json* findNode(json& objects, std::string_view path) {
+json* findNode(json& objects, std::string_view path, int depth = 0) {
+  if (depth > kMaxObjectDepth || !objects.is_array()) return nullptr;
   const auto slash = path.find('/');
   const std::string_view head = path.substr(0, slash);
   for (json& node : objects) {
     if (!node.is_object() || node.value("name", std::string()) != head) continue;
     if (slash == std::string_view::npos) return &node;
     if (!node.contains("children")) return nullptr;
-    return findNode(node["children"], path.substr(slash + 1));
+    return findNode(node["children"], path.substr(slash + 1), depth + 1);
   }
   return nullptr;
 }
@@ -289,6 +295,18 @@ json resolveIncludes(json doc, const std::string& file, const std::filesystem::p
 
 std::unique_ptr<SceneData> SceneLoader::readText(std::string_view text,
                                                  const std::string& label) const {
+  try {
+    return readChecked(text, label);
+  } catch (const SceneError&) {
+    throw;
+  } catch (const std::exception& e) {
+    // A shape the checks above did not foresee still names the file, never escapes raw.
+    throw SceneError(label + ": " + e.what());
+  }
+}
+
+std::unique_ptr<SceneData> SceneLoader::readChecked(std::string_view text,
+                                                    const std::string& label) const {
   json doc = resolveIncludes(parseText(text, label), label, scenesDir_, 0);
   if (!doc.contains("objects")) doc["objects"] = json::array();
   applyOverrides(doc, label);

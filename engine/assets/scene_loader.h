@@ -42,6 +42,8 @@ class SceneLoader {
   [[nodiscard]] SceneSource source() const;
 
  private:
+  [[nodiscard]] std::unique_ptr<SceneData> readChecked(std::string_view json,
+                                                       const std::string& label) const;
   const ComponentRegistry& registry_;
   AssetLibrary& assets_;
   std::filesystem::path scenesDir_;

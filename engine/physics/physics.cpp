@@ -23,9 +23,10 @@ constexpr int kQueryGroup = 1 << 7;
 // A flat box stays a (thin) box: Bullet's box shape misbehaves with zero half extents.
 constexpr btScalar kMinHalfExtent = 1e-4f;
 
-// Bullet's ray test counts a ray that passes within about a millimetre of a box as a hit; the
-// candidate test grows boxes by this much so it never drops a box Bullet would hit.
-constexpr btScalar kRaySlack = 5e-3f;
+// Bullet's ray test stops once the ray is within a hundredth of a unit of a box, so its hits lie
+// up to that far outside. The candidate test grows boxes by a little more: it never drops, nor
+// orders behind another, a box that Bullet would hit first.
+constexpr btScalar kRaySlack = 0.015f;
 
 // Enough for one query at a time; Bullet's default pools (4096 each) cost megabytes per world.
 constexpr int kPoolSize = 64;

@@ -132,6 +132,20 @@ std::size_t Tweens::count() const { return live_; }
 
 void Tweens::onObjectDestroyed(Object& object) { stopAll(object); }
 
+void Tweens::takeOverShake(Tween& t) {
+  // A shake that starts while another shakes the same object rests where the first one would
+  // have: otherwise the camera would settle on a jittered spot after two quick bursts.
+  const auto it = byObject_.find(key(t.owner));
+  if (it == byObject_.end()) return;
+  Tween* older = nullptr;
+  for (Tween* other : it->second)
+    if (other != &t && other->kind == Kind::Shake && other->begun && !other->dead) older = other;
+  if (!older) return;
+  t.from = older->from;
+  t.localStart = older->localStart;
+  unlink(*older);
+}
+
 void Tweens::unlink(Tween& t) {
   if (t.dead) return;
   t.dead = true;
@@ -174,7 +188,10 @@ void Tweens::advance(Tween& t, Object& o, float dt) {
     t.begun = true;
     // Motion starts from wherever the object is once the delay is over.
     if (t.kind == Kind::Move || t.kind == Kind::Shake) t.from = o.transform().position();
-    if (t.kind == Kind::Shake) t.localStart = o.transform().localPosition();
+    if (t.kind == Kind::Shake) {
+      t.localStart = o.transform().localPosition();
+      takeOverShake(t);
+    }
   }
   t.elapsed += dt;
   const float time = t.options.time;

@@ -90,6 +90,7 @@ class Tweens final : public Module {
   void apply(Tween& t, Object& o, float progress, bool backward, bool done);
   void finish(Tween& t);
   void unlink(Tween& t);
+  void takeOverShake(Tween& t);
   [[nodiscard]] static std::uint64_t key(ObjectId id) {
     return (std::uint64_t{id.index} << 32) | id.generation;
   }

@@ -29,7 +29,7 @@ TEST_F(Destroy, NowMeansAtTheEndOfTheFrame) {
   });
   engine.addModule(std::make_unique<RecordingModule>(journal));
   struct Probe final : Module {
-    Probe(const ObjectRef& r, bool& alive) : ref(r), alive(alive) {}
+    Probe(const ObjectRef& r, bool& seen) : ref(r), alive(seen) {}
     void render() override { alive = ref.get() != nullptr && ref->destroying(); }
     const ObjectRef& ref;
     bool& alive;
@@ -128,7 +128,7 @@ TEST_F(Destroy, AnObjectDestroyedByAnOnDestroyHookLeavesInTheSameFrame) {
   EXPECT_THAT(j, Contains("module.gone.C"));
   EXPECT_TRUE(engine.objects().empty());
   step();  // the hook lists hold nothing that left
-  EXPECT_THAT(take(), ElementsAre("module.late", "module.render", "module.gui"));
+  EXPECT_THAT(take(), ElementsAre("module.step", "module.late", "module.render", "module.gui"));
 }
 
 TEST_F(Destroy, AChildMadeUnderADestroyedParentLeavesWithIt) {

@@ -45,6 +45,7 @@ TEST_F(FrameOrder, DestroyHooksComeAtTheEndOfTheFrameAfterTheModules) {
   auto& module = engine.addModule(std::make_unique<RecordingModule>(journal));
   Object& a = spawn("A");
   recorder(a).on("update", [](Recorder& r) { r.engine().destroy(r.object()); });
+  take();
   step();
   EXPECT_THAT(take(), ElementsAre("A.start", "A.fixed", "module.step", "A.update", "module.late",
                                   "module.render", "module.gui", "A.destroy", "module.gone.A"));
@@ -149,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(
         SpawnCase{"update",
                   {"A.start", "A.fixed", "A.fixed", "A.update", "N.awake", "N.enable"},
                   {"N.start", "A.fixed", "N.fixed", "A.update", "N.update"}}),
-    [](const auto& info) { return std::string(info.param.hook); });
+    [](const auto& c) { return std::string(c.param.hook); });
 
 }  // namespace
 }  // namespace engine::test

@@ -54,14 +54,18 @@ TEST_F(Messages, AHandlerMayAddHandlersAndComponentsWhileTheMessageRuns) {
   std::vector<std::string> heard;
   Object& o = engine.createObject("Block");
   auto& l = o.addComponent<Listener>("l", heard);
+  auto& m = o.addComponent<Listener>("m", heard);
   l.onMessage("Grow", [&] {
     heard.push_back("grow");
-    l.listen("Grow", "added");
-    o.addComponent<Listener>("extra", heard).listen("Grow", "extra");
+    for (int i = 0; i < 8; ++i) l.listen("Grow", "added");
+    for (int i = 0; i < 8; ++i) o.addComponent<Listener>("extra", heard).listen("Grow", "extra");
   });
+  l.listen("Grow", "second");
+  m.listen("Grow", "grow");
   engine.finishCreation(o);
+  // What was added during the send hears the next one.
   o.sendMessage("Grow");
-  EXPECT_THAT(heard, ElementsAre("grow"));
+  EXPECT_THAT(heard, ElementsAre("grow", "l:second", "m:grow"));
 }
 
 TEST_F(Messages, AThrowingHandlerIsLoggedAndTheOthersStillRun) {

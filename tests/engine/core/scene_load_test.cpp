@@ -131,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadLoad{"NegativeIndex", [](Engine& e) { e.loadScene(-1); }, "-1"},
         BadLoad{"UnreadableFile", [](Engine& e) { e.loadScene("Broken"); },
                 "Broken.json: parse error at line 1, column 1"}),
-    [](const auto& info) { return std::string(info.param.label); });
+    [](const auto& c) { return std::string(c.param.label); });
 
 TEST(SceneLoadWithoutSource, LogsOneLine) {
   Engine engine;

@@ -245,6 +245,17 @@ TEST(Shake, SameSeedSameShake) {
   EXPECT_NE(shakeTrail(7), shakeTrail(8));
 }
 
+TEST_F(TweensTest, ASecondShakeSettlesWhereTheFirstStarted) {
+  Object& o = make();
+  o.transform().setPosition({3, 4, 5});
+  tweens.shakePosition(o, {0.2f, 0.2f, 0}, 0.3f);
+  frames(5);  // the first shake has the object off its rest spot now
+  tweens.shakePosition(o, {0.2f, 0.2f, 0}, 0.3f);
+  frames(60);
+  EXPECT_EQ(o.transform().position(), (Vec3{3, 4, 5}));
+  EXPECT_FALSE(tweens.isTweening(o));
+}
+
 // --- stopping ---------------------------------------------------------------------------------
 
 TEST_F(TweensTest, StopAllFreezesTheObjectWhereItStands) {

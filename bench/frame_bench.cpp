@@ -1,0 +1,51 @@
+// One engine frame of a level: physics steps, per-frame hooks, tweens and the clock's tag lookup.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "engine/core/engine.h"
+#include "engine/input/input.h"
+#include "engine/platform/runtime.h"
+#include "game/game_setup.h"
+#include "game/play/score.h"
+
+namespace {
+
+/// A field of `blocks` candy blocks on a grid, one in five moving, plus the clock.
+std::string levelScene(int blocks) {
+  std::string s = R"({"templates": [{"name": "Burst", "components": [{"type": "ParticleEffect"}]}],
+    "objects": [{"name": "Cam", "tag": "MainCamera", "components": [{"type": "Camera"}]},
+                {"name": "Clock", "components": [{"type": "ClockDriver", "LevelTime": 100000}]})";
+  const int columns = 100;
+  for (int i = 0; i < blocks; ++i) {
+    const float x = static_cast<float>(i % columns) * 1.5f;
+    const float y = -static_cast<float>(i / columns) * 1.5f;
+    const bool moving = i % 5 == 0;
+    s += R"(,{"name": "B)" + std::to_string(i) + R"(", "tag": "Candy", "position": [)" +
+         std::to_string(x) + "," + std::to_string(y) +
+         R"(], "components": [{"type": "Cube", "AddPoints": 5, "Weights": 2, "Zvuky": ["block_burst"],
+            "particleExlopsion": "Burst", "RunMove": )" + (moving ? "true" : "false") +
+         R"(, "pos": [1, 0], "Delay": 0}, {"type": "BoxCollider"}, {"type": "AudioSource"}]})";
+  }
+  return s + "]}";
+}
+
+void BM_LevelFrame(benchmark::State& state) {
+  engine::RuntimeOptions o;
+  o.assetDir = CANDYBEAM_ASSET_DIR;
+  engine::Runtime rt(o);
+  game::registerGameComponents(rt.registry());
+  game::resetGameStatics();
+  engine::Engine& e = rt.engine();
+  e.setSceneList(game::sceneList());
+  e.loadScene("Bench", rt.loader().readText(levelScene(static_cast<int>(state.range(0))), "bench"));
+  for (int i = 0; i < 120; ++i) e.frame(1.0f / 60.0f);  // past the start and the motion delay
+  for (auto _ : state) {
+    e.input().beginFrame();
+    e.frame(1.0f / 60.0f);
+  }
+  state.counters["blocks"] = static_cast<double>(state.range(0));
+}
+BENCHMARK(BM_LevelFrame)->Arg(60)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
