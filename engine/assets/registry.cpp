@@ -1,7 +1,11 @@
 #include "engine/assets/registry.h"
 
+#include <cxxabi.h>
+
 #include <cmath>
+#include <cstdlib>
 #include <limits>
+#include <memory>
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/asset_library.h"
@@ -25,6 +29,17 @@ std::string kindOf(const nlohmann::json& j) {
   }
 }
 
+/// "Target" for the mangled name of engine::test::Target: the class as a file author knows it.
+std::string readableTypeName(std::string_view mangled) {
+  const std::string raw(mangled);
+  int status = 0;
+  std::unique_ptr<char, void (*)(void*)> demangled(
+      abi::__cxa_demangle(raw.c_str(), nullptr, nullptr, &status), std::free);
+  std::string name = status == 0 && demangled ? std::string(demangled.get()) : raw;
+  if (const auto colons = name.rfind("::"); colons != std::string::npos) name.erase(0, colons + 2);
+  return name;
+}
+
 [[noreturn]] void wrongType(const nlohmann::json& j, const char* expected, LoadContext& ctx) {
   ctx.fail(std::string("expected ") + expected + ", got " + kindOf(j));
 }
@@ -39,7 +54,10 @@ float number(const nlohmann::json& j, LoadContext& ctx) {
 
 std::vector<float> numbers(const nlohmann::json& j, std::size_t min, std::size_t max,
                            const char* expected, LoadContext& ctx) {
-  if (!j.is_array() || j.size() < min || j.size() > max) wrongType(j, expected, ctx);
+  if (!j.is_array()) wrongType(j, expected, ctx);
+  if (j.size() < min || j.size() > max)
+    ctx.fail(std::string("expected ") + expected + ", got " + std::to_string(j.size()) +
+             (j.size() == 1 ? " element" : " elements"));
   std::vector<float> out;
   for (const auto& e : j) out.push_back(number(e, ctx));
   return out;
@@ -59,7 +77,7 @@ std::string LoadContext::where() const {
 void LoadContext::fail(const std::string& what) const { throw SceneError(where() + ": " + what); }
 
 void LoadContext::deferRef(std::string path, std::function<void(Object&)> bind) {
-  deferred_.push_back({std::move(path), objectName, fieldName, std::move(bind)});
+  deferred_.push_back({std::move(path), file_, objectName, fieldName, std::move(bind)});
 }
 
 void LoadContext::addObject(const std::string& path, Object& o) {
@@ -73,6 +91,7 @@ void LoadContext::resolveRefs() {
     if (auto it = byPath_.find(d.path); it != byPath_.end()) target = it->second;
     else if (auto n = byName_.find(d.path); n != byName_.end()) target = n->second;
     else if (d.path.find('/') == std::string::npos) target = engine_.findByName(d.path);
+    file_ = d.file;
     objectName = d.objectName;
     fieldName = d.fieldName;
     if (!target) fail("no object named '" + d.path + "'");
@@ -155,9 +174,9 @@ void readComponentRef(const nlohmann::json& j, ObjectRef& out, LoadContext& ctx,
   }
   if (!j.is_string()) wrongType(j, "an object name", ctx);
   const std::string path = j.get<std::string>();
-  const std::string type(typeName);
+  const std::string type = readableTypeName(typeName);
   ctx.deferRef(path, [&out, &ctx, path, type, has = std::move(hasComponent)](Object& o) {
-    if (!has(o)) ctx.fail("object '" + path + "' has no component of the expected kind");
+    if (!has(o)) ctx.fail("object '" + path + "' has no " + type + " component");
     out = ObjectRef(&o);
   });
 }
@@ -234,7 +253,7 @@ Component& ComponentRegistry::create(const std::string& name, const nlohmann::js
   std::unique_ptr<Component> c = type->make();
   c->typeName_ = name;
   for (const auto& [key, value] : j.items()) {
-    if (key == "type") continue;
+    if (key == "type" || key == "$file") continue;  // "$file": where the loader found it
     ctx.fieldName = name + "." + key;
     const auto f = type->fields.find(key);
     if (f == type->fields.end()) ctx.fail("unknown field");

@@ -31,6 +31,8 @@ class LoadContext {
   [[nodiscard]] Engine& engine() const { return engine_; }
   [[nodiscard]] AssetLibrary& assets() const { return assets_; }
   [[nodiscard]] const std::string& file() const { return file_; }
+  /// The file the current object came from (an included file names itself in messages).
+  void setFile(std::string file) { file_ = std::move(file); }
 
   /// Where the reader is: set by the loader around each object and field.
   std::string objectName;
@@ -51,7 +53,7 @@ class LoadContext {
 
  private:
   struct Deferred {
-    std::string path, objectName, fieldName;
+    std::string path, file, objectName, fieldName;
     std::function<void(Object&)> bind;
   };
   Engine& engine_;

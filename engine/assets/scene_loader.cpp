@@ -19,6 +19,8 @@ using TemplateMap = std::map<std::string, TemplateRef, std::less<>>;
 
 constexpr int kMaxIncludeDepth = 8;
 constexpr int kMaxObjectDepth = 64;
+/// Set on objects merged in from an include: the file they came from.
+constexpr const char* kSourceKey = "$file";
 
 std::string describeParseError(const json::parse_error& e) {
   std::string what = e.what();
@@ -59,14 +61,25 @@ class Builder {
 
   Object& build(const json& node, Object* parent, const std::string& parentPath, int depth = 0) {
     static const std::set<std::string, std::less<>> kKeys = {
-        "name", "tag", "active", "position", "rotation", "scale", "components", "children"};
+        "name", "tag", "active", "position", "rotation", "scale", "components", "children",
+        kSourceKey};
     const std::string name = node.contains("name") && node["name"].is_string()
                                  ? node["name"].get<std::string>()
                                  : std::string("Object");
     const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
+    // Objects merged in from an include name their own file in messages.
+    const std::string outerFile = ctx_.file();
+    if (node.is_object())
+      if (const auto src = node.find(kSourceKey); src != node.end() && src->is_string())
+        ctx_.setFile(src->get<std::string>());
     ctx_.objectName = path;
     ctx_.fieldName.clear();
     if (!node.is_object()) ctx_.fail("expected a JSON object");
+    if (const json* n = member(node, "name"); n && !n->is_string()) {
+      ctx_.fieldName = "name";
+      std::string ignored;
+      readField(*n, ignored, ctx_);  // fails naming what was given instead
+    }
     if (depth > kMaxObjectDepth) ctx_.fail("children nest deeper than " + std::to_string(kMaxObjectDepth));
     for (const auto& [key, value] : node.items()) {
       if (!kKeys.count(key)) {
@@ -108,7 +121,11 @@ class Builder {
         ctx_.fieldName = "components";
         if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
           ctx_.fail("each component needs a \"type\"");
+        const std::string objectFile = ctx_.file();
+        if (const auto src = c.find(kSourceKey); src != c.end() && src->is_string())
+          ctx_.setFile(src->get<std::string>());
         registry_.create(c["type"].get<std::string>(), c, o, ctx_);
+        ctx_.setFile(objectFile);
       }
     }
     if (const json* kids = member(node, "children")) {
@@ -125,6 +142,7 @@ class Builder {
       o.setActive(active);
     }
     ctx_.fieldName.clear();
+    ctx_.setFile(outerFile);
     return o;
   }
 
@@ -224,7 +242,8 @@ json* findNode(json& objects, std::string_view path, int depth = 0) {
   const auto slash = path.find('/');
   const std::string_view head = path.substr(0, slash);
   for (json& node : objects) {
-    if (!node.is_object() || node.value("name", std::string()) != head) continue;
+    const json* name = node.is_object() ? member(node, "name") : nullptr;
+    if (!name || !name->is_string() || name->get_ref<const std::string&>() != head) continue;
     if (slash == std::string_view::npos) return &node;
     if (!node.contains("children")) return nullptr;
     return findNode(node["children"], path.substr(slash + 1), depth + 1);
@@ -250,9 +269,10 @@ void applyOverrides(json& doc, const std::string& file) {
     json* comp = nullptr;
     if (node->contains("components"))
       for (json& c : (*node)["components"])
-        if (c.is_object() && c.value("type", std::string()) == type) comp = &c;
+        if (c.is_object() && c.contains("type") && c["type"] == type) comp = &c;
     if (!comp) throw SceneError(where + ": object '" + path + "' has no component '" + type + "'");
     for (const auto& [k, v] : o["fields"].items()) (*comp)[k] = v;
+    (*comp)[kSourceKey] = file;  // a bad overridden value is the overriding file's fault
   }
 }
 
@@ -278,10 +298,17 @@ json resolveIncludes(json doc, const std::string& file, const std::filesystem::p
     if (n.find("..") != std::string::npos || (!n.empty() && n[0] == '/'))
       throw SceneError(file + ": include '" + n + "' must stay inside the scenes folder");
     const auto path = scenesDir / (n + ".json");
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec))
+      throw SceneError(file + ": include '" + n + "': cannot open " + path.string());
     json sub = resolveIncludes(parseFile(path), path.string(), scenesDir, depth + 1);
     if (sub.contains("overrides")) applyOverrides(sub, path.string());
-    for (auto& o : sub.value("objects", json::array())) objects.push_back(o);
-    for (auto& t : sub.value("templates", json::array())) templates.push_back(t);
+    auto fromFile = [&](json node) {
+      if (node.is_object() && !node.contains(kSourceKey)) node[kSourceKey] = path.string();
+      return node;
+    };
+    for (auto& o : sub.value("objects", json::array())) objects.push_back(fromFile(o));
+    for (auto& t : sub.value("templates", json::array())) templates.push_back(fromFile(t));
   }
   for (auto& o : doc.value("objects", json::array())) objects.push_back(o);
   for (auto& t : doc.value("templates", json::array())) templates.push_back(t);

@@ -373,7 +373,8 @@ void Engine::flushDestroyed() {
       ++generations_[o->id_.index];
       freeSlots_.push_back(o->id_.index);
     }
-    std::erase_if(objects_, [&isGone](const std::unique_ptr<Object>& o) { return isGone(o.get()); });
+    std::erase_if(objects_,
+                  [&isGone](const std::unique_ptr<Object>& o) { return isGone(o.get()); });
   }
 }
 

@@ -40,7 +40,8 @@ void Object::refreshActive(bool parentActive) {
       }
     }
   }
-  for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->refreshActive(activeInHierarchy_);
+  for (std::size_t i = 0; i < children_.size(); ++i)
+    children_[i]->refreshActive(activeInHierarchy_);
 }
 
 void Object::setParent(Object* parent) {

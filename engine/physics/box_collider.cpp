@@ -12,7 +12,7 @@ BoxCollider::~BoxCollider() {
 
 void BoxCollider::awake() {
   if (physics_) return;
-  if (Physics* p = engine().module<Physics>()) p->add(*this);
+  if (auto* p = engine().module<Physics>()) p->add(*this);
 }
 
 void BoxCollider::refresh() {

@@ -1,12 +1,12 @@
 #include "engine/physics/physics.h"
 
+#include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
+#include <btBulletCollisionCommon.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <unordered_map>
-
-#include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
-#include <btBulletCollisionCommon.h>
 
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
@@ -23,11 +23,6 @@ constexpr int kQueryGroup = 1 << 7;
 // A flat box stays a (thin) box: Bullet's box shape misbehaves with zero half extents.
 constexpr btScalar kMinHalfExtent = 1e-4f;
 
-// Bullet's ray test stops once the ray is within a hundredth of a unit of a box, so its hits lie
-// up to that far outside. The candidate test grows boxes by a little more: it never drops, nor
-// orders behind another, a box that Bullet would hit first.
-constexpr btScalar kRaySlack = 0.015f;
-
 // Enough for one query at a time; Bullet's default pools (4096 each) cost megabytes per world.
 constexpr int kPoolSize = 64;
 
@@ -35,7 +30,9 @@ btVector3 toBt(const Vec3& v) { return {v.x, v.y, v.z}; }
 Vec3 fromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 btQuaternion toBt(const Quat& q) { return {q.x, q.y, q.z, q.w}; }
 
-bool finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool finite(const Vec3& v) {
+  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 btDefaultCollisionConstructionInfo smallPools() {
   btDefaultCollisionConstructionInfo info;
@@ -64,39 +61,35 @@ bool visible(const Body& b) {
   return o.activeInHierarchy() && !o.destroying();
 }
 
-struct RayCandidate {
-  btScalar fraction;  // where the ray enters the slightly grown box
-  Body* body;
-};
-
-// Collects the boxes the ray really crosses, from the broadphase's bounding boxes. Bullet's
-// own ray test runs its exact (and costly) test on every bounding box along the ray; a cheap
-// slab test here lets the exact test run only on the nearest few.
-class RayCandidates final : public btBroadphaseRayCallback {
+// Finds the nearest box along a ray among those whose broadphase bounds the ray crosses.
+// Bullet's own ray test runs an iterative convex cast on each of them (about 1.5 µs a box, and
+// off by up to a hundredth of a unit, more when the ray grazes a box); an exact slab test in
+// the box's own axes is both cheaper and right. Like Bullet, a ray that starts inside a box
+// does not hit it.
+class NearestBox final : public btBroadphaseRayCallback {
  public:
-  RayCandidates(const btVector3& from, const btVector3& unitDir, btScalar length,
-                std::vector<RayCandidate>& out)
-      : from_(from), dir_(unitDir), length_(length), out_(out) {
+  NearestBox(const btVector3& from, const btVector3& unitDir, btScalar length)
+      : from_(from), dir_(unitDir), best_(length) {
     for (int i = 0; i < 3; ++i) {
-      m_rayDirectionInverse[i] = unitDir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT)
-                                                          : btScalar(1) / unitDir[i];
+      m_rayDirectionInverse[i] =
+          unitDir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / unitDir[i];
       m_signs[i] = m_rayDirectionInverse[i] < btScalar(0) ? 1u : 0u;
     }
     m_lambda_max = length;
   }
 
   bool process(const btBroadphaseProxy* proxy) override {
-    auto* co = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    const auto* co = static_cast<const btCollisionObject*>(proxy->m_clientObject);
     Body& body = bodyOf(*co);
     if (!visible(body)) return true;
     const btTransform& xf = co->getWorldTransform();
     const btVector3 p = xf.invXform(from_);
     const btVector3 d = dir_ * xf.getBasis();  // the direction in the box's own axes
-    const btVector3 h = body.halfExtents + btVector3(kRaySlack, kRaySlack, kRaySlack);
+    const btVector3& h = body.halfExtents;
     btScalar enter = -BT_LARGE_FLOAT;
     btScalar exit = BT_LARGE_FLOAT;
     for (int i = 0; i < 3; ++i) {
-      if (std::abs(d[i]) < btScalar(1e-12)) {
+      if (d[i] == btScalar(0)) {
         if (std::abs(p[i]) > h[i]) return true;
         continue;
       }
@@ -107,16 +100,23 @@ class RayCandidates final : public btBroadphaseRayCallback {
       enter = std::max(enter, t0);
       exit = std::min(exit, t1);
     }
-    if (exit < std::max(enter, btScalar(0)) || enter > length_) return true;
-    out_.push_back({std::max(enter, btScalar(0)) / length_, &body});
+    // An entry behind the origin: the ray starts inside the box, or the box is behind it.
+    if (enter < 0 || enter > exit || enter > best_) return true;
+    // Equal distances go to the older collider, so the answer does not hang on tree order.
+    if (enter == best_ && hit_ && hit_->serial < body.serial) return true;
+    best_ = enter;
+    hit_ = &body;
     return true;
   }
+
+  [[nodiscard]] Body* hit() const { return hit_; }
+  [[nodiscard]] btScalar distance() const { return best_; }
 
  private:
   btVector3 from_;
   btVector3 dir_;
-  btScalar length_;
-  std::vector<RayCandidate>& out_;
+  btScalar best_;
+  Body* hit_ = nullptr;
 };
 
 class SphereContacts final : public btCollisionWorld::ContactResultCallback {
@@ -150,7 +150,11 @@ class SphereContacts final : public btCollisionWorld::ContactResultCallback {
 }  // namespace
 
 struct Physics::Impl {
-  Impl() : config(smallPools()), dispatcher(&config), broadphase(&pairs), world(&dispatcher, &broadphase, &config) {
+  Impl()
+      : config(smallPools()),
+        dispatcher(&config),
+        broadphase(&pairs),
+        world(&dispatcher, &broadphase, &config) {
     // Bullet's default sphere-box path is the general convex one, many times slower.
     boxSphere.m_swapped = true;
     dispatcher.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &sphereBox);
@@ -247,7 +251,6 @@ struct Physics::Impl {
   std::uint64_t nextSerial = 0;
   std::size_t inWorld = 0;
   std::size_t changes = 0;  // adds, removes and moves since the last tree rebuild
-  std::vector<RayCandidate> rayCandidates;
   std::vector<Body*> contacts;
 };
 
@@ -320,33 +323,17 @@ std::optional<RayHit> Physics::raycast(Vec3 origin, Vec3 direction, float maxDis
 
   const btVector3 from = toBt(origin);
   const btVector3 dir = toBt(direction) / dirLength;
-  // "Unlimited" rays stop where the colliders end: a finite ray keeps the hit fraction precise.
+  // "Unlimited" rays stop where the colliders end: the broadphase wants a finite segment.
   const btScalar length = std::min(maxDistance, im.reach(from));
   if (!(length > 0)) return std::nullopt;
   const btVector3 to = from + dir * length;
 
-  im.rayCandidates.clear();
-  RayCandidates collect(from, dir, length, im.rayCandidates);
-  im.broadphase.rayTest(from, to, collect);
-  std::sort(im.rayCandidates.begin(), im.rayCandidates.end(),
-            [](const RayCandidate& a, const RayCandidate& b) {
-              return a.fraction < b.fraction || (a.fraction == b.fraction && a.body->serial < b.body->serial);
-            });
-
-  // Bullet has the last word on each candidate; one whose grown box starts beyond the best hit
-  // so far cannot beat it.
-  btCollisionWorld::ClosestRayResultCallback best(from, to);
-  const btTransform fromXf(btQuaternion::getIdentity(), from);
-  const btTransform toXf(btQuaternion::getIdentity(), to);
-  for (const RayCandidate& c : im.rayCandidates) {
-    if (c.fraction > best.m_closestHitFraction) break;
-    btCollisionWorld::rayTestSingle(fromXf, toXf, &c.body->object, c.body->shape.get(),
-                                    c.body->object.getWorldTransform(), best);
-  }
-  if (!best.hasHit()) return std::nullopt;
-  BoxCollider* collider = bodyOf(*best.m_collisionObject).collider;
-  return RayHit{&collider->object(), collider, fromBt(best.m_hitPointWorld),
-                best.m_closestHitFraction * length};
+  NearestBox nearest(from, dir, length);
+  im.broadphase.rayTest(from, to, nearest);
+  if (!nearest.hit()) return std::nullopt;
+  BoxCollider* collider = nearest.hit()->collider;
+  return RayHit{&collider->object(), collider, fromBt(from + dir * nearest.distance()),
+                nearest.distance()};
 }
 
 std::vector<BoxCollider*> Physics::overlapSphere(Vec3 center, float radius) {

@@ -32,9 +32,8 @@ class Physics final : public Module {
   Physics& operator=(const Physics&) = delete;
   ~Physics() override;
 
-  /// The first collider along the ray (direction need not be unit length), as Bullet's ray test
-  /// finds it: a ray that starts inside a box does not hit that box, and a ray that passes
-  /// within a hundredth of a unit of a box counts as touching it.
+  /// The first collider along the ray (direction need not be unit length). As in Bullet, a ray
+  /// that starts inside a box does not hit that box. Equally near boxes go to the older one.
   [[nodiscard]] std::optional<RayHit> raycast(
       Vec3 origin, Vec3 direction, float maxDistance = std::numeric_limits<float>::infinity());
   /// Every collider touching the sphere, once each, in the order the colliders joined.

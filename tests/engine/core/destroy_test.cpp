@@ -1,6 +1,6 @@
 // Destroying objects: now (end of frame), after a delay in game time, with their children.
-#include <gtest/gtest.h>
 #include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
@@ -73,10 +73,10 @@ TEST_F(Destroy, AParentTakesItsChildren) {
   engine.destroy(p);
   engine.frame(0.01f);
   EXPECT_EQ(child.get(), nullptr);
-  EXPECT_THAT(take(), ElementsAre("P.fixed", "C.fixed", "G.fixed", "module.step", "P.update", "C.update", "G.update",
-                                  "module.late", "module.render", "module.gui", "P.destroy",
-                                  "C.destroy", "G.destroy", "module.gone.P", "module.gone.C",
-                                  "module.gone.G"));
+  EXPECT_THAT(take(), ElementsAre("P.fixed", "C.fixed", "G.fixed", "module.step", "P.update",
+                                  "C.update", "G.update", "module.late", "module.render",
+                                  "module.gui", "P.destroy", "C.destroy", "G.destroy",
+                                  "module.gone.P", "module.gone.C", "module.gone.G"));
   EXPECT_TRUE(engine.objects().empty());
 }
 

@@ -1,6 +1,6 @@
 // The order of hooks within a frame, and when objects made mid-frame join in.
-#include <gtest/gtest.h>
 #include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
@@ -24,9 +24,9 @@ TEST_F(FrameOrder, WakeAtCreationThenSetUpBeforePhysicsThenUpdateThenModules) {
   EXPECT_THAT(take(), ElementsAre("A.awake", "C.awake", "A.enable", "C.enable"));
 
   step();
-  EXPECT_THAT(take(), ElementsAre("A.start", "C.start", "A.fixed", "C.fixed", "module.step",
-                                  "A.update", "C.update", "module.late", "module.render",
-                                  "module.gui"));
+  EXPECT_THAT(take(),
+              ElementsAre("A.start", "C.start", "A.fixed", "C.fixed", "module.step", "A.update",
+                          "C.update", "module.late", "module.render", "module.gui"));
   step();
   EXPECT_THAT(take(), ElementsAre("A.fixed", "C.fixed", "module.step", "A.update", "C.update",
                                   "module.late", "module.render", "module.gui"));
@@ -66,8 +66,8 @@ TEST_F(FrameOrder, DebugDrawRunsOnlyInTheDebugViewBeforeRendering) {
   EXPECT_THAT(take(), ElementsAre("module.late", "module.render", "module.gui"));
   engine.setDebugView(true);
   engine.frame(0.01f);
-  EXPECT_THAT(take(), ElementsAre("module.step", "module.late", "marker.debugDraw",
-                                  "module.render", "module.gui"));
+  EXPECT_THAT(take(), ElementsAre("module.step", "module.late", "marker.debugDraw", "module.render",
+                                  "module.gui"));
 }
 
 TEST_F(FrameOrder, InactiveBehaviourSetsUpOnTheFrameAfterItIsActivated) {
@@ -82,8 +82,8 @@ TEST_F(FrameOrder, InactiveBehaviourSetsUpOnTheFrameAfterItIsActivated) {
   parent.setActive(true);
   EXPECT_THAT(take(), ElementsAre("P.enable", "C.enable"));
   step();
-  EXPECT_THAT(take(), ElementsAre("P.start", "C.start", "P.fixed", "C.fixed", "P.update",
-                                  "C.update"));
+  EXPECT_THAT(take(),
+              ElementsAre("P.start", "C.start", "P.fixed", "C.fixed", "P.update", "C.update"));
 
   recorder(child).setEnabled(false);
   EXPECT_THAT(take(), ElementsAre("C.disable"));
@@ -102,8 +102,8 @@ TEST_F(FrameOrder, ComponentAddedByAnAwakeHookIsWokenAndEnabledOnce) {
   engine.finishCreation(o);
   EXPECT_THAT(take(), ElementsAre("A.awake", "A.awake", "A.enable", "A.enable"));
   step();
-  EXPECT_THAT(take(), ElementsAre("A.start", "A.start", "A.fixed", "A.fixed", "A.update",
-                                  "A.update"));
+  EXPECT_THAT(take(),
+              ElementsAre("A.start", "A.start", "A.fixed", "A.fixed", "A.update", "A.update"));
 }
 
 TEST_F(FrameOrder, FinishingCreationTwiceRunsNoHookTwice) {

@@ -1,6 +1,6 @@
 // An exception escaping a hook is one log line; the frame and the game go on.
-#include <gtest/gtest.h>
 #include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include <memory>
 #include <stdexcept>
@@ -41,8 +41,8 @@ TEST_P(ThrowingHook, IsLoggedAsOneLineAndEverythingElseRuns) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Hooks, ThrowingHook,
-                         ::testing::Values("awake", "enable", "start", "fixed", "update",
-                                           "disable", "destroy"));
+                         ::testing::Values("awake", "enable", "start", "fixed", "update", "disable",
+                                           "destroy"));
 
 TEST(HookGuard, AHookThatThrowsEveryFrameIsLoggedEveryFrame) {
   Journal journal;

@@ -1,6 +1,6 @@
 // Named messages sent to an object.
-#include <gtest/gtest.h>
 #include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
@@ -16,7 +16,8 @@ using ::testing::IsEmpty;
 /// A behaviour that answers messages by writing "who:what" into a list.
 class Listener final : public Behaviour {
  public:
-  Listener(std::string who, std::vector<std::string>& heard) : who_(std::move(who)), heard_(heard) {}
+  Listener(std::string who, std::vector<std::string>& heard)
+      : who_(std::move(who)), heard_(heard) {}
   void listen(const std::string& message, const std::string& tag) {
     onMessage(message, [this, tag] { heard_.push_back(who_ + ":" + tag); });
   }

@@ -1,6 +1,6 @@
 // Object lookups: the tag index, children, templates.
-#include <gtest/gtest.h>
 #include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>

@@ -1,6 +1,6 @@
 // Scene loads: at the start of the next frame, old scene out, new scene in, in file order.
-#include <gtest/gtest.h>
 #include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
@@ -46,15 +46,15 @@ TEST_F(SceneLoad, HappensAtTheStartOfTheNextFrameInFileOrder) {
   EXPECT_EQ(engine.sceneName(), "One");
   EXPECT_EQ(engine.sceneIndex(), 0);
   EXPECT_THAT(take(), ElementsAre("P.awake", "Q.awake", "R.awake", "P.enable", "Q.enable",
-                                  "R.enable", "P.start", "Q.start", "R.start", "P.fixed",
-                                  "Q.fixed", "R.fixed", "P.update", "Q.update", "R.update"));
+                                  "R.enable", "P.start", "Q.start", "R.start", "P.fixed", "Q.fixed",
+                                  "R.fixed", "P.update", "Q.update", "R.update"));
 
   // Asked for in the middle of a frame: that frame finishes in the old scene.
   recorder(*engine.findByName("Q")).on("update", [](Recorder& r) { r.engine().loadScene("Two"); });
   step();
   EXPECT_EQ(engine.sceneName(), "One");
-  EXPECT_THAT(take(), ElementsAre("P.fixed", "Q.fixed", "R.fixed", "P.update", "Q.update",
-                                  "R.update"));
+  EXPECT_THAT(take(),
+              ElementsAre("P.fixed", "Q.fixed", "R.fixed", "P.update", "Q.update", "R.update"));
   step();
   EXPECT_EQ(engine.sceneName(), "Two");
   EXPECT_THAT(take(), ElementsAre("P.destroy", "Q.destroy", "R.destroy", "S.awake", "T.awake",
@@ -125,12 +125,12 @@ TEST_P(BadSceneLoad, LogsOneLineAndKeepsTheCurrentScene) {
 
 INSTANTIATE_TEST_SUITE_P(
     Requests, BadSceneLoad,
-    ::testing::Values(
-        BadLoad{"UnknownName", [](Engine& e) { e.loadScene("Level99"); }, "'Level99'"},
-        BadLoad{"IndexPastTheEnd", [](Engine& e) { e.loadScene(3); }, "3"},
-        BadLoad{"NegativeIndex", [](Engine& e) { e.loadScene(-1); }, "-1"},
-        BadLoad{"UnreadableFile", [](Engine& e) { e.loadScene("Broken"); },
-                "Broken.json: parse error at line 1, column 1"}),
+    ::testing::Values(BadLoad{"UnknownName", [](Engine& e) { e.loadScene("Level99"); },
+                              "'Level99'"},
+                      BadLoad{"IndexPastTheEnd", [](Engine& e) { e.loadScene(3); }, "3"},
+                      BadLoad{"NegativeIndex", [](Engine& e) { e.loadScene(-1); }, "-1"},
+                      BadLoad{"UnreadableFile", [](Engine& e) { e.loadScene("Broken"); },
+                              "Broken.json: parse error at line 1, column 1"}),
     [](const auto& c) { return std::string(c.param.label); });
 
 TEST(SceneLoadWithoutSource, LogsOneLine) {

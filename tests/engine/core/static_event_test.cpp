@@ -1,11 +1,11 @@
 // Static events: append, remove the most recent equal entry, raise in order over a snapshot.
-#include <gtest/gtest.h>
+#include "engine/core/static_event.h"
+
 #include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "engine/core/static_event.h"
 
 namespace engine {
 namespace {

@@ -1,6 +1,6 @@
 // Clocks and the fixed-step accumulator.
-#include <gtest/gtest.h>
 #include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
@@ -71,21 +71,15 @@ TEST_P(PhysicsSteps, AccumulateGameTimeInWholeSteps) {
   EXPECT_EQ(counter.steps, c.steps);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rates, PhysicsSteps,
-    ::testing::Values(
-        // 10 frames of 1/60 hold 0.1667 s: 8 whole steps, 0.0067 s carried.
-        StepCase{1.0f, 60, 10, 8},
-        StepCase{1.0f, 60, 60, 50},
-        // No drift over a long run.
-        StepCase{1.0f, 60, 6000, 5000},
-        StepCase{1.0f, 30, 30, 50},
-        StepCase{1.0f, 50, 50, 50},
-        StepCase{1.0f, 144, 144, 50},
-        StepCase{0.5f, 60, 60, 25},
-        StepCase{0.5f, 60, 6000, 2500},
-        StepCase{0.001f, 60, 1199, 0},
-        StepCase{0.0f, 60, 600, 0}));
+INSTANTIATE_TEST_SUITE_P(Rates, PhysicsSteps,
+                         ::testing::Values(
+                             // 10 frames of 1/60 hold 0.1667 s: 8 whole steps, 0.0067 s carried.
+                             StepCase{1.0f, 60, 10, 8}, StepCase{1.0f, 60, 60, 50},
+                             // No drift over a long run.
+                             StepCase{1.0f, 60, 6000, 5000}, StepCase{1.0f, 30, 30, 50},
+                             StepCase{1.0f, 50, 50, 50}, StepCase{1.0f, 144, 144, 50},
+                             StepCase{0.5f, 60, 60, 25}, StepCase{0.5f, 60, 6000, 2500},
+                             StepCase{0.001f, 60, 1199, 0}, StepCase{0.0f, 60, 600, 0}));
 
 TEST(PhysicsSteps, AtScaleOneThousandthAStepComesEveryTwentyRealSeconds) {
   Engine engine;

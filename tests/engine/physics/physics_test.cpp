@@ -6,6 +6,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,7 @@
 namespace engine {
 namespace {
 
-constexpr float kTol = 2e-3f;  // Bullet's ray test is iterative: hit points are this close
+constexpr float kTol = 1e-4f;
 
 class PhysicsTest : public ::testing::Test {
  protected:
@@ -82,6 +83,8 @@ struct RayCase {
   float maxDistance;
   const char* expected;  // "" for no hit
 };
+
+void PrintTo(const RayCase& c, std::ostream* os) { *os << c.label; }
 
 class RayTable : public PhysicsTest, public ::testing::WithParamInterface<RayCase> {};
 
@@ -192,12 +195,13 @@ TEST_F(PhysicsTest, FindsTheFirstBoxAlongLongRaysThroughADenseField) {
       box(std::to_string(i) + "," + std::to_string(j),
           {static_cast<float>(i) * 1.5f, static_cast<float>(j) * 1.5f, 0});
   EXPECT_EQ(rayName({0.75f, -5, 0}, {0, 1, 0}), "") << "straight up a gap";
-  // Tilted a little, the ray drifts out of the gap into column 1 at its row 5 (y 7 to 8). It
-  // grazes the box's corner, where Bullet's hundredth of a unit of slack shows.
+  // Tilted a little, the ray drifts out of the gap into the side of column 1 at row 5 (y 7 to
+  // 8), passing a hundredth of a unit beside that box's lower corner first.
   const auto hit = physics.raycast({0.75f, -5, 0}, {0.02f, 1, 0});
   ASSERT_TRUE(hit);
   EXPECT_EQ(hit->object->name(), "1,5");
-  EXPECT_NEAR(hit->point.x, 1.0f, 0.011f);
+  EXPECT_NEAR(hit->point.x, 1.0f, kTol);
+  EXPECT_NEAR(hit->point.y, 7.5f, kTol);
   EXPECT_EQ(rayName({40, 28.5f, 0}, {-1, 0, 0}), "19,19");
   EXPECT_EQ(rayName({-3, -3, 0}, {1, 1, 0}), "0,0");
 }
@@ -209,6 +213,8 @@ struct HideCase {
   std::function<void(Engine&, Object& target)> hide;
   std::function<void(Object& target)> show;  // null: gone for good
 };
+
+void PrintTo(const HideCase& c, std::ostream* os) { *os << c.label; }
 
 class Hidden : public PhysicsTest, public ::testing::WithParamInterface<HideCase> {};
 
@@ -240,20 +246,35 @@ INSTANTIATE_TEST_SUITE_P(
     Physics, Hidden,
     ::testing::Values(
         HideCase{"ScaledToZeroInX",
-                 [](Engine&, Object& target) { target.transform().setLocalScale({0, 1, 1}); },
-                 [](Object& target) { target.transform().setLocalScale({1, 1, 1}); }},
+                 [](Engine&, Object& target) {
+                   target.transform().setLocalScale({0, 1, 1});
+                 },
+                 [](Object& target) {
+                   target.transform().setLocalScale({1, 1, 1});
+                 }},
         HideCase{"ScaledToZeroInDepth",
-                 [](Engine&, Object& target) { target.transform().setLocalScale({1, 1, 0}); },
-                 [](Object& target) { target.transform().setLocalScale({1, 1, 1}); }},
+                 [](Engine&, Object& target) {
+                   target.transform().setLocalScale({1, 1, 0});
+                 },
+                 [](Object& target) {
+                   target.transform().setLocalScale({1, 1, 1});
+                 }},
         HideCase{"ParentScaledToZero",
-                 [](Engine&, Object& target) { target.parent()->transform().setLocalScale({0, 0, 0}); },
-                 [](Object& target) { target.parent()->transform().setLocalScale({1, 1, 1}); }},
+                 [](Engine&, Object& target) {
+                   target.parent()->transform().setLocalScale({0, 0, 0});
+                 },
+                 [](Object& target) {
+                   target.parent()->transform().setLocalScale({1, 1, 1});
+                 }},
         HideCase{"Inactive", [](Engine&, Object& target) { target.setActive(false); },
                  [](Object& target) { target.setActive(true); }},
-        HideCase{"ParentInactive", [](Engine&, Object& target) { target.parent()->setActive(false); },
+        HideCase{"ParentInactive",
+                 [](Engine&, Object& target) { target.parent()->setActive(false); },
                  [](Object& target) { target.parent()->setActive(true); }},
-        HideCase{"Destroyed", [](Engine& engine, Object& target) { engine.destroy(target); }, nullptr},
-        HideCase{"ParentDestroyed", [](Engine& engine, Object& target) { engine.destroy(*target.parent()); },
+        HideCase{"Destroyed", [](Engine& engine, Object& target) { engine.destroy(target); },
+                 nullptr},
+        HideCase{"ParentDestroyed",
+                 [](Engine& engine, Object& target) { engine.destroy(*target.parent()); },
                  nullptr}),
     [](const ::testing::TestParamInfo<HideCase>& param) { return std::string(param.param.label); });
 
