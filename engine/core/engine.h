@@ -10,6 +10,7 @@
 #include "engine/core/log.h"
 #include "engine/core/math.h"
 #include "engine/core/module.h"
+#include "engine/core/platform_info.h"
 #include "engine/core/random.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
@@ -36,6 +37,7 @@ class Engine {
   [[nodiscard]] Log& log() { return log_; }
   [[nodiscard]] Random& random() { return random_; }
   [[nodiscard]] Input& input() { return *input_; }
+  [[nodiscard]] PlatformInfo& platform() { return platform_; }
 
   // --- modules -------------------------------------------------------------------------------
   template <class M>
@@ -151,6 +153,7 @@ class Engine {
   Log log_;
   Random random_;
   std::unique_ptr<Input> input_;
+  PlatformInfo platform_;
   Engine* previous_;  // the engine that was current before this one (a scratch engine nests)
   std::vector<std::unique_ptr<Module>> modules_;
 

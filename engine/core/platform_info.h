@@ -1,0 +1,21 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace engine {
+
+/// What the game may ask of the device it runs on. The platform loop fills it in; the headless
+/// loop keeps a fixed screen and opens nothing.
+struct PlatformInfo {
+  int screenWidth = 1920;  ///< the screen (window) size in pixels, now
+  int screenHeight = 1080;
+  bool android = false;       ///< running on an Android device
+  bool television = false;    ///< a television device (or started with --tv)
+  bool touchScreen = false;   ///< touches come from a real touch screen (set once one is seen)
+  bool keepScreenOn = false;  ///< the game asked that the screen never sleeps
+  /// Opens a web or store address with the system's handler; never through a shell.
+  std::function<void(const std::string& url)> openUrl;
+};
+
+}  // namespace engine
