@@ -12,6 +12,7 @@
 #include "game/play/lightning_bolt.h"
 #include "game/play/move_loop.h"
 #include "game/play/path_point.h"
+#include "game/play/rotate_cannon.h"
 #include "game/play/score.h"
 
 namespace game {
@@ -33,6 +34,18 @@ void registerGameComponents(engine::ComponentRegistry& r) {
   r.add<LightningBolt>("LightningBolt").field("target", &LightningBolt::target);
   r.add<MoveLoop>("MoveLoop").field("RunMove", &MoveLoop::RunMove);
   r.add<PathPoint>("PathPoint");
+  r.add<RotateCannon>("RotateCannon")
+      .field("LevelMinScore", &RotateCannon::LevelMinScore)
+      .field("LevelTime", &RotateCannon::LevelTime)
+      .field("Zvuky", &RotateCannon::Zvuky)
+      .field("stepAngle", &RotateCannon::stepAngle)
+      .field("StartTransform", &RotateCannon::StartTransform)
+      .field("EndTransform", &RotateCannon::EndTransform)
+      .field("Laser", &RotateCannon::Laser)
+      .field("Player", &RotateCannon::Player)
+      .field("Paka", &RotateCannon::Paka)
+      .field("hviezdicky", &RotateCannon::hviezdicky)
+      .field("pause", &RotateCannon::pause);
   r.add<ClockDriver>("ClockDriver")
       .field("LevelMinScore", &ClockDriver::LevelMinScore)
       .field("LevelTime", &ClockDriver::LevelTime);

@@ -1,0 +1,381 @@
+#include "game/play/rotate_cannon.h"
+
+#include <stdexcept>
+#include <string>
+
+#include "engine/audio/audio.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/engine.h"
+#include "engine/core/object.h"
+#include "engine/input/input.h"
+#include "engine/physics/physics.h"
+#include "engine/render/animator.h"
+#include "game/overlay/camera_fade.h"
+#include "game/overlay/gui_pause_button.h"
+#include "game/overlay/gui_score.h"
+#include "game/overlay/gui_start_counter.h"
+#include "game/play/cube.h"
+#include "game/play/lightning_bolt.h"
+#include "game/play/score.h"
+
+namespace game {
+namespace {
+
+using Click = GuiPauseButton::ClickAction;
+
+constexpr float kRayLength = 1e5f;  // "unlimited": far past any level
+constexpr float kArrivalSlack = 0.1f;
+constexpr float kPullFactor = 1.5f;
+constexpr float kFireAnimationTime = 0.4f;
+constexpr float kClockSecond = 1.0f;
+
+bool isCandy(const engine::Object& o) { return o.compareTag("Candy") || o.compareTag("CandyEnemy"); }
+
+}  // namespace
+
+// --- set-up and teardown ----------------------------------------------------------------------
+
+void RotateCannon::start() {
+  Score::Points = 0;
+  Score::Time = LevelTime;
+  allowStartGame = false;
+  allowRotate = true;
+  isFindedObject = false;
+  isFireButtonPressed = false;
+  allowNextTouch = true;
+  GuiPauseButton::IsShowing = false;
+  GuiScore::IsShowing = false;
+  isFire = false;
+  engine::guarded(log(), engine::GuardLog::Exception, [&] {
+    GuiPauseButton::OnClickedMenu.subscribe(Click::bind<&RotateCannon::GuiPauseButton_OnClickedMenu>(this));
+    GuiPauseButton::OnClickedPause.subscribe(Click::bind<&RotateCannon::GuiPauseButton_OnClickedPause>(this));
+    GuiPauseButton::OnClickedMute.subscribe(Click::bind<&RotateCannon::GuiPauseButton_OnClickedMute>(this));
+    Score::OnTimeZero.subscribe(Score::Action::bind<&RotateCannon::Score_OnTimeZero>(this));
+    GuiStartCounter::OnStart.subscribe(
+        GuiStartCounter::StartAction::bind<&RotateCannon::GuiStartCounter_OnStart>(this));
+    CameraFade::OnGo.subscribe(CameraFade::FadeAction::bind<&RotateCannon::CameraFade_OnGo>(this));
+    Score::OnScoreChanged.subscribe(Score::Action::bind<&RotateCannon::Score_OnScoreChanged>(this));
+    Score::OnTimeChanged.subscribe(Score::Action::bind<&RotateCannon::Score_OnTimeChanged>(this));
+    animator = engine::Ref<engine::Animator>(&require(Player, "Player"));
+    animatorPaka = engine::Ref<engine::Animator>(&require(Paka, "Paka"));
+    engine().platform().keepScreenOn = true;
+    Score::PointsMinInLevel = LevelMinScore;
+    Score::OnScoreComplied.subscribe(Score::Action::bind<&RotateCannon::Score_OnScoreComplied>(this));
+  });
+}
+
+void RotateCannon::onDestroy() {
+  GuiPauseButton::OnClickedMenu.unsubscribe(Click::bind<&RotateCannon::GuiPauseButton_OnClickedMenu>(this));
+  GuiPauseButton::OnClickedPause.unsubscribe(Click::bind<&RotateCannon::GuiPauseButton_OnClickedPause>(this));
+  GuiPauseButton::OnClickedMute.unsubscribe(Click::bind<&RotateCannon::GuiPauseButton_OnClickedMute>(this));
+  Score::OnTimeZero.unsubscribe(Score::Action::bind<&RotateCannon::Score_OnTimeZero>(this));
+  GuiStartCounter::OnStart.unsubscribe(
+      GuiStartCounter::StartAction::bind<&RotateCannon::GuiStartCounter_OnStart>(this));
+  CameraFade::OnGo.unsubscribe(CameraFade::FadeAction::bind<&RotateCannon::CameraFade_OnGo>(this));
+  engine().time().timeScale = 1;
+  GuiPauseButton::IsPause = false;
+  Score::OnScoreChanged.unsubscribe(Score::Action::bind<&RotateCannon::Score_OnScoreChanged>(this));
+  Score::OnTimeChanged.unsubscribe(Score::Action::bind<&RotateCannon::Score_OnTimeChanged>(this));
+  Score::OnScoreComplied.unsubscribe(Score::Action::bind<&RotateCannon::Score_OnScoreComplied>(this));
+}
+
+// --- hooks --------------------------------------------------------------------------------------
+
+void RotateCannon::update() {
+  if (!allowStartGame) return;
+  if (isRotateCannon()) rotateCannon();
+  if (isFindedObject) moveObjectToCannon();
+  if (isFire) {
+    DrawLaserOn();
+    if (isFire && disableLaser()) isFire = false;
+  } else {
+    DrawLaserOff();
+  }
+  scanIsfire();
+  scanButton();
+}
+
+void RotateCannon::fixedUpdate() {
+  if (animationIsRun) {
+    tmpTime += engine().time().fixedDeltaTime;
+    if (tmpTime > kFireAnimationTime) {
+      setRun(0);
+      animationIsRun = false;
+      tmpTime = 0;
+    }
+  }
+  if (allowStartGame) oneSecTime();
+}
+
+void RotateCannon::oneSecTime() {
+  if (oneSec > kClockSecond) {
+    oneSec = 0;
+    Score::AddTime(-1);
+  } else {
+    oneSec += engine().time().fixedDeltaTime;
+  }
+}
+
+// --- the swing --------------------------------------------------------------------------------
+
+bool RotateCannon::isRotateCannon() const { return allowRotate && now() > allowRotateTimeDelay; }
+
+void RotateCannon::rotateCannon() {
+  const float angle = object().transform().localRotation().eulerAngles().z;
+  if (smer == 1 && angle >= angle1) smer = -1;
+  if (smer == -1 && angle <= angle2) smer = 1;
+  object().transform().rotate({0, 0, smer * stepAngle * engine().time().deltaTime});
+}
+
+// --- input --------------------------------------------------------------------------------------
+
+void RotateCannon::scanButton() {
+  const engine::Input& in = engine().input();
+  if (in.getKey(engine::Key::Space)) isFireButtonPressed = true;
+  if (in.getKeyDown(engine::Key::Backspace) || in.getKeyDown(engine::Key::Escape) ||
+      in.getKeyDown(engine::Key::LeftArrow) || in.getKeyDown(engine::Key::JoystickButton6))
+    engine().loadScene("Menu");
+  if (in.getButtonUp("Submit") || in.getButtonDown("Fire1")) isFireButtonPressed = true;
+  scanTouchScreen2();
+}
+
+void RotateCannon::scanTouchScreen2() {
+  const engine::PlatformInfo& p = engine().platform();
+  if (!p.android && !p.touchScreen) return;  // touches count where a touch screen exists
+  const auto& touches = engine().input().touches();
+  for (const engine::Touch& t : touches) {
+    const bool down = t.phase == engine::TouchPhase::Began || t.phase == engine::TouchPhase::Moved ||
+                      t.phase == engine::TouchPhase::Stationary;
+    if (down && allowNextTouch) {
+      isFireButtonPressed = true;
+      allowNextTouch = false;
+    }
+    if (t.phase == engine::TouchPhase::Ended) allowNextTouch = true;
+  }
+  if (touches.empty()) allowNextTouch = true;
+}
+
+void RotateCannon::scanIsfire() {
+  if (!isFireButtonPressed || !allowRotate) return;
+  isFireButtonPressed = false;
+  isFire = true;
+  tmpTime = 0;
+  engine::guarded(log(), engine::GuardLog::Exception, [&] {
+    setRun(1);
+    animationIsRun = true;
+    allowRotate = false;
+    findObject();
+  });
+}
+
+// --- the shot -------------------------------------------------------------------------------
+
+void RotateCannon::findObject() {
+  engine::guarded(log(), engine::GuardLog::Exception, [&] {
+    auto* physics = engine().module<engine::Physics>();
+    if (!physics) throw std::runtime_error("the engine has no physics");
+    const engine::Vec3 from = require(StartTransform, "StartTransform").transform().position();
+    const engine::Vec3 to = require(EndTransform, "EndTransform").transform().position();
+    const auto hit = physics->raycast(from, to - from, kRayLength);
+    if (hit && isCandy(*hit->object)) {
+      findedObject = hit->object;
+      isFindedObject = true;
+      return;
+    }
+    findedObject.reset();
+    isFindedObject = false;
+  });
+}
+
+void RotateCannon::moveObjectToCannon() {
+  if (allowRotate || !isFindedObject) return;
+  engine::guarded(log(), engine::GuardLog::Exception, [&] {
+    engine::Object* block = findedObject.get();
+    if (!block) return;  // gone: the beam step ends the shot
+    Cube* cube = block->getComponent<Cube>();
+    if (!cube) throw std::runtime_error("caught object '" + block->name() + "' is not a block");
+    cube->RunMove = false;
+    const float dt = engine().time().deltaTime;
+    if (cube->Candy == Cube::CandyType::explosion || cube->Candy == Cube::CandyType::autoExplosion) {
+      if (explosiaDelay > 0) explosiaDelay -= dt;
+      if (!(explosiaDelay > 0)) {
+        cube->ExplosionWithDamage();
+        allowRotateWithDelay(1);
+        playOneShot(1);
+      }
+      return;
+    }
+    const engine::Vec3 muzzle = require(StartTransform, "StartTransform").transform().position();
+    engine::Transform& t = block->transform();
+    t.setPosition(engine::moveTowards(t.position(), muzzle, cube->Weights * (dt * kPullFactor)));
+    if (t.position().y > muzzle.y - kArrivalSlack) {
+      switch (cube->Candy) {
+        case Cube::CandyType::score:
+          Score::AddPoints(cube->AddPoints);
+          break;
+        case Cube::CandyType::time:
+          Score::AddTime(cube->AddTime);
+          break;
+        case Cube::CandyType::bonus:
+          if (engine().random().range(0, 10) >= 6)
+            Score::AddTime(cube->AddTime);
+          else
+            Score::AddPoints(cube->AddPoints);
+          break;
+        default:
+          break;
+      }
+      allowRotateWithDelay(1);
+    }
+  });
+}
+
+void RotateCannon::DrawLaserOn() {
+  if (allowRotate) return;
+  engine::guarded(log(), engine::GuardLog::Exception, [&] {
+    LightningBolt& beam = bolt();
+    engine::Object& laser = require(Laser, "Laser");
+    engine::Object* block = isFindedObject ? findedObject.get() : nullptr;
+    if (block) {
+      require(beam.target, "Laser's target").transform().setPosition(block->transform().position());
+      beam.SetParticles();
+      laser.setActive(true);
+      require(hviezdicky, "hviezdicky").setActive(true);
+      endFireTimeDelay = now() + 1;
+    } else {
+      require(beam.target, "Laser's target")
+          .transform()
+          .setPosition(require(EndTransform, "EndTransform").transform().position());
+      beam.SetParticles();
+      laser.setActive(true);
+      allowRotateWithDelay(1);
+    }
+    if (!laserSoundIsEnable) {
+      laserSoundIsEnable = true;
+      playOneShot(3);
+    }
+  });
+}
+
+void RotateCannon::DrawLaserOff() {
+  engine::guarded(log(), engine::GuardLog::Exception, [&] {
+    require(Laser, "Laser").setActive(false);
+    LightningBolt& beam = bolt();
+    beam.SetParticles();
+    require(beam.target, "Laser's target")
+        .transform()
+        .setPosition(require(EndTransform, "EndTransform").transform().position());
+    laserSoundIsEnable = false;
+  });
+}
+
+bool RotateCannon::disableLaser() const { return now() > endFireTimeDelay; }
+
+void RotateCannon::allowRotateWithDelay(float time) {
+  engine::guarded(log(), engine::GuardLog::Exception, [&] {
+    allowRotateTimeDelay = endFireTimeDelay = now() + time;
+    allowRotate = true;
+    isFireButtonPressed = false;
+    setRun(0);
+    tmpTime = 0;
+    animationIsRun = false;
+    if (engine::Object* held = findedObject.get()) engine().destroy(*held);
+    isFindedObject = false;
+    findedObject.reset();
+    explosiaDelay = 2;
+  });
+}
+
+// --- handlers ------------------------------------------------------------------------------
+
+void RotateCannon::GuiPauseButton_OnClickedMenu() { engine().loadScene("Menu"); }
+
+void RotateCannon::GuiPauseButton_OnClickedPause() {
+  if (pause) {
+    pause = false;
+    engine().time().timeScale = 1;
+    GuiPauseButton::IsPause = false;
+  } else {
+    engine().time().timeScale = kTimeScalePaused;
+    pause = true;
+    GuiPauseButton::IsPause = true;
+  }
+}
+
+void RotateCannon::GuiPauseButton_OnClickedMute() {
+  engine::guarded(log(), engine::GuardLog::Message, [&] {
+    auto* audio = engine().module<engine::Audio>();
+    if (!audio) throw std::runtime_error("the engine has no audio");
+    audio->setMasterVolume(audio->masterVolume() > 0 ? 0.0f : kUnmutedVolume);
+  });
+}
+
+void RotateCannon::Score_OnTimeZero(int, int) {
+  allowStartGame = false;
+  allowRotate = false;
+  isFindedObject = false;
+  isFireButtonPressed = false;
+  allowNextTouch = true;
+  require(Laser, "Laser").setActive(false);
+  require(hviezdicky, "hviezdicky").setActive(false);
+  engine::AudioSource& s = source();
+  s.setClip(Zvuky.at(Score::Levelcomplied() ? 6 : 5));
+  s.play();
+}
+
+void RotateCannon::GuiStartCounter_OnStart() { allowStartGame = true; }
+
+void RotateCannon::CameraFade_OnGo() {
+  GuiStartCounter::StartCounter(3);
+  GuiPauseButton::IsShowing = true;
+  GuiScore::IsShowing = true;
+}
+
+void RotateCannon::Score_OnScoreChanged(int, int different) {
+  if (different > 0) playOneShot(4);
+}
+
+void RotateCannon::Score_OnTimeChanged(int, int different) {
+  if (different >= 1 && different <= 59) playOneShot(0);
+}
+
+void RotateCannon::Score_OnScoreComplied(int, int) { playOneShot(7); }
+
+// --- helpers ------------------------------------------------------------------------------
+
+RotateCannon::State RotateCannon::state() const {
+  return {allowStartGame, allowRotate, isFire, isFindedObject, isFireButtonPressed, allowNextTouch,
+          explosiaDelay, findedObject.get()};
+}
+
+void RotateCannon::setRun(int value) {
+  engine::Animator* a = animator.get();
+  engine::Animator* b = animatorPaka.get();
+  if (!a || !b) throw std::runtime_error("the player figure or the lever has no animator");
+  a->setInteger("Run", value);
+  b->setInteger("Run", value);
+}
+
+engine::AudioSource& RotateCannon::source() const {
+  auto* s = object().getComponent<engine::AudioSource>();
+  if (!s) throw std::runtime_error("the cannon '" + object().name() + "' has no audio source");
+  return *s;
+}
+
+void RotateCannon::playOneShot(std::size_t index) { source().playOneShot(Zvuky.at(index)); }
+
+LightningBolt& RotateCannon::bolt() const {
+  auto* b = require(Laser, "Laser").getComponent<LightningBolt>();
+  if (!b) throw std::runtime_error("the cannon's Laser carries no LightningBolt");
+  return *b;
+}
+
+engine::Object& RotateCannon::require(const engine::ObjectRef& ref, const char* field) {
+  engine::Object* o = ref.get();
+  if (!o) throw std::runtime_error(std::string("the cannon's ") + field + " is not set");
+  return *o;
+}
+
+float RotateCannon::now() const { return engine().time().time; }
+
+}  // namespace game
