@@ -29,9 +29,16 @@ const char* usage() {
          "  --frames N            stop after N frames (headless)\n"
          "  --seconds S           stop after S seconds of frame time (headless)\n"
          "  --fps N               frame rate of the headless loop (default 60)\n"
-         "  --size WxH            screen size (headless default 1920x1080)\n"
+         "  --size WxH            screen size (headless default 1920x1080, window 1280x720)\n"
          "  --seed N              seed of the game's random numbers (default 1)\n"
          "  --data-dir DIR        folder of the progress file\n"
+         "  --input FILE          replay an input script (lines of FRAME EVENT ARGS)\n"
+         "  --record FILE         write this run's input as an input script\n"
+         "  --screenshot FILE     save a PNG of the frame given by --at-frame\n"
+         "  --at-frame N          the frame to save, counted from 0\n"
+         "  --autoplay            the bot plays every level it is in\n"
+         "  --tv                  behave as on a television\n"
+         "  --menu panel|touch    which main menu to show\n"
          "  --report FILE         write a JSON summary of the run at exit\n"
          "  --debug-view          draw the editor markers\n"
          "  --help                this text\n";
@@ -76,6 +83,22 @@ Options parseCommandLine(const std::vector<std::string>& args) {
       o.report = value();
     } else if (flag == "--debug-view") {
       o.debugView = true;
+    } else if (flag == "--input") {
+      o.input = value();
+    } else if (flag == "--record") {
+      o.record = value();
+    } else if (flag == "--tv") {
+      o.television = true;
+    } else if (flag == "--screenshot") {
+      o.screenshot = value();
+    } else if (flag == "--at-frame") {
+      o.atFrame = parseNumber<long>(flag, value(), 0, 1'000'000'000L);
+    } else if (flag == "--autoplay") {
+      o.autoplay = true;
+    } else if (flag == "--menu") {
+      o.menuVariant = value();
+      if (o.menuVariant != "panel" && o.menuVariant != "touch")
+        throw UsageError("--menu: expected panel or touch, got '" + o.menuVariant + "'");
     } else {
       throw UsageError("unknown option '" + flag + "'");
     }
@@ -84,6 +107,16 @@ Options parseCommandLine(const std::vector<std::string>& args) {
   if (o.frames && o.seconds) throw UsageError("--frames and --seconds exclude each other");
   if ((o.frames || o.seconds) && !o.headless)
     throw UsageError("--frames and --seconds need --headless");
+  if (o.screenshot && !o.atFrame) throw UsageError("--screenshot needs --at-frame N");
+  if (o.atFrame && !o.screenshot) throw UsageError("--at-frame needs --screenshot FILE");
+  if (o.atFrame && o.headless) {
+    const long frames = o.frames     ? *o.frames
+                        : o.seconds ? std::lround(*o.seconds * o.fps)
+                                    : kDefaultHeadlessFrames;
+    if (*o.atFrame >= frames)
+      throw UsageError("--at-frame " + std::to_string(*o.atFrame) + ": the run has only " +
+                       std::to_string(frames) + " frames (0.." + std::to_string(frames - 1) + ")");
+  }
   return o;
 }
 

@@ -14,6 +14,9 @@ class UsageError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+/// Frames of a headless run given neither --frames nor --seconds.
+inline constexpr long kDefaultHeadlessFrames = 600;
+
 struct Options {
   bool headless = false;
   std::optional<std::string> scene;      ///< --scene NAME or --level N
@@ -26,6 +29,13 @@ struct Options {
   std::optional<std::string> dataDir;
   std::optional<std::string> report;
   bool debugView = false;
+  std::optional<std::string> input;   ///< --input FILE: an input script to replay
+  std::optional<std::string> record;  ///< --record FILE: write this run's input as a script
+  bool television = false;            ///< --tv
+  std::optional<std::string> screenshot;  ///< --screenshot FILE, taken at `atFrame`
+  std::optional<long> atFrame;            ///< --at-frame N, counted from 0
+  bool autoplay = false;                  ///< --autoplay
+  std::string menuVariant;  ///< --menu panel|touch; empty: the game picks for the device
 };
 
 /// Parses the arguments after the program name.

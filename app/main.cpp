@@ -1,66 +1,192 @@
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <exception>
+#include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/command_line.h"
 #include "app/report.h"
 #include "engine/core/engine.h"
+#include "engine/input/input_mapping_file.h"
+#include "engine/input/input_recorder.h"
+#include "engine/input/input_script.h"
+#include "engine/platform/frame_capture.h"
 #include "engine/platform/headless_loop.h"
+#include "engine/platform/input_feed.h"
 #include "engine/platform/runtime.h"
+#include "engine/platform/sdl_loop.h"
 #include "game/game_setup.h"
 
 namespace {
 
-int runHeadless(const app::Options& opt) {
-  engine::RuntimeOptions ro;
-  ro.assetDir = engine::findAssetDir();
-  ro.headless = true;
-  ro.seed = opt.seed;
-  ro.debugView = opt.debugView;
-  engine::Runtime rt(ro);
-  game::registerGameComponents(rt.registry());
-  engine::Engine& e = rt.engine();
-  e.setSceneList(game::sceneList());
-  e.log().setSink([](std::string_view line) {
-    std::fwrite(line.data(), 1, line.size(), stdout);
-    std::fputc('\n', stdout);
-  });
+/// A file or device problem found before or after the run: one line, exit status 2.
+struct RunError {
+  std::string message;
+};
 
+void loadFirstScene(engine::Runtime& rt, const app::Options& opt) {
+  engine::Engine& e = rt.engine();
   // The first scene is read here, so a bad file ends the run before it starts.
   try {
     if (opt.sceneFile) {
       const std::filesystem::path file(*opt.sceneFile);
       e.loadScene(file.stem().string(), rt.loader().readFile(file));
-    } else {
-      const std::string name = opt.scene.value_or("Menu");
-      const auto& list = e.sceneList();
-      if (std::find(list.begin(), list.end(), name) == list.end()) {
-        std::fprintf(stderr, "candybeam: no scene named '%s'\n", name.c_str());
-        return 2;
-      }
-      e.loadScene(name, rt.loader().read(name));
+      return;
     }
+    const std::string name = opt.scene.value_or("Menu");
+    const auto& list = e.sceneList();
+    if (std::find(list.begin(), list.end(), name) == list.end())
+      throw RunError{"no scene named '" + name + "'"};
+    e.loadScene(name, rt.loader().read(name));
   } catch (const engine::SceneError& err) {
-    std::fprintf(stderr, "candybeam: %s\n", err.what());
-    return 2;
+    throw RunError{err.what()};
   }
+}
 
+std::unique_ptr<engine::Runtime> makeRuntime(const app::Options& opt) {
+  engine::RuntimeOptions ro;
+  ro.assetDir = engine::findAssetDir();
+  ro.headless = opt.headless;
+  ro.seed = opt.seed;
+  ro.debugView = opt.debugView;
+  try {
+    return std::make_unique<engine::Runtime>(ro);
+  } catch (const engine::InputMappingError& err) {
+    throw RunError{err.what()};
+  }
+}
+
+long runHeadless(engine::Runtime& rt, engine::InputFeed& feed, const app::Options& opt) {
+  engine::Engine& e = rt.engine();
+  engine::FrameCapture* capture = nullptr;
+  if (opt.screenshot) {
+    try {
+      capture = &e.addModule(std::make_unique<engine::FrameCapture>(
+          e, rt.assets(), e.platform().screenWidth, e.platform().screenHeight));
+    } catch (const std::runtime_error& err) {
+      throw RunError{std::string("--screenshot: ") + err.what()};
+    }
+  }
   engine::HeadlessLoop loop;
   loop.fps = opt.fps;
+  loop.frames = app::kDefaultHeadlessFrames;
   if (opt.frames) loop.frames = *opt.frames;
   if (opt.seconds) loop.frames = std::lround(*opt.seconds * opt.fps);
+  loop.beforeFrame = [&](long n) {
+    feed.startFrame(n);
+    if (capture) capture->setDrawing(n == *opt.atFrame);
+  };
+  std::string shotError;
+  bool shot = false;
+  if (capture)
+    loop.afterFrame = [&](long n) {
+      if (n != *opt.atFrame) return;
+      try {
+        capture->save(*opt.screenshot);
+        shot = true;
+      } catch (const std::exception& err) {
+        shotError = err.what();
+      }
+    };
   const long ran = loop.run(e);
+  if (!shotError.empty()) throw RunError{shotError};
+  if (capture && !shot)
+    throw RunError{"--at-frame " + std::to_string(*opt.atFrame) + ": the run ended after " +
+                   std::to_string(ran) + " frames; no screenshot"};
+  return ran;
+}
+
+std::unique_ptr<engine::SdlLoop> openWindow(const app::Options& opt) {
+  engine::WindowOptions wo;
+  if (opt.width > 0) {
+    wo.width = opt.width;
+    wo.height = opt.height;
+  }
+  try {
+    return std::make_unique<engine::SdlLoop>(wo);
+  } catch (const engine::WindowError& err) {
+    throw RunError{err.what()};
+  }
+}
+
+long runWindow(engine::SdlLoop& loop, engine::InputFeed& feed, const app::Options& opt) {
+  bool shot = false;
+  std::string shotError;
+  if (opt.screenshot)
+    loop.afterFrame = [&](long n) {
+      if (n != *opt.atFrame) return;
+      try {
+        loop.saveScreenshot(*opt.screenshot);
+        shot = true;
+      } catch (const std::exception& err) {
+        shotError = err.what();
+      }
+    };
+  const long ran = loop.run(feed);
+  if (!shotError.empty()) throw RunError{shotError};
+  if (opt.screenshot && !shot)
+    throw RunError{"--at-frame " + std::to_string(*opt.atFrame) + ": the run ended after " +
+                   std::to_string(ran) + " frames; no screenshot"};
+  return ran;
+}
+
+int run(const app::Options& opt) {
+  // Everything that can be wrong with the files is found before a window opens.
+  engine::InputScript script;
+  if (opt.input) {
+    try {
+      script = engine::InputScript::readFile(*opt.input);
+    } catch (const engine::InputScriptError& err) {
+      throw RunError{err.what()};
+    }
+  }
+  // Found out now, not after a long run.
+  if (opt.record && !std::ofstream(*opt.record, std::ios::binary | std::ios::trunc))
+    throw RunError{*opt.record + ": cannot write the input record"};
+
+  // The window before the runtime, since the runtime opens the sound device; but the window
+  // closes first, while the engine whose renderer drew into it is still there.
+  std::unique_ptr<engine::Runtime> rt;
+  std::unique_ptr<engine::SdlLoop> window;
+  if (!opt.headless) window = openWindow(opt);
+  rt = makeRuntime(opt);
+  game::registerGameComponents(rt->registry());
+  engine::Engine& e = rt->engine();
+  e.setSceneList(game::sceneList());
+  e.log().setSink([](std::string_view line) {
+    std::fwrite(line.data(), 1, line.size(), stdout);
+    std::fputc('\n', stdout);
+  });
+  engine::PlatformInfo& platform = e.platform();
+  platform.television = opt.television;
+  if (opt.headless && opt.width > 0) {
+    platform.screenWidth = opt.width;
+    platform.screenHeight = opt.height;
+  }
+  loadFirstScene(*rt, opt);
+
+  engine::InputFeed feed(e);
+  feed.setScript(std::move(script));
+  engine::InputRecorder recorder;
+  if (opt.record) feed.setRecorder(&recorder);
+
+  long ran = 0;
+  if (window) {
+    window->attach(e, rt->assets());
+    ran = runWindow(*window, feed, opt);
+  } else {
+    ran = runHeadless(*rt, feed, opt);
+  }
   std::fflush(stdout);
 
-  if (opt.report) {
-    try {
-      app::writeReport(*opt.report, e, ran);
-    } catch (const std::exception& err) {
-      std::fprintf(stderr, "candybeam: %s\n", err.what());
-      return 2;
-    }
+  try {
+    if (opt.record) recorder.writeFile(*opt.record);
+    if (opt.report) app::writeReport(*opt.report, e, ran);
+  } catch (const std::exception& err) {
+    throw RunError{err.what()};
   }
   return 0;
 }
@@ -82,11 +208,11 @@ int main(int argc, char** argv) {
     return 2;
   }
   try {
-    if (!opt.headless) {
-      std::fputs("candybeam: the windowed game is not built yet; run with --headless\n", stderr);
-      return 2;
-    }
-    return runHeadless(opt);
+    return run(opt);
+  } catch (const RunError& err) {
+    std::fflush(stdout);
+    std::fprintf(stderr, "candybeam: %s\n", err.message.c_str());
+    return 2;
   } catch (const std::exception& err) {
     std::fprintf(stderr, "candybeam: %s\n", err.what());
     return 1;

@@ -7,6 +7,7 @@
 #include "game/overlay/gui_pause_button.h"
 #include "game/overlay/gui_score.h"
 #include "game/overlay/gui_start_counter.h"
+#include "game/overlay/overlay_components.h"
 #include "game/play/clock_driver.h"
 #include "game/play/cube.h"
 #include "game/play/lightning_bolt.h"
@@ -34,6 +35,7 @@ void registerGameComponents(engine::ComponentRegistry& r) {
   r.add<LightningBolt>("LightningBolt").field("target", &LightningBolt::target);
   r.add<MoveLoop>("MoveLoop").field("RunMove", &MoveLoop::RunMove);
   r.add<PathPoint>("PathPoint");
+  registerOverlayComponents(r);
   r.add<RotateCannon>("RotateCannon")
       .field("LevelMinScore", &RotateCannon::LevelMinScore)
       .field("LevelTime", &RotateCannon::LevelTime)

@@ -1,34 +1,464 @@
-// Placeholder until the immediate-mode GUI lands: draws nothing, clicks nothing.
 #include "engine/gui/gui.h"
 
-namespace engine {
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <utility>
 
-struct Gui::Impl {
-  GuiSkin skin;
+#include "engine/core/component.h"
+#include "engine/core/engine.h"
+#include "engine/core/object.h"
+#include "engine/gui/gui_layout.h"
+#include "engine/input/input.h"
+#include "engine/render/texture.h"
+
+namespace engine {
+namespace {
+
+/// A button: the behaviour that calls it and its place among that behaviour's buttons.
+struct ControlId {
+  const Behaviour* owner = nullptr;
+  int index = -1;
+  friend bool operator==(const ControlId&, const ControlId&) = default;
 };
 
-Gui::Gui(Engine& engine) : impl_(std::make_unique<Impl>()), engine_(engine) {}
+Vec2 guessTextSize(std::string_view text, const GuiStyle& style) {
+  float lines = 1, longest = 0, current = 0;
+  for (const char ch : text) {
+    if (ch == '\n') {
+      longest = std::max(longest, current);
+      current = 0;
+      lines += 1;
+    } else if ((static_cast<unsigned char>(ch) & 0xC0) != 0x80) {  // count characters, not bytes
+      current += 1;
+    }
+  }
+  longest = std::max(longest, current);
+  return {0.55f * style.fontSize * longest, 1.2f * style.fontSize * lines};
+}
+
+Rect inset(const Rect& r, const Rect& pad) {
+  return {r.x + pad.x, r.y + pad.y, std::max(r.width - pad.x - pad.width, 0.0f),
+          std::max(r.height - pad.y - pad.height, 0.0f)};
+}
+
+/// The picture scaled to fit the box, keeping its shape, placed by the alignment.
+Rect fitPicture(const Rect& box, const Texture& picture, TextAnchor alignment) {
+  if (picture.width() <= 0 || picture.height() <= 0) return box;
+  const float k = std::min(box.width / picture.width(), box.height / picture.height());
+  const float w = picture.width() * k, h = picture.height() * k;
+  const auto a = static_cast<int>(alignment);
+  const float column = static_cast<float>(a % 3) * 0.5f, row = static_cast<float>(a / 3) * 0.5f;
+  return {box.x + (box.width - w) * column, box.y + (box.height - h) * row, w, h};
+}
+
+GuiEvent::Type eventType(PointerEvent::Kind kind) {
+  switch (kind) {
+    case PointerEvent::Kind::Down:
+      return GuiEvent::Type::PointerDown;
+    case PointerEvent::Kind::Up:
+      return GuiEvent::Type::PointerUp;
+    default:
+      return GuiEvent::Type::PointerMove;
+  }
+}
+
+bool fingerDown(const Input& in, int fingerId) {
+  return std::any_of(in.touches().begin(), in.touches().end(), [&](const Touch& t) {
+    return t.fingerId == fingerId && t.phase != TouchPhase::Ended &&
+           t.phase != TouchPhase::Cancelled;
+  });
+}
+
+}  // namespace
+
+struct Gui::Impl {
+  explicit Impl(Gui& g) : gui(g) {}
+
+  Gui& gui;
+  const GuiSkin defaultSkin = GuiSkin::defaults();
+  std::shared_ptr<const GuiSkin> skin;  // the running behaviour's; null: the default skin
+  Behaviour* current = nullptr;         // whose onGui runs now
+  int buttons = 0;                      // buttons so far in the current onGui
+  std::unordered_map<const Behaviour*, int> depths;
+
+  // The pressed control follows one pointer (the mouse or the first finger) until it lets go.
+  std::optional<ControlId> hot;
+  int hotPointer = -1;
+  int lastPointer = -1;  // the pointer that moved last: a lifted finger shows no hover
+
+  // Layout of the running behaviour's pass.
+  struct Deferred {
+    int entry;  // layout entry whose place it is drawn at, or -1 for `rect`
+    Rect rect;
+    std::function<void(const Rect&)> paint;
+  };
+  GuiLayout layout;
+  int layoutControls = 0;
+  std::vector<std::pair<int, int>> entries;  // (layout entry, layout control number)
+  std::vector<Deferred> deferred;            // repaint drawing that waits for the layout
+  std::vector<Rect> places;                  // this pass's places by layout control number
+  std::vector<Rect> previous;                // the places of the behaviour's last pass
+  std::unordered_map<const Behaviour*, std::vector<Rect>> lastPlaces;
+
+  [[nodiscard]] bool repaint() const { return gui.event_.type == GuiEvent::Type::Repaint; }
+  [[nodiscard]] ControlId nextId() { return {current, buttons++}; }
+
+  /// Draws now, or once the open layout is solved so the drawing keeps call order.
+  template <class Paint>
+  void paint(int entry, const Rect& r, Paint&& p) {
+    if (!repaint()) return;
+    if (layout.open())
+      deferred.push_back({entry, r, std::forward<Paint>(p)});
+    else
+      p(r);
+  }
+
+  void push(DrawCommand c) { gui.drawList_.commands.push_back(std::move(c)); }
+
+  void paintControl(const Rect& r, const GuiMatrix& m, const GuiStyle& style,
+                    const GuiStyleState& state, std::string_view text, const Texture* picture,
+                    const std::shared_ptr<const Texture>& pictureRef) {
+    if (state.background) {
+      DrawCommand c;
+      c.kind = DrawCommand::Kind::Texture;
+      c.rect = m.apply(r);
+      c.texture = state.background;
+      push(std::move(c));
+    }
+    const Rect content = inset(r, style.padding);
+    if (picture) {
+      DrawCommand c;
+      c.kind = DrawCommand::Kind::Texture;
+      c.rect = m.apply(fitPicture(content, *picture, style.alignment));
+      c.texture = pictureRef;
+      push(std::move(c));
+    }
+    if (!text.empty()) {
+      DrawCommand c;
+      c.kind = DrawCommand::Kind::Text;
+      c.rect = m.apply(content);
+      c.text = std::string(text);
+      c.font = style.font;
+      c.fontPixels = style.fontSize * m.sy;
+      c.alignment = style.alignment;
+      c.wordWrap = style.wordWrap;
+      c.color = state.textColor;
+      push(std::move(c));
+    }
+  }
+
+  [[nodiscard]] bool hoverShown() const {
+    return lastPointer == -1 || fingerDown(gui.engine_.input(), lastPointer);
+  }
+
+  /// Pressed and held over it: active; the pointer over it and nothing else pressed: hover.
+  [[nodiscard]] const GuiStyleState& buttonState(const Rect& r, const GuiMatrix& m,
+                                                 const GuiStyle& style, ControlId id) const {
+    const Input& in = gui.engine_.input();
+    const Vec2 p = m.inverse({in.pointerX(), in.pointerY()});
+    const bool over = r.contains(p.x, p.y);
+    const bool pressed = hot && *hot == id;
+    if (pressed && over) return style.active;
+    if (over && !hot && hoverShown()) return style.hover;
+    return style.normal;
+  }
+
+  /// The pointer passes of a button; `r` is null while a layout button has no place yet.
+  bool buttonEvent(const Rect* r, ControlId id) {
+    GuiEvent& ev = gui.event_;
+    const auto over = [&] {
+      const Vec2 p = gui.matrix_.inverse(ev.screen);
+      return r && r->contains(p.x, p.y);
+    };
+    if (ev.type == GuiEvent::Type::PointerDown) {
+      if (!hot && over()) {
+        hot = id;
+        hotPointer = ev.pointerId;
+        ev.type = GuiEvent::Type::Used;
+      }
+    } else if (ev.type == GuiEvent::Type::PointerUp) {
+      if (hot && *hot == id && ev.pointerId == hotPointer) {
+        hot.reset();
+        if (over()) {
+          ev.type = GuiEvent::Type::Used;
+          return true;
+        }
+      }
+    }
+    return false;
+  }
+
+  bool button(const Rect* r, int entry, const Rect& placed, std::string_view text,
+              const GuiStyle& style, const std::shared_ptr<const Texture>& picture) {
+    const ControlId id = nextId();
+    const bool clicked = buttonEvent(r, id);
+    paint(entry, placed,
+          [this, m = gui.matrix_, style, id, text = std::string(text), picture](const Rect& at) {
+            paintControl(at, m, style, buttonState(at, m, style, id), text, picture.get(), picture);
+          });
+    return clicked;
+  }
+
+  void label(int entry, const Rect& r, std::string_view text, const GuiStyle& style) {
+    paint(entry, r, [this, m = gui.matrix_, style, text = std::string(text)](const Rect& at) {
+      paintControl(at, m, style, style.normal, text, nullptr, nullptr);
+    });
+  }
+
+  // --- layout ---------------------------------------------------------------------------------
+
+  /// Layout calls outside an area go into one covering the screen.
+  void ensureArea() {
+    if (layout.open()) return;
+    const PlatformInfo& screen = gui.engine_.platform();
+    const GuiMatrix& m = gui.matrix_;
+    const Vec2 origin = m.inverse({0, 0});
+    const Vec2 corner = m.inverse(
+        {static_cast<float>(screen.screenWidth), static_cast<float>(screen.screenHeight)});
+    layout.beginArea({origin.x, origin.y, corner.x - origin.x, corner.y - origin.y});
+  }
+
+  [[nodiscard]] Vec2 contentSize(std::string_view text, const Texture* picture,
+                                 const GuiStyle& style) const {
+    Vec2 size{style.fixedWidth, style.fixedHeight};
+    if (size.x > 0 && size.y > 0) return size;
+    Vec2 content = picture        ? Vec2{picture->width(), picture->height()}
+                   : gui.measure_ ? gui.measure_(text, style)
+                                  : guessTextSize(text, style);
+    content.x += style.padding.x + style.padding.width;
+    content.y += style.padding.y + style.padding.height;
+    if (size.x <= 0) size.x = content.x;
+    if (size.y <= 0) size.y = content.y;
+    return size;
+  }
+
+  /// Adds a layout control; `place` is where the previous pass put it (null: nowhere yet).
+  int layoutControl(std::string_view text, const Texture* picture, const GuiStyle& style,
+                    const Rect*& place) {
+    ensureArea();
+    const int entry = layout.control(contentSize(text, picture, style), style.margin);
+    const int number = layoutControls++;
+    entries.emplace_back(entry, number);
+    place = static_cast<std::size_t>(number) < previous.size()
+                ? &previous[static_cast<std::size_t>(number)]
+                : nullptr;
+    return entry;
+  }
+
+  /// Places the recorded entries, keeps the places for the next pass and draws what waited.
+  void flushLayout() {
+    layout.closeAll();
+    layout.solve();
+    for (const auto& [entry, number] : entries) {
+      if (places.size() <= static_cast<std::size_t>(number))
+        places.resize(static_cast<std::size_t>(number) + 1);
+      places[static_cast<std::size_t>(number)] = layout.rect(entry);
+    }
+    std::vector<Deferred> waiting = std::move(deferred);
+    deferred.clear();
+    for (const Deferred& d : waiting) d.paint(d.entry >= 0 ? layout.rect(d.entry) : d.rect);
+    layout.clear();
+    entries.clear();
+  }
+
+  void runBehaviour(Behaviour& b) {
+    current = &b;
+    buttons = 0;
+    skin.reset();
+    gui.matrix_ = GuiMatrix{};
+    layoutControls = 0;
+    places.clear();
+    if (auto it = lastPlaces.find(&b); it != lastPlaces.end())
+      previous = std::move(it->second);
+    else
+      previous.clear();
+
+    gui.engine_.callHook([&] { b.onGui(); });
+
+    // A hook that threw or forgot an end call still leaves the layout whole.
+    if (layout.open() || !entries.empty() || !deferred.empty()) flushLayout();
+    if (places.empty())
+      lastPlaces.erase(&b);
+    else
+      lastPlaces[&b] = std::move(places);
+    current = nullptr;
+    skin.reset();
+  }
+
+  [[nodiscard]] int depthOf(const Behaviour* b) const {
+    const auto it = depths.find(b);
+    return it == depths.end() ? 0 : it->second;
+  }
+
+  [[nodiscard]] static bool runs(const Behaviour& b) {
+    return b.started() && b.isActiveAndEnabled() && !b.object().destroying();
+  }
+
+  void runPass(const GuiEvent& ev) {
+    gui.event_ = ev;
+    // A copy: a hook may create behaviours (they join the next pass) or destroy them.
+    std::vector<Behaviour*> order;
+    for (Behaviour* b : gui.engine_.guiBehaviours())
+      if (runs(*b)) order.push_back(b);
+    const bool back = ev.type == GuiEvent::Type::Repaint;
+    std::stable_sort(order.begin(), order.end(), [&](const Behaviour* a, const Behaviour* c) {
+      return back ? depthOf(a) > depthOf(c) : depthOf(a) < depthOf(c);
+    });
+    for (Behaviour* b : order)
+      if (runs(*b)) runBehaviour(*b);  // an earlier hook may have switched it off
+  }
+
+  /// Whether the pointer holding the pressed control is still down. A new press by the same
+  /// pointer means its release never came (focus lost): the press starts over.
+  [[nodiscard]] bool holderStillDown(int pressingPointer) const {
+    if (hotPointer == pressingPointer) return false;
+    const Input& in = gui.engine_.input();
+    return hotPointer == -1 ? in.getKey(Key::Mouse0) : fingerDown(in, hotPointer);
+  }
+};
+
+Gui::Gui(Engine& engine)
+    : impl_(std::make_unique<Impl>(*this)), engine_(engine), measure_(guessTextSize) {}
 Gui::~Gui() = default;
-void Gui::setDepth(int) {}
-void Gui::setSkin(std::shared_ptr<const GuiSkin>) {}
-const GuiSkin& Gui::skin() const { return impl_->skin; }
-void Gui::label(const Rect&, std::string_view, const GuiStyle&) {}
-bool Gui::button(const Rect&, std::string_view, const GuiStyle&) { return false; }
-bool Gui::button(const Rect&, const std::shared_ptr<const Texture>&) { return false; }
-bool Gui::button(const Rect&, const std::shared_ptr<const Texture>&, const GuiStyle&) { return false; }
-void Gui::drawTexture(const Rect&, const std::shared_ptr<const Texture>&) {}
-void Gui::box(const Rect&, std::string_view, const GuiStyle&) {}
-void Gui::beginArea(const Rect&) {}
-void Gui::endArea() {}
-void Gui::beginHorizontal() {}
-void Gui::endHorizontal() {}
-void Gui::beginVertical() {}
-void Gui::endVertical() {}
-void Gui::space(float) {}
-void Gui::flexibleSpace() {}
-void Gui::layoutLabel(std::string_view, const GuiStyle&) {}
-bool Gui::layoutButton(std::string_view, const GuiStyle&) { return false; }
-bool Gui::layoutButton(const std::shared_ptr<const Texture>&, const GuiStyle&) { return false; }
-void Gui::guiPasses() {}
+
+void Gui::setDepth(int depth) {
+  if (impl_->current) impl_->depths[impl_->current] = depth;
+}
+
+void Gui::setSkin(std::shared_ptr<const GuiSkin> skin) { impl_->skin = std::move(skin); }
+
+const GuiSkin& Gui::skin() const { return impl_->skin ? *impl_->skin : impl_->defaultSkin; }
+
+void Gui::label(const Rect& r, std::string_view text, const GuiStyle& style) {
+  if (impl_->current) impl_->label(-1, r, text, style);
+}
+
+void Gui::box(const Rect& r, std::string_view text, const GuiStyle& style) {
+  if (impl_->current) impl_->label(-1, r, text, style);
+}
+
+bool Gui::button(const Rect& r, std::string_view text, const GuiStyle& style) {
+  return impl_->current && impl_->button(&r, -1, r, text, style, nullptr);
+}
+
+bool Gui::button(const Rect& r, const std::shared_ptr<const Texture>& picture) {
+  return button(r, picture, skin().button);
+}
+
+bool Gui::button(const Rect& r, const std::shared_ptr<const Texture>& picture,
+                 const GuiStyle& style) {
+  return impl_->current && impl_->button(&r, -1, r, {}, style, picture);
+}
+
+void Gui::drawTexture(const Rect& r, const std::shared_ptr<const Texture>& picture) {
+  if (!impl_->current || !picture) return;
+  impl_->paint(-1, r, [this, m = matrix_, picture](const Rect& at) {
+    DrawCommand c;
+    c.kind = DrawCommand::Kind::Texture;
+    c.rect = m.apply(at);
+    c.texture = picture;
+    impl_->push(std::move(c));
+  });
+}
+
+void Gui::beginArea(const Rect& r) {
+  if (impl_->current) impl_->layout.beginArea(r);
+}
+
+void Gui::endArea() {
+  if (!impl_->current) return;
+  impl_->layout.endArea();
+  if (!impl_->layout.open()) impl_->flushLayout();
+}
+
+void Gui::beginHorizontal() {
+  if (!impl_->current) return;
+  impl_->ensureArea();
+  impl_->layout.beginGroup(true);
+}
+
+void Gui::endHorizontal() {
+  if (impl_->current) impl_->layout.endGroup();
+}
+
+void Gui::beginVertical() {
+  if (!impl_->current) return;
+  impl_->ensureArea();
+  impl_->layout.beginGroup(false);
+}
+
+void Gui::endVertical() {
+  if (impl_->current) impl_->layout.endGroup();
+}
+
+void Gui::space(float units) {
+  if (!impl_->current) return;
+  impl_->ensureArea();
+  impl_->layout.space(units);
+}
+
+void Gui::flexibleSpace() {
+  if (!impl_->current) return;
+  impl_->ensureArea();
+  impl_->layout.flexibleSpace();
+}
+
+void Gui::layoutLabel(std::string_view text, const GuiStyle& style) {
+  if (!impl_->current) return;
+  const Rect* place = nullptr;
+  const int entry = impl_->layoutControl(text, nullptr, style, place);
+  impl_->label(entry, {}, text, style);
+}
+
+bool Gui::layoutButton(std::string_view text, const GuiStyle& style) {
+  if (!impl_->current) return false;
+  const Rect* place = nullptr;
+  const int entry = impl_->layoutControl(text, nullptr, style, place);
+  return impl_->button(place, entry, {}, text, style, nullptr);
+}
+
+bool Gui::layoutButton(const std::shared_ptr<const Texture>& picture, const GuiStyle& style) {
+  if (!impl_->current) return false;
+  const Rect* place = nullptr;
+  const int entry = impl_->layoutControl({}, picture.get(), style, place);
+  return impl_->button(place, entry, {}, {}, style, picture);
+}
+
+void Gui::guiPasses() {
+  Impl& s = *impl_;
+  // A copy: the passes must not see the queue change under them.
+  const std::vector<PointerEvent> events = engine_.input().pointerEvents();
+  for (const PointerEvent& pe : events) {
+    GuiEvent ev;
+    ev.type = eventType(pe.kind);
+    ev.screen = {pe.x, pe.y};
+    ev.pointerId = pe.fingerId;
+    s.lastPointer = pe.fingerId;
+    if (ev.type == GuiEvent::Type::PointerDown && s.hot && !s.holderStillDown(pe.fingerId))
+      s.hot.reset();
+    const bool releasesHot =
+        ev.type == GuiEvent::Type::PointerUp && s.hot && pe.fingerId == s.hotPointer;
+    s.runPass(ev);
+    // Letting go ends the press even when the pressed control did not run in this pass.
+    if (releasesHot) s.hot.reset();
+  }
+  drawList_.clear();
+  GuiEvent repaint;
+  repaint.screen = {engine_.input().pointerX(), engine_.input().pointerY()};
+  s.runPass(repaint);
+}
+
+void Gui::onObjectDestroyed(Object& object) {
+  Impl& s = *impl_;
+  for (const auto& c : object.components()) {
+    const auto* b = dynamic_cast<const Behaviour*>(c.get());
+    if (!b) continue;
+    s.depths.erase(b);
+    s.lastPlaces.erase(b);
+    if (s.hot && s.hot->owner == b) s.hot.reset();
+  }
+}
 
 }  // namespace engine

@@ -15,6 +15,7 @@ namespace engine {
 
 class Behaviour;
 class Engine;
+class Object;
 class Texture;
 
 /// The event a GUI pass handles.
@@ -30,7 +31,8 @@ struct GuiEvent {
 /// order (lower depth in front: events go front to back and a control that takes an event stops
 /// it for the rest; repaint goes back to front). Inside onGui() a behaviour calls the controls
 /// below; buttons return true in the pass that completes their click (press and release on the
-/// same control). The matrix, the skin and the depth start afresh for every behaviour's pass.
+/// same control). The matrix and the skin start afresh for every behaviour's pass; its depth is
+/// the one it last set (0 until it sets one). Equal depths keep creation order in every pass.
 class Gui final : public Module {
  public:
   explicit Gui(Engine& engine);
@@ -42,7 +44,7 @@ class Gui final : public Module {
   [[nodiscard]] const GuiEvent& event() const { return event_; }
   void setMatrix(const GuiMatrix& m) { matrix_ = m; }
   [[nodiscard]] const GuiMatrix& matrix() const { return matrix_; }
-  /// The calling behaviour's depth; it orders the next passes.
+  /// The calling behaviour's depth; it orders the next passes (this one is already ordered).
   void setDepth(int depth);
   void setSkin(std::shared_ptr<const GuiSkin> skin);
   [[nodiscard]] const GuiSkin& skin() const;
@@ -57,7 +59,12 @@ class Gui final : public Module {
   void box(const Rect& r, std::string_view text, const GuiStyle& style);
 
   // Automatic layout: areas hold rows (horizontal) and columns (vertical) of controls placed one
-  // after another with the style's margins; fixed spaces push the next control along.
+  // after another with the style's margins; fixed spaces push the next control along, flexible
+  // spaces share the room left over. A control's size is the style's fixed size, else its
+  // content's (text measure or picture size) plus padding. Repaint places everything once the
+  // outermost area has closed; pointer passes hit-test the places of the behaviour's previous
+  // pass (what is on the screen). Layout calls outside an area go into one covering the screen.
+  // See engine/gui/gui_layout.h for the rules.
   void beginArea(const Rect& r);
   void endArea();
   void beginHorizontal();
@@ -72,9 +79,12 @@ class Gui final : public Module {
 
   // --- the engine side -----------------------------------------------------------------------
   void guiPasses() override;
+  /// Forgets the depth, layout and pressed control of the object's behaviours.
+  void onObjectDestroyed(Object& object) override;
   /// What the last repaint pass drew.
   [[nodiscard]] const DrawList& drawList() const { return drawList_; }
-  /// Text size in reference units for layout; the renderer installs a real measure.
+  /// Text size in reference units for layout; the renderer installs a real measure. The default
+  /// guesses 0.55 x font size per character and 1.2 x font size per line.
   using TextMeasure = std::function<Vec2(std::string_view text, const GuiStyle& style)>;
   void setTextMeasure(TextMeasure measure) { measure_ = std::move(measure); }
 

@@ -13,11 +13,13 @@ namespace engine {
 class LoadContext;
 class Texture;
 
+// clang-format off
 enum class TextAnchor {
   UpperLeft, UpperCenter, UpperRight,
   MiddleLeft, MiddleCenter, MiddleRight,
   LowerLeft, LowerCenter, LowerRight,
 };
+// clang-format on
 
 /// The look of a control in one state.
 struct GuiStyleState {
@@ -34,10 +36,10 @@ struct GuiStyle {
   TextAnchor alignment = TextAnchor::UpperLeft;
   bool wordWrap = false;
   GuiStyleState normal, hover, active;
-  float fixedWidth = 0;   ///< 0: not fixed (layout uses the content's size)
+  float fixedWidth = 0;  ///< 0: not fixed (layout uses the content's size)
   float fixedHeight = 0;
-  Rect padding{};         ///< left, top, right, bottom (x, y, width, height of the Rect)
-  Rect margin{};          ///< the same order; the gap layout leaves around the control
+  Rect padding{};  ///< left, top, right, bottom (x, y, width, height of the Rect)
+  Rect margin{};   ///< the same order; the gap layout leaves around the control
 };
 
 /// A named set of styles plus the defaults for labels, buttons and boxes.
@@ -45,15 +47,30 @@ struct GuiSkin {
   std::string name;
   GuiStyle label, button, box;
   std::map<std::string, GuiStyle, std::less<>> styles;
+  /// A style of `styles`, else "label", "button" or "box"; nullptr when there is none.
   [[nodiscard]] const GuiStyle* find(std::string_view styleName) const;
+  /// The skin the GUI uses until a behaviour sets one: plain white text of size 32, no
+  /// backgrounds; labels upper left, buttons middle centre, boxes upper centre.
+  [[nodiscard]] static GuiSkin defaults();
 };
 
 /// Scene fields: a style is "skinName/styleName" (a copy of that skin's style) or an object of
-/// style fields; a skin is a name from assets/skins.
+/// style fields (its "base" then names a "skin/Style" to start from; without one it starts from
+/// the default label); a skin is a name from assets/skins.
 void readField(const nlohmann::json& j, GuiStyle& out, LoadContext& ctx);
 
 /// Lets `assets` load GuiSkin by name from skinsDir/NAME.json; pictures come from the library's
 /// Texture loader. Errors throw SceneError naming the file and the field.
+///
+///   { "label": STYLE, "button": STYLE, "box": STYLE, "styles": { "Name": STYLE, ... } }
+///   STYLE = { "base": "OtherStyle", "font": "DejaVu Sans:style=Bold", "fontSize": 48,
+///             "alignment": "MiddleCenter", "wordWrap": false,
+///             "normal": STATE, "hover": STATE, "active": STATE,
+///             "fixedWidth": 0, "fixedHeight": 0, "padding": [l, t, r, b], "margin": [l, t, r, b] }
+///   STATE = { "textColor": "#rrggbb[aa]", "background": "picture_name" }
+/// Every key is optional. A style starts from its base (a style of the same skin, "label",
+/// "button" or "box"), else from the default skin's style of its kind ("styles" entries: the
+/// label). Without a base, a state the style leaves out copies its "normal" state.
 class AssetLibrary;
 void addSkinLoader(AssetLibrary& assets, std::filesystem::path skinsDir);
 

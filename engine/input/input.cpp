@@ -51,6 +51,7 @@ float Input::getAxisRaw(std::string_view name) const {
 }
 
 void Input::beginFrame() {
+  focusLost_ = false;
   down_.fill(false);
   up_.fill(false);
   pointerEvents_.clear();
@@ -131,6 +132,31 @@ void Input::releaseAll() {
     if (held_[i]) keyUp(static_cast<Key>(i));
   padAxes_.fill(0);
   for (Touch& t : touches_) t.phase = TouchPhase::Cancelled;
+}
+
+void Input::loseFocus() {
+  releaseAll();
+  focusLost_ = true;
+}
+
+void Input::apply(const InputEvent& e) {
+  using T = InputEvent::Type;
+  switch (e.type) {
+    case T::KeyDown:
+    case T::PadDown: keyDown(e.key); break;
+    case T::KeyUp:
+    case T::PadUp: keyUp(e.key); break;
+    case T::PointerDown: pointerDown(e.x, e.y); break;
+    case T::PointerUp: pointerUp(e.x, e.y); break;
+    case T::PointerMove: pointerMove(e.x, e.y); break;
+    case T::TouchBegan: touchBegan(e.finger, e.x, e.y); break;
+    case T::TouchMoved: touchMoved(e.finger, e.x, e.y); break;
+    case T::TouchEnded: touchEnded(e.finger, e.x, e.y); break;
+    case T::TouchCancelled: touchCancelled(e.finger, e.x, e.y); break;
+    case T::PadAxisMove: padAxis(e.axis, e.value); break;
+    case T::FocusLost: loseFocus(); break;
+    case T::Quit: break;
+  }
 }
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/input/input_event.h"
 #include "engine/input/keys.h"
 #include "engine/input/mapping.h"
 
@@ -59,6 +60,9 @@ class Input {
   /// Whether the touch events of this platform count as touches for the game (phones, or a
   /// touch screen on the desktop).
   [[nodiscard]] bool touchSupported() const { return touchSupported_; }
+  /// The window lost focus (or the app went to the background) just before this frame:
+  /// everything held was let go. True for that one frame; the game pauses on it.
+  [[nodiscard]] bool focusLost() const { return focusLost_; }
   void setTouchSupported(bool on) { touchSupported_ = on; }
 
   // --- feeding (platform, input scripts, tests) ---------------------------------------------
@@ -77,6 +81,11 @@ class Input {
   void pointerMove(float x, float y);
   /// Lets go of everything held (focus lost).
   void releaseAll();
+  /// Lets go of everything and raises focusLost() for this frame.
+  void loseFocus();
+  /// Feeds one event the way the platform or an input script reports it (a pad button is its
+  /// key). Quit is the main loop's business and changes nothing here.
+  void apply(const InputEvent& event);
 
   void setMapping(InputMapping mapping) { mapping_ = std::move(mapping); }
   [[nodiscard]] const InputMapping& mapping() const { return mapping_; }
@@ -94,6 +103,7 @@ class Input {
   std::vector<PointerEvent> pointerEvents_;
   float pointerX_ = 0, pointerY_ = 0;
   bool touchSupported_ = false;
+  bool focusLost_ = false;
   InputMapping mapping_;
 };
 

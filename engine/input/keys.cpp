@@ -42,6 +42,12 @@ constexpr std::array<std::pair<std::string_view, Key>, 14> kPadButtons = {{
 
 }  // namespace
 
+std::string_view padButtonName(Key k) {
+  for (const auto& [n, key] : kPadButtons)
+    if (key == k) return n;
+  return {};
+}
+
 std::string_view keyName(Key k) {
   const auto i = static_cast<std::size_t>(k);
   return i < kNames.size() ? kNames[i] : "none";

@@ -33,5 +33,7 @@ inline constexpr std::size_t kPadAxisCount = static_cast<std::size_t>(PadAxis::C
 [[nodiscard]] std::optional<PadAxis> padAxisFromName(std::string_view name);
 /// Controller buttons by their pad names ("a", "b", "x", "y", "back", "start", "dpup", ...).
 [[nodiscard]] std::optional<Key> padButtonFromName(std::string_view name);
+/// The pad name of a controller button's key; empty for a key no controller button gives.
+[[nodiscard]] std::string_view padButtonName(Key k);
 
 }  // namespace engine

@@ -11,7 +11,9 @@ long HeadlessLoop::run(Engine& engine) const {
   while (n < frames && !engine.quitRequested()) {
     engine.input().beginFrame();
     if (beforeFrame) beforeFrame(n);
+    if (engine.quitRequested()) break;
     engine.frame(dt);
+    if (afterFrame) afterFrame(n);
     ++n;
   }
   return n;

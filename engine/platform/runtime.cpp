@@ -1,20 +1,43 @@
 #include "engine/platform/runtime.h"
 
+#include <SDL.h>
 #include <unistd.h>
 
 #include <array>
+#include <cstdio>
+#include <string>
 
 #include "engine/audio/audio.h"
 #include "engine/audio/audio_components.h"
 #include "engine/audio/audio_loader.h"
 #include "engine/audio/silent_backend.h"
+#include "engine/gui/gui.h"
+#include "engine/gui/style.h"
+#include "engine/input/input.h"
+#include "engine/input/input_mapping_file.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/physics_components.h"
 #include "engine/render/debug_draw.h"
 #include "engine/render/render_components.h"
+#include "engine/render/texture.h"
 #include "engine/tween/tweens.h"
 
 namespace engine {
+namespace {
+
+std::unique_ptr<AudioBackend> audioBackend(const RuntimeOptions& options) {
+  if (options.headless) {
+    // Nothing here opens a device, but SDL must never pick a real one in a headless run.
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    return std::make_unique<SilentBackend>();
+  }
+  if (options.diagnostics) return openMixerOrSilent(options.diagnostics);
+  return openMixerOrSilent([](std::string_view line) {
+    std::fprintf(stderr, "candybeam: %.*s\n", static_cast<int>(line.size()), line.data());
+  });
+}
+
+}  // namespace
 
 void registerEngineComponents(ComponentRegistry& registry) {
   registerPhysicsComponents(registry);
@@ -29,12 +52,17 @@ Runtime::Runtime(const RuntimeOptions& options)
       engine_(std::make_unique<Engine>()) {
   registerEngineComponents(registry_);
   addAudioLoader(assets_, assetDir_ / "sounds");
+  addTextureLoader(assets_, assetDir_ / "art");
+  addSkinLoader(assets_, assetDir_ / "skins");
+  if (const auto mapping = assetDir_ / "input.json"; std::filesystem::exists(mapping))
+    engine_->input().setMapping(readInputMapping(mapping));
   engine_->random().seed(options.seed);
   engine_->setDebugView(options.debugView);
   engine_->addModule(std::make_unique<Physics>(*engine_));
   engine_->addModule(std::make_unique<Tweens>(*engine_));
-  engine_->addModule(std::make_unique<Audio>(*engine_, std::make_unique<SilentBackend>()));
+  engine_->addModule(std::make_unique<Audio>(*engine_, audioBackend(options)));
   engine_->addModule(std::make_unique<DebugDraw>());
+  engine_->addModule(std::make_unique<Gui>(*engine_));
   engine_->setSceneSource(loader_.source());
 }
 

@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <string_view>
 
 #include "engine/assets/asset_library.h"
 #include "engine/assets/registry.h"
@@ -12,15 +14,19 @@
 namespace engine {
 
 struct RuntimeOptions {
-  std::filesystem::path assetDir;  ///< holds scenes/, sounds/, art/, skins/
-  bool headless = true;            ///< silent audio, no devices
+  std::filesystem::path assetDir;  ///< holds scenes/, sounds/, art/, skins/, input.json
+  bool headless = true;            ///< silent audio, no devices; else the sound device if any
   std::uint64_t seed = 1;
   bool debugView = false;
+  /// The engine's own diagnostics (no sound device, say); unset: standard error.
+  std::function<void(std::string_view)> diagnostics;
 };
 
-/// The engine put together: the asset library, the component registry with every engine
-/// component, the scene loader, and the engine with its modules (physics, tweens, audio, debug
-/// view). The game adds its own components to `registry()` and its scene list to the engine.
+/// The engine put together: the asset library with its loaders (sounds, pictures, skins), the
+/// component registry with every engine component, the scene loader, the input mapping from
+/// assetDir/input.json (the defaults when there is none), and the engine with its modules
+/// (physics, tweens, audio, debug view, GUI). The game adds its own components to
+/// `registry()` and its scene list to the engine. A bad input.json throws InputMappingError.
 class Runtime {
  public:
   explicit Runtime(const RuntimeOptions& options);

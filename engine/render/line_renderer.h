@@ -14,6 +14,9 @@ class LineRenderer final : public Component {
   float width = 0.1f;
   Color color{1, 1, 1, 1};
   Color endColor{1, 1, 1, 1};
+  /// Drawing order among sprites, lines and labels (lower first); at equal order lines go over
+  /// sprites.
+  int order = 0;
 
   void setPosition(std::size_t index, const Vec3& p) { points.at(index) = p; }
   [[nodiscard]] const Vec3& getPosition(std::size_t index) const { return points.at(index); }

@@ -18,6 +18,9 @@ class ParticleEffect final : public Component {
   Color endColor{1, 0.3f, 0.1f, 0};
   /// Keeps emitting `count` a second instead of one burst.
   bool looping = false;
+
+  /// Hands the effect to the engine's particle system, if it has one (no renderer, no sparks).
+  void awake() override;
 };
 
 }  // namespace engine

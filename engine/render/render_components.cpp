@@ -39,12 +39,14 @@ void registerRenderComponents(ComponentRegistry& r) {
               })
       .field("width", &LineRenderer::width)
       .field("color", &LineRenderer::color)
-      .field("endColor", &LineRenderer::endColor);
+      .field("endColor", &LineRenderer::endColor)
+      .field("order", &LineRenderer::order);
   r.add<TextLabel>("TextLabel")
       .field("text", &TextLabel::text)
       .field("size", &TextLabel::size)
       .field("color", &TextLabel::color)
-      .field("bold", &TextLabel::bold);
+      .field("bold", &TextLabel::bold)
+      .field("order", &TextLabel::order);
   r.add<Animator>("Animator")
       .custom("states",
               [](Animator& a, const nlohmann::json& j, LoadContext& ctx) {

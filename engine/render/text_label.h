@@ -14,6 +14,9 @@ class TextLabel final : public Component {
   float size = 0.5f;  ///< letter height in world units
   Color color{1, 1, 1, 1};
   bool bold = true;
+  /// Drawing order among sprites, lines and labels (lower first); at equal order labels go over
+  /// sprites and lines.
+  int order = 0;
 };
 
 }  // namespace engine

@@ -1,23 +1,54 @@
 #pragma once
 
+#include <memory>
+
 #include "engine/core/component.h"
 #include "engine/core/delegate.h"
+#include "engine/core/math.h"
 #include "engine/core/static_event.h"
+#include "game/overlay/auto_resize.h"
+
+namespace engine {
+class Texture;
+struct GuiSkin;
+}  // namespace engine
 
 namespace game {
 
-/// The in-level pause, menu and mute buttons.
+/// The in-level pause, menu and mute buttons in the top-right corner; each click becomes a
+/// static event. Hidden on a television, where keys take their place. Losing the window's focus
+/// during play pauses the level as the pause button would.
 class GuiPauseButton final : public engine::Behaviour {
  public:
   using ClickAction = engine::Delegate<void()>;
-  static inline engine::StaticEvent<GuiPauseButton> OnClickedPause;
-  static inline engine::StaticEvent<GuiPauseButton> OnClickedMenu;
-  static inline engine::StaticEvent<GuiPauseButton> OnClickedMute;
 
   /// The buttons are drawn and can be clicked.
   static inline bool IsShowing = false;
   /// The level is paused.
   static inline bool IsPause = false;
+
+  static inline engine::StaticEvent<GuiPauseButton> OnClickedPause;
+  static inline engine::StaticEvent<GuiPauseButton> OnClickedMenu;
+  static inline engine::StaticEvent<GuiPauseButton> OnClickedMute;
+
+  static constexpr engine::Rect kPauseRect{1790, 20, 128, 128};
+  static constexpr engine::Rect kMenuRect{1660, 20, 128, 128};
+  static constexpr engine::Rect kMuteRect{1530, 20, 128, 128};
+
+  /// The look of the three buttons.
+  std::shared_ptr<const engine::GuiSkin> myGUISkin;
+  std::shared_ptr<const engine::Texture> Mute;
+  std::shared_ptr<const engine::Texture> Menu;
+  std::shared_ptr<const engine::Texture> Pause;
+
+  static void AutoResize(int screenWidth, int screenHeight);
+
+  void start() override;
+  void update() override;
+  void onGui() override;
+
+  /// Set up for a television: the buttons never show.
+  [[nodiscard]] bool television() const { return isTv; }
 
  private:
   friend struct OverlaySignalsAccess;
@@ -25,6 +56,8 @@ class GuiPauseButton final : public engine::Behaviour {
   static void raiseOnClickedMenu() { OnClickedMenu.raise(); }
   static void raiseOnClickedMute() { OnClickedMute.raise(); }
 
+  ScreenResolution resolutions;
+  bool isTv = false;
 };
 
 }  // namespace game

@@ -31,20 +31,18 @@ class HeadlessRun : public ::testing::Test {
   std::string dir = makeTempDir();
 };
 
-TEST_F(HeadlessRun, FirstLevelBurstsItsBombAndEndsOnceNoCandyIsLeft) {
+TEST_F(HeadlessRun, FirstLevelLeftAloneRunsOutOfTime) {
   const std::string report = dir + "/report.json";
-  const auto r = runGame({"--headless", "--level", "1", "--seconds", "30", "--data-dir", dir,
+  // 3 s of loading screen, 6 s of countdown, then a 60 s clock nobody plays against.
+  const auto r = runGame({"--headless", "--level", "1", "--seconds", "75", "--data-dir", dir,
                           "--report", report});
   ASSERT_EQ(r.status, 0) << r.err;
-  // The bomb (12 s) knocks out every "Candy" block; they leave 2 s later; the next clock tick
-  // ends the level with the time that is left.
-  EXPECT_EQ(lines(r.out), std::vector<std::string>{"Time zero with 47 s left and 0 points"});
   const auto j = nlohmann::json::parse(readFile(report));
   EXPECT_EQ(j["scene"], "Level1");
-  EXPECT_EQ(j["frame"], 1800);
-  EXPECT_EQ(j["time"], 47);
+  EXPECT_EQ(j["frame"], 4500);
+  EXPECT_EQ(j["time"], 0);
   EXPECT_EQ(j["points"], 0);
-  EXPECT_EQ(j["target"], 50);
+  EXPECT_EQ(j["target"], 100);
   EXPECT_EQ(j["timeScale"], 1.0);
   for (const char* key : {"bestScore", "maxAllowLevel", "volume"}) EXPECT_TRUE(j.contains(key));
 }

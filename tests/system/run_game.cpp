@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -33,7 +34,20 @@ std::string makeTempDir() {
   return tmpl;
 }
 
-RunResult runGame(const std::vector<std::string>& args) {
+std::pair<int, int> pngSize(const std::string& path) {
+  const std::string bytes = readFile(path);
+  static const std::string kSignature = "\x89PNG\r\n\x1a\n";
+  if (bytes.size() < 24 || bytes.compare(0, 8, kSignature) != 0 || bytes.compare(12, 4, "IHDR") != 0)
+    return {0, 0};
+  auto be32 = [&](std::size_t at) {
+    int v = 0;
+    for (std::size_t i = 0; i < 4; ++i) v = (v << 8) | static_cast<unsigned char>(bytes[at + i]);
+    return v;
+  };
+  return {be32(16), be32(20)};
+}
+
+RunResult runGame(const std::vector<std::string>& args, const std::vector<EnvChange>& env) {
   const std::string dir = makeTempDir();
   const std::string outPath = dir + "/out", errPath = dir + "/err";
   posix_spawn_file_actions_t actions;
@@ -45,8 +59,20 @@ RunResult runGame(const std::vector<std::string>& args) {
   std::vector<char*> cargs;
   for (auto& a : argv) cargs.push_back(a.data());
   cargs.push_back(nullptr);
+  std::vector<std::string> vars;
+  for (char** e = environ; *e; ++e) {
+    const std::string var = *e;
+    const std::string name = var.substr(0, var.find('='));
+    if (std::none_of(env.begin(), env.end(), [&](const EnvChange& c) { return c.name == name; }))
+      vars.push_back(var);
+  }
+  for (const EnvChange& c : env)
+    if (c.value) vars.push_back(c.name + "=" + *c.value);
+  std::vector<char*> cenv;
+  for (auto& v : vars) cenv.push_back(v.data());
+  cenv.push_back(nullptr);
   pid_t pid = 0;
-  const int rc = posix_spawn(&pid, CANDYBEAM_BINARY, &actions, nullptr, cargs.data(), environ);
+  const int rc = posix_spawn(&pid, CANDYBEAM_BINARY, &actions, nullptr, cargs.data(), cenv.data());
   posix_spawn_file_actions_destroy(&actions);
   if (rc != 0) throw std::runtime_error("cannot start " + std::string(CANDYBEAM_BINARY));
   int wstatus = 0;

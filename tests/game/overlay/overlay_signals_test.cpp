@@ -5,16 +5,7 @@
 #include "game/overlay/gui_score.h"
 #include "game/overlay/gui_start_counter.h"
 #include "game/play/score.h"
-#include "tests/support/game_fixture.h"
-
-namespace game {
-/// Raises the overlay's signals as their owners do.
-struct OverlaySignalsAccess {
-  static void go() { CameraFade::raiseOnGo(); }
-  static void start() { GuiStartCounter::raiseOnStart(); }
-  static void pause() { GuiPauseButton::raiseOnClickedPause(); }
-};
-}  // namespace game
+#include "tests/game/overlay/overlay_fixture.h"
 
 namespace {
 
@@ -22,10 +13,7 @@ using game::GuiStartCounter;
 
 class OverlaySignalsTest : public testing_support::GameFixture {};
 
-struct Counter {
-  int calls = 0;
-  void hit() { ++calls; }
-};
+using testing_support::Counter;
 
 TEST_F(OverlaySignalsTest, RaisingWithoutSubscribersDoesNothing) {
   EXPECT_NO_THROW(game::OverlaySignalsAccess::go());

@@ -1,0 +1,217 @@
+#include "engine/platform/sdl_loop.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/input/input.h"
+#include "engine/platform/input_feed.h"
+#include "engine/platform/sdl_event_translator.h"
+#include "engine/render/renderer.h"
+
+namespace engine {
+namespace {
+
+void diagnostic(const std::string& line) { std::fprintf(stderr, "candybeam: %s\n", line.c_str()); }
+
+bool driverAskedFor(std::string_view driver) {
+  const char* env = SDL_getenv("SDL_VIDEODRIVER");
+  return env && driver == env;
+}
+
+}  // namespace
+
+struct SdlLoop::Impl {
+  Engine* engine = nullptr;
+  AssetLibrary* assets = nullptr;
+  SDL_Window* window = nullptr;
+  Renderer* renderer = nullptr;  // a module of the engine; its device goes before the window
+  std::map<SDL_JoystickID, SDL_GameController*> controllers;
+  SdlEventTranslator translator;
+  bool controllersOn = false;
+  bool fullscreen = false;
+  bool screenKeptOn = false;
+  double framePeriod = 1.0 / 60.0;
+
+  void open(const WindowOptions& options) {
+    // The screen may sleep unless the game asks otherwise (SDL would keep it awake).
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    // The mouse never pretends to be a finger; fingers still move the mouse, which we drop.
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    // Android's back key comes to the game as a key instead of closing it.
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    // Only SDL's software renderer draws through the window surface; uploading that surface
+    // without OpenGL is several times faster on a virtual display. Accelerated ones ignore it.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+#if defined(__linux__) && !defined(__ANDROID__)
+    // Without a Wayland session, probing for one only prints libwayland's complaint.
+    if (!SDL_getenv("SDL_VIDEODRIVER") && !SDL_getenv("WAYLAND_DISPLAY"))
+      SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,kmsdrm,offscreen");
+#endif
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+      throw WindowError(std::string("cannot open the window: ") + SDL_GetError());
+    // With no display SDL falls back to drawing into memory: that is no window for a player.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && std::strcmp(driver, "offscreen") == 0 && !driverAskedFor("offscreen")) {
+      SDL_QuitSubSystem(SDL_INIT_VIDEO);
+      throw WindowError("cannot open the window: no display (DISPLAY is not set?); "
+                        "use --headless to run without one");
+    }
+    window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                              SDL_WINDOWPOS_CENTERED, options.width, options.height,
+                              SDL_WINDOW_RESIZABLE);
+    if (!window) {
+      const std::string why = SDL_GetError();
+      SDL_QuitSubSystem(SDL_INIT_VIDEO);
+      throw WindowError("cannot open the window: " + why);
+    }
+    SDL_DisplayMode mode{};
+    if (SDL_GetWindowDisplayMode(window, &mode) == 0 && mode.refresh_rate > 0)
+      framePeriod = 1.0 / mode.refresh_rate;
+
+    // Controllers are a bonus: the game plays on without them.
+    controllersOn = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    if (!controllersOn) diagnostic(std::string("no game controllers: ") + SDL_GetError());
+  }
+
+  void attach(Engine& e, AssetLibrary& a) {
+    engine = &e;
+    assets = &a;
+    try {
+      renderer = &e.addModule(std::make_unique<Renderer>(e, a, window));
+    } catch (const std::runtime_error& err) {
+      throw WindowError(std::string("cannot draw into the window: ") + err.what());
+    }
+    PlatformInfo& p = e.platform();
+    p.openUrl = [](const std::string& url) {
+      if (SDL_OpenURL(url.c_str()) != 0) diagnostic("cannot open " + url + ": " + SDL_GetError());
+    };
+    e.input().setTouchSupported(SDL_GetNumTouchDevices() > 0);
+    updateSizes();
+  }
+
+  void close() {
+    for (auto& [id, pad] : controllers) SDL_GameControllerClose(pad);
+    controllers.clear();
+    if (controllersOn) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    controllersOn = false;
+    if (renderer) renderer->releaseDevice();
+    renderer = nullptr;
+    if (window) {
+      SDL_DestroyWindow(window);
+      SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    window = nullptr;
+  }
+
+  void updateSizes() {
+    int ww = 0, wh = 0, pw = 0, ph = 0;
+    SDL_GetWindowSize(window, &ww, &wh);
+    SDL_GetWindowSizeInPixels(window, &pw, &ph);
+    translator.setSizes(ww, wh, pw, ph);
+    engine->platform().screenWidth = std::max(pw, 1);
+    engine->platform().screenHeight = std::max(ph, 1);
+  }
+
+  void pumpEvents(InputFeed& feed) {
+    std::vector<InputEvent> events;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+      if (e.type == SDL_CONTROLLERDEVICEADDED) {
+        if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which))
+          controllers[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad))] = pad;
+        continue;
+      }
+      if (e.type == SDL_CONTROLLERDEVICEREMOVED) {
+        if (const auto it = controllers.find(e.cdevice.which); it != controllers.end()) {
+          SDL_GameControllerClose(it->second);
+          controllers.erase(it);
+        }
+        translator.controllerRemoved(e.cdevice.which, events);
+      } else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+        updateSizes();
+      }
+      translator.translate(e, events);
+      for (const InputEvent& ev : events) {
+        feed.feed(ev);
+        if (ev.type == InputEvent::Type::KeyDown && ev.key == Key::F11) toggleFullscreen();
+      }
+      events.clear();
+    }
+  }
+
+  void toggleFullscreen() {
+    fullscreen = !fullscreen;
+    if (SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+      diagnostic(std::string("cannot switch fullscreen: ") + SDL_GetError());
+      fullscreen = !fullscreen;
+    }
+  }
+
+  void keepScreenOn() {
+    const bool want = engine->platform().keepScreenOn;
+    if (want == screenKeptOn) return;
+    screenKeptOn = want;
+    want ? SDL_DisableScreenSaver() : SDL_EnableScreenSaver();
+  }
+
+};
+
+SdlLoop::SdlLoop(const WindowOptions& options) : impl_(std::make_unique<Impl>()) {
+  impl_->open(options);
+}
+
+SdlLoop::~SdlLoop() { impl_->close(); }
+
+void SdlLoop::attach(Engine& engine, AssetLibrary& assets) { impl_->attach(engine, assets); }
+
+long SdlLoop::run(InputFeed& feed) {
+  Impl& s = *impl_;
+  if (!s.engine) throw std::logic_error("SdlLoop::run before attach");
+  Engine& engine = *s.engine;
+  const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
+  auto secondsSince = [&](Uint64 start) {
+    return static_cast<double>(SDL_GetPerformanceCounter() - start) / ticksPerSecond;
+  };
+  Uint64 frameStart = SDL_GetPerformanceCounter();
+  float dt = static_cast<float>(s.framePeriod);
+  long n = 0;
+  while (!engine.quitRequested()) {
+    engine.input().beginFrame();
+    s.updateSizes();
+    feed.startFrame(n);
+    s.pumpEvents(feed);
+    if (engine.quitRequested()) break;
+    s.keepScreenOn();
+
+    engine.frame(dt);
+    if (afterFrame) afterFrame(n);
+    s.renderer->present();
+    ++n;
+
+    // Vsync paces the loop where it works; elsewhere (a virtual display) this keeps it from
+    // spinning faster than the screen.
+    const double spent = secondsSince(frameStart);
+    if (spent < s.framePeriod - 0.002)
+      SDL_Delay(static_cast<Uint32>((s.framePeriod - spent) * 1000.0));
+    const Uint64 now = SDL_GetPerformanceCounter();
+    dt = std::min(static_cast<float>(static_cast<double>(now - frameStart) / ticksPerSecond),
+                  kMaxFrameTime);
+    frameStart = now;
+  }
+  return n;
+}
+
+void SdlLoop::saveScreenshot(const std::filesystem::path& file) {
+  if (!impl_->renderer) throw std::logic_error("SdlLoop::saveScreenshot before attach");
+  impl_->renderer->saveScreenshot(file);
+}
+
+}  // namespace engine

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+namespace engine {
+
+class AssetLibrary;
+class Engine;
+class InputFeed;
+
+/// The window could not be had (no display, no video driver): one line, for standard error.
+class WindowError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+struct WindowOptions {
+  std::string title = "Candy Beam";
+  int width = 1280, height = 720;
+};
+
+/// The windowed main loop over SDL: a resizable window (F11 toggles fullscreen), the
+/// platform's events fed to the input, the measured frame time (at most 0.1 s, so a hitch does
+/// not throw the physics), vsync, and the platform facts (screen size, open URL, keep the
+/// screen on) kept up to date for the game.
+class SdlLoop final {
+ public:
+  /// Opens the window; throws WindowError when it cannot. It opens before the engine's sound
+  /// device, so a machine without a display says only that.
+  explicit SdlLoop(const WindowOptions& options);
+  SdlLoop(const SdlLoop&) = delete;
+  SdlLoop& operator=(const SdlLoop&) = delete;
+  ~SdlLoop();
+
+  /// Puts the engine in the window: its platform facts, the renderer (a module of the engine;
+  /// the loop frees its device when it closes, so the engine must outlive the loop). Before
+  /// `run`; throws WindowError when nothing can draw into the window.
+  void attach(Engine& engine, AssetLibrary& assets);
+  /// Runs until the window closes or the game quits; frames count from 0. Returns the number
+  /// of frames run.
+  long run(InputFeed& feed);
+
+  /// Runs after each frame is drawn, before it is shown (screenshots are taken here).
+  std::function<void(long frame)> afterFrame;
+  /// Saves the frame just drawn as a PNG; throws std::runtime_error naming the file.
+  void saveScreenshot(const std::filesystem::path& file);
+
+  /// The longest frame time the game is given, in seconds.
+  static constexpr float kMaxFrameTime = 0.1f;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine

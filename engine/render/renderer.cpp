@@ -1,0 +1,472 @@
+#include "engine/render/renderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "engine/assets/asset_library.h"
+#include "engine/core/engine.h"
+#include "engine/core/object.h"
+#include "engine/gui/draw_list.h"
+#include "engine/gui/gui.h"
+#include "engine/gui/style.h"
+#include "engine/render/animator.h"
+#include "engine/render/camera.h"
+#include "engine/render/debug_draw.h"
+#include "engine/render/font_library.h"
+#include "engine/render/line_renderer.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/sprite.h"
+#include "engine/render/text_cache.h"
+#include "engine/render/text_label.h"
+#include "engine/render/texture.h"
+#include "engine/render/texture_cache.h"
+#include "engine/tween/tweens.h"
+
+namespace engine {
+namespace {
+
+constexpr const char* kLabelFont = "DejaVu Sans:style=Bold";
+constexpr const char* kLabelFontRegular = "DejaVu Sans";
+
+Uint8 toByte(float v) { return static_cast<Uint8>(std::clamp(std::lround(v * 255.0f), 0L, 255L)); }
+SDL_Color toSdl(const Color& c) { return {toByte(c.r), toByte(c.g), toByte(c.b), toByte(c.a)}; }
+
+void tint(SDL_Texture* t, const Color& c) {
+  SDL_SetTextureColorMod(t, toByte(c.r), toByte(c.g), toByte(c.b));
+  SDL_SetTextureAlphaMod(t, toByte(c.a));
+}
+
+/// The world rotation about z in degrees, counter-clockwise: where the object's x axis points.
+float zAngle(const Quat& q) {
+  const Vec3 x = q.rotate({1, 0, 0});
+  if (std::abs(x.x) < 1e-6f && std::abs(x.y) < 1e-6f) return 0;
+  return std::atan2(x.y, x.x) * kRadToDeg;
+}
+
+/// Copies a texture centred on `centre`, turned counter-clockwise by `degrees` (screen y down).
+void drawCentred(SDL_Renderer* r, SDL_Texture* t, int srcW, int srcH, SDL_FPoint centre, float w,
+                 float h, float degrees, SDL_RendererFlip flip) {
+  const SDL_Rect src{0, 0, srcW, srcH};
+  const SDL_FRect dst{centre.x - w / 2, centre.y - h / 2, w, h};
+  if (std::abs(degrees) < 0.01f && flip == SDL_FLIP_NONE)
+    SDL_RenderCopyF(r, t, &src, &dst);
+  else
+    SDL_RenderCopyExF(r, t, &src, &dst, -static_cast<double>(degrees), nullptr, flip);
+}
+
+}  // namespace
+
+struct Renderer::View {
+  float cx = 0, cy = 0;       // camera position in the world
+  float ppu = 1;              // pixels per world unit
+  float halfW = 0, halfH = 0;  // half the output in pixels
+  [[nodiscard]] SDL_FPoint toScreen(const Vec3& p) const {
+    return {halfW + (p.x - cx) * ppu, halfH - (p.y - cy) * ppu};
+  }
+  /// Whether a circle of that radius (pixels) around p touches the screen.
+  [[nodiscard]] bool visible(SDL_FPoint p, float radius) const {
+    return p.x + radius >= 0 && p.x - radius <= 2 * halfW && p.y + radius >= 0 &&
+           p.y - radius <= 2 * halfH;
+  }
+};
+
+struct Renderer::Item {
+  int order = 0;
+  int layer = 0;  // sprites 0, lines 1, labels 2
+  Object* object = nullptr;
+  Component* component = nullptr;
+};
+
+// --- making one ------------------------------------------------------------------------------
+
+std::unique_ptr<Renderer> Renderer::offscreen(Engine& engine, AssetLibrary& assets, int width,
+                                              int height) {
+  if (width <= 0 || height <= 0)
+    throw std::runtime_error("offscreen renderer: bad size " + std::to_string(width) + "x" +
+                             std::to_string(height));
+  SdlSurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32));
+  if (!surface) throw std::runtime_error(std::string("offscreen surface: ") + SDL_GetError());
+  SdlRendererPtr renderer(SDL_CreateSoftwareRenderer(surface.get()));
+  if (!renderer) throw std::runtime_error(std::string("software renderer: ") + SDL_GetError());
+  return std::make_unique<Renderer>(Key(), engine, assets, std::move(surface), std::move(renderer));
+}
+
+Renderer::Renderer(Key, Engine& engine, AssetLibrary& assets, SdlSurfacePtr surface,
+                   SdlRendererPtr renderer)
+    : engine_(engine),
+      assets_(assets),
+      fonts_(std::make_shared<FontLibrary>(engine.log())),
+      surface_(std::move(surface)),
+      owned_(std::move(renderer)),
+      sdl_(owned_.get()) {
+  init();
+}
+
+Renderer::Renderer(Engine& engine, AssetLibrary& assets, SDL_Window* window)
+    : engine_(engine), assets_(assets), fonts_(std::make_shared<FontLibrary>(engine.log())) {
+  if (!window) throw std::runtime_error("renderer: no window");
+  owned_.reset(SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
+  if (!owned_) owned_.reset(SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE));
+  if (!owned_) throw std::runtime_error(std::string("renderer: ") + SDL_GetError());
+  sdl_ = owned_.get();
+  init();
+}
+
+Renderer::Renderer(Engine& engine, AssetLibrary& assets, SDL_Renderer* borrowed)
+    : engine_(engine), assets_(assets), fonts_(std::make_shared<FontLibrary>(engine.log())), sdl_(borrowed) {
+  if (!borrowed) throw std::runtime_error("renderer: no SDL renderer");
+  init();
+}
+
+void Renderer::releaseDevice() {
+  textures_.reset();
+  texts_.reset();
+  owned_.reset();
+  surface_.reset();
+  sdl_ = nullptr;
+}
+
+void Renderer::init() {
+  SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+  textures_ = std::make_unique<TextureCache>(sdl_, engine_.log());
+  texts_ = std::make_unique<TextCache>(sdl_);
+  particles_ = engine_.module<ParticleSystem>();
+  if (!particles_) particles_ = &engine_.addModule(std::make_unique<ParticleSystem>(engine_));
+  if (Gui* gui = engine_.module<Gui>()) installTextMeasure(*gui);
+}
+
+Renderer::~Renderer() = default;
+
+int Renderer::width() const {
+  if (!sdl_) return 0;
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(sdl_, &w, &h);
+  return w;
+}
+
+int Renderer::height() const {
+  if (!sdl_) return 0;
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(sdl_, &w, &h);
+  return h;
+}
+
+long Renderer::rasterisations() const { return textures_ ? textures_->rasterisations() : 0; }
+
+// --- the world -------------------------------------------------------------------------------
+
+void Renderer::render() {
+  if (!sdl_) return;
+  overlayDrawn_ = false;
+  SDL_Renderer* r = sdl_;
+  SDL_RenderSetClipRect(r, nullptr);
+  const int w = width(), h = height();
+
+  const Camera* camera = Camera::main(engine_);
+  // A screen has no see-through parts: the background is always opaque.
+  const Color bg = camera ? camera->background : Color{0, 0, 0, 1};
+  SDL_SetRenderDrawColor(r, toByte(bg.r), toByte(bg.g), toByte(bg.b), 255);
+  SDL_RenderClear(r);
+
+  if (camera && camera->orthographicSize > 0) {
+    const Vec3 at = camera->object().transform().position();
+    View view;
+    view.cx = at.x;
+    view.cy = at.y;
+    view.ppu = static_cast<float>(h) / (2 * camera->orthographicSize);
+    view.halfW = static_cast<float>(w) / 2;
+    view.halfH = static_cast<float>(h) / 2;
+    drawWorld(*camera, view);
+    drawParticles(view);
+    drawFade();
+    drawDebug(view);
+  } else {
+    drawFade();
+  }
+  // The markers are collected anew every frame.
+  if (auto* debug = engine_.module<DebugDraw>()) debug->clear();
+}
+
+const std::shared_ptr<const Texture>& Renderer::picture(const std::string& art) {
+  if (const auto it = art_.find(art); it != art_.end()) return it->second;
+  std::shared_ptr<const Texture> found;
+  try {
+    found = assets_.get<Texture>(art);
+  } catch (const std::exception& e) {
+    engine_.log().write(e.what());  // once per name: the failure is remembered
+  }
+  return art_.emplace(art, std::move(found)).first->second;
+}
+
+void Renderer::drawWorld(const Camera& /*camera*/, const View& view) {
+  items_.clear();
+  for (const auto& o : engine_.objects()) {
+    // Objects destroyed this frame are gone from the picture already.
+    if (!o->activeInHierarchy() || o->destroying()) continue;
+    for (const auto& c : o->components()) {
+      if (auto* s = dynamic_cast<Sprite*>(c.get()))
+        items_.push_back({s->order, 0, o.get(), s});
+      else if (auto* l = dynamic_cast<LineRenderer*>(c.get()))
+        items_.push_back({l->order, 1, o.get(), l});
+      else if (auto* t = dynamic_cast<TextLabel*>(c.get()))
+        items_.push_back({t->order, 2, o.get(), t});
+    }
+  }
+  std::stable_sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
+    return a.order != b.order ? a.order < b.order : a.layer < b.layer;
+  });
+
+  SDL_Renderer* r = sdl_;
+  for (const Item& item : items_) {
+    const Transform& t = item.object->transform();
+    if (item.layer == 0) {
+      const auto& sprite = static_cast<const Sprite&>(*item.component);
+      const Vec3 scale = t.lossyScale();
+      if (scale.x == 0 || scale.y == 0 || sprite.tint.a <= 0) continue;
+      const std::string* art = &sprite.art;
+      if (const auto* anim = item.object->getComponent<Animator>()) {
+        const auto it = anim->states.find(std::to_string(anim->getInteger(anim->parameter)));
+        if (it != anim->states.end()) art = &it->second;
+      }
+      if (art->empty()) continue;
+      const auto& pic = picture(*art);
+      if (!pic) continue;
+      const float w = std::abs(sprite.size.x * scale.x) * view.ppu;
+      const float h = std::abs(sprite.size.y * scale.y) * view.ppu;
+      if (w < 0.5f || h < 0.5f) continue;
+      const SDL_FPoint centre = view.toScreen(t.position());
+      if (!view.visible(centre, std::hypot(w, h) / 2)) continue;
+      const auto raster = textures_->get(pic, w, h);
+      if (!raster.texture) continue;
+      tint(raster.texture, sprite.tint);
+      const int flip = (scale.x < 0 ? SDL_FLIP_HORIZONTAL : 0) | (scale.y < 0 ? SDL_FLIP_VERTICAL : 0);
+      drawCentred(r, raster.texture, raster.width, raster.height, centre, w, h, zAngle(t.rotation()),
+                  static_cast<SDL_RendererFlip>(flip));
+    } else if (item.layer == 1) {
+      const auto& line = static_cast<const LineRenderer&>(*item.component);
+      const SDL_FPoint a = view.toScreen(line.points[0]), b = view.toScreen(line.points[1]);
+      const float dx = b.x - a.x, dy = b.y - a.y;
+      const float len = std::hypot(dx, dy);
+      if (len < 1e-3f || line.width <= 0) continue;
+      const float half = std::max(line.width * view.ppu, 1.0f) / 2;
+      const float nx = -dy / len * half, ny = dx / len * half;
+      const SDL_Color c0 = toSdl(line.color), c1 = toSdl(line.endColor);
+      const SDL_Vertex v[4] = {{{a.x + nx, a.y + ny}, c0, {0, 0}},
+                               {{a.x - nx, a.y - ny}, c0, {0, 0}},
+                               {{b.x - nx, b.y - ny}, c1, {0, 0}},
+                               {{b.x + nx, b.y + ny}, c1, {0, 0}}};
+      const int idx[6] = {0, 1, 2, 0, 2, 3};
+      SDL_RenderGeometry(r, nullptr, v, 4, idx, 6);
+    } else {
+      const auto& label = static_cast<const TextLabel&>(*item.component);
+      const Vec3 scale = t.lossyScale();
+      if (label.text.empty() || scale.x == 0 || scale.y == 0 || label.color.a <= 0) continue;
+      const float px = label.size * std::abs(scale.y) * view.ppu;
+      if (px < 1) continue;
+      TTF_Font* font = fonts_->font(label.bold ? kLabelFont : kLabelFontRegular,
+                                    static_cast<int>(std::lround(px)));
+      const auto raster = texts_->get(font, label.text, 0);
+      if (!raster.texture) continue;
+      // Past the largest font size the text is stretched instead.
+      const float grow = px / static_cast<float>(std::min(static_cast<int>(std::lround(px)), FontLibrary::kMaxPixels));
+      const float w = static_cast<float>(raster.width) * grow * std::abs(scale.x / scale.y);
+      const float h = static_cast<float>(raster.height) * grow;
+      const SDL_FPoint centre = view.toScreen(t.position());
+      if (!view.visible(centre, std::hypot(w, h) / 2)) continue;
+      tint(raster.texture, label.color);
+      // Whole pixels keep unrotated text crisp.
+      const SDL_FPoint snapped{std::round(centre.x - w / 2) + w / 2, std::round(centre.y - h / 2) + h / 2};
+      const int flip = (scale.x < 0 ? SDL_FLIP_HORIZONTAL : 0) | (scale.y < 0 ? SDL_FLIP_VERTICAL : 0);
+      drawCentred(r, raster.texture, raster.width, raster.height, snapped, w, h, zAngle(t.rotation()),
+                  static_cast<SDL_RendererFlip>(flip));
+    }
+  }
+}
+
+void Renderer::drawParticles(const View& view) {
+  const auto& sparks = particles_->particles();
+  if (sparks.empty()) return;
+  std::vector<SDL_Vertex> v;
+  std::vector<int> idx;
+  v.reserve(sparks.size() * 4);
+  idx.reserve(sparks.size() * 6);
+  for (const auto& p : sparks) {
+    const float s = p.currentSize() * view.ppu / 2;
+    if (s < 0.25f) continue;
+    const SDL_FPoint c = view.toScreen(p.position);
+    if (!view.visible(c, s)) continue;
+    const SDL_Color col = toSdl(p.currentColor());
+    if (col.a == 0) continue;
+    const int base = static_cast<int>(v.size());
+    // A diamond: four corners around the centre.
+    v.push_back({{c.x, c.y - s}, col, {0, 0}});
+    v.push_back({{c.x + s, c.y}, col, {0, 0}});
+    v.push_back({{c.x, c.y + s}, col, {0, 0}});
+    v.push_back({{c.x - s, c.y}, col, {0, 0}});
+    for (const int k : {0, 1, 2, 0, 2, 3}) idx.push_back(base + k);
+  }
+  if (!v.empty())
+    SDL_RenderGeometry(sdl_, nullptr, v.data(), static_cast<int>(v.size()), idx.data(),
+                       static_cast<int>(idx.size()));
+}
+
+void Renderer::drawDebug(const View& view) {
+  if (!engine_.debugView()) return;
+  const auto* debug = engine_.module<DebugDraw>();
+  if (!debug) return;
+  constexpr int kSegments = 48;
+  SDL_FPoint pts[kSegments + 1];
+  for (const auto& s : debug->spheres()) {
+    const SDL_FPoint c = view.toScreen(s.center);
+    const float radius = s.radius * view.ppu;
+    if (radius <= 0 || !view.visible(c, radius)) continue;
+    for (int i = 0; i <= kSegments; ++i) {
+      const float a = 2 * kPi * static_cast<float>(i) / kSegments;
+      pts[i] = {c.x + std::cos(a) * radius, c.y + std::sin(a) * radius};
+    }
+    SDL_SetRenderDrawColor(sdl_, toByte(s.color.r), toByte(s.color.g), toByte(s.color.b),
+                           toByte(s.color.a));
+    SDL_RenderDrawLinesF(sdl_, pts, kSegments + 1);
+  }
+}
+
+void Renderer::drawFade() {
+  const auto* tweens = engine_.module<Tweens>();
+  if (!tweens) return;
+  const float alpha = tweens->cameraFade().alpha();
+  if (alpha <= 0) return;
+  SDL_SetRenderDrawColor(sdl_, 0, 0, 0, toByte(alpha));
+  SDL_RenderFillRect(sdl_, nullptr);
+}
+
+// --- the GUI ---------------------------------------------------------------------------------
+
+void Renderer::drawOverlay() {
+  if (overlayDrawn_ || !sdl_) return;
+  overlayDrawn_ = true;
+  if (const Gui* gui = engine_.module<Gui>()) drawGui(gui->drawList());
+  textures_->endFrame();
+  texts_->endFrame();
+}
+
+void Renderer::present() {
+  drawOverlay();
+  if (sdl_) SDL_RenderPresent(sdl_);
+}
+
+void Renderer::drawGui(const DrawList& list) {
+  if (!sdl_) return;
+  // The GUI lays out in the platform's screen pixels; the output may have more (high DPI).
+  const PlatformInfo& screen = engine_.platform();
+  const float sx = screen.screenWidth > 0 ? static_cast<float>(width()) / static_cast<float>(screen.screenWidth) : 1;
+  const float sy = screen.screenHeight > 0 ? static_cast<float>(height()) / static_cast<float>(screen.screenHeight) : 1;
+  SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+  for (const DrawCommand& c : list.commands) drawGuiCommand(c, sx, sy);
+  SDL_RenderSetClipRect(sdl_, nullptr);
+}
+
+void Renderer::drawGuiCommand(const DrawCommand& c, float sx, float sy) {
+  SDL_Renderer* r = sdl_;
+  const SDL_FRect dst{c.rect.x * sx, c.rect.y * sy, c.rect.width * sx, c.rect.height * sy};
+  if (!(dst.w > 0) || !(dst.h > 0) || c.color.a <= 0) return;
+  switch (c.kind) {
+    case DrawCommand::Kind::FillRect:
+      SDL_SetRenderDrawColor(r, toByte(c.color.r), toByte(c.color.g), toByte(c.color.b), toByte(c.color.a));
+      SDL_RenderFillRectF(r, &dst);
+      break;
+    case DrawCommand::Kind::Texture: {
+      if (!c.texture) return;
+      const auto raster = textures_->get(c.texture, dst.w, dst.h);
+      if (!raster.texture) return;
+      tint(raster.texture, c.color);
+      const SDL_Rect src{0, 0, raster.width, raster.height};
+      SDL_RenderCopyF(r, raster.texture, &src, &dst);
+      break;
+    }
+    case DrawCommand::Kind::Text:
+      drawGuiText(c, sx, sy);
+      break;
+  }
+}
+
+void Renderer::drawGuiText(const DrawCommand& c, float sx, float sy) {
+  if (c.text.empty()) return;
+  const int pixels = static_cast<int>(std::lround(c.fontPixels * sy));
+  if (pixels < 1) return;
+  const float x0 = c.rect.x * sx, y0 = c.rect.y * sy, w = c.rect.width * sx, h = c.rect.height * sy;
+
+  int column = 0, row = 0;  // 0 left/upper, 1 centre/middle, 2 right/lower
+  switch (c.alignment) {
+    case TextAnchor::UpperLeft: break;
+    case TextAnchor::UpperCenter: column = 1; break;
+    case TextAnchor::UpperRight: column = 2; break;
+    case TextAnchor::MiddleLeft: row = 1; break;
+    case TextAnchor::MiddleCenter: column = 1; row = 1; break;
+    case TextAnchor::MiddleRight: column = 2; row = 1; break;
+    case TextAnchor::LowerLeft: row = 2; break;
+    case TextAnchor::LowerCenter: column = 1; row = 2; break;
+    case TextAnchor::LowerRight: column = 2; row = 2; break;
+  }
+  const auto align = column == 0 ? TextCache::Align::Left
+                     : column == 1 ? TextCache::Align::Center
+                                   : TextCache::Align::Right;
+  const int wrap = c.wordWrap ? std::max(1, static_cast<int>(std::floor(w))) : 0;
+  TTF_Font* font = fonts_->font(c.font, pixels);
+  const auto raster = texts_->get(font, c.text, wrap, align);
+  if (!raster.texture) return;
+
+  const auto tw = static_cast<float>(raster.width), th = static_cast<float>(raster.height);
+  const float x = column == 0 ? x0 : column == 1 ? x0 + (w - tw) / 2 : x0 + w - tw;
+  const float y = row == 0 ? y0 : row == 1 ? y0 + (h - th) / 2 : y0 + h - th;
+  // Text stays inside its rectangle; whole pixels keep it crisp.
+  const int left = static_cast<int>(std::floor(x0)), top = static_cast<int>(std::floor(y0));
+  const SDL_Rect clip{left, top, static_cast<int>(std::ceil(x0 + w)) - left,
+                      static_cast<int>(std::ceil(y0 + h)) - top};
+  const SDL_FRect dst{std::round(x), std::round(y), tw, th};
+  tint(raster.texture, c.color);
+  SDL_RenderSetClipRect(sdl_, &clip);
+  SDL_RenderCopyF(sdl_, raster.texture, nullptr, &dst);
+  SDL_RenderSetClipRect(sdl_, nullptr);
+}
+
+Vec2 Renderer::measureText(std::string_view text, const GuiStyle& style) const {
+  return fonts_->measure(text, style.font, static_cast<int>(std::lround(style.fontSize)));
+}
+
+void Renderer::installTextMeasure(Gui& gui) const {
+  // The measure shares the fonts, not the renderer: it stays valid whichever goes first.
+  gui.setTextMeasure([fonts = fonts_](std::string_view text, const GuiStyle& style) {
+    return fonts->measure(text, style.font, static_cast<int>(std::lround(style.fontSize)));
+  });
+}
+
+// --- reading the frame back ------------------------------------------------------------------
+
+Image Renderer::readPixels() {
+  drawOverlay();
+  if (!sdl_) throw std::runtime_error("reading the frame: the renderer has been released");
+  static_assert(sizeof(Rgba) == 4);
+  Image img;
+  img.width = width();
+  img.height = height();
+  img.pixels.resize(static_cast<std::size_t>(img.width) * static_cast<std::size_t>(img.height));
+  if (SDL_RenderReadPixels(sdl_, nullptr, SDL_PIXELFORMAT_RGBA32, img.pixels.data(),
+                           img.width * 4) != 0)
+    throw std::runtime_error(std::string("reading the frame: ") + SDL_GetError());
+  return img;
+}
+
+void Renderer::saveScreenshot(const std::filesystem::path& path) {
+  Image img = readPixels();
+  SdlSurfacePtr surface(SDL_CreateRGBSurfaceWithFormatFrom(img.pixels.data(), img.width, img.height,
+                                                           32, img.width * 4, SDL_PIXELFORMAT_RGBA32));
+  if (!surface || IMG_SavePNG(surface.get(), path.string().c_str()) != 0)
+    throw std::runtime_error("screenshot " + path.string() + ": " + SDL_GetError());
+}
+
+}  // namespace engine

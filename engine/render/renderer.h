@@ -1,0 +1,130 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/core/module.h"
+#include "engine/render/image.h"
+#include "engine/render/sdl_ptr.h"
+
+struct SDL_Renderer;
+struct SDL_Window;
+
+namespace engine {
+
+class AssetLibrary;
+class Camera;
+class Engine;
+class FontLibrary;
+class Gui;
+class ParticleSystem;
+class TextCache;
+class Texture;
+class TextureCache;
+struct DrawCommand;
+struct DrawList;
+struct GuiStyle;
+
+/// Draws the frame with SDL's renderer: the world through the main camera in render(), then the
+/// GUI's draw list on top in drawOverlay(), which the platform loop calls once engine.frame() has
+/// run the GUI passes (present() does both that and the flip).
+///
+/// The world: the camera (tag "MainCamera") is orthographic, `orthographicSize` half the view's
+/// height in world units, x right and y up. Sprites, lines and text labels of active objects
+/// draw in `order`, then sprites below lines below labels, then creation order; the sparks of
+/// the particle system over them; the debug view's spheres and the camera fade last.
+///
+/// Making one also adds the engine's ParticleSystem module when there is none, and gives the
+/// GUI module, if there is one, a text measure that uses the real fonts.
+class Renderer final : public Module {
+ public:
+  /// Draws into an RGBA surface with SDL's software renderer: needs no video driver, and the
+  /// same scene gives the same bytes on every run (screenshots, golden images).
+  [[nodiscard]] static std::unique_ptr<Renderer> offscreen(Engine& engine, AssetLibrary& assets,
+                                                           int width, int height);
+  /// Draws into the window with an accelerated, vsynced renderer (SDL's software one when no
+  /// accelerated one opens). Throws std::runtime_error when neither does, or when the default
+  /// font is missing.
+  Renderer(Engine& engine, AssetLibrary& assets, SDL_Window* window);
+  /// Draws with an SDL renderer the caller made and keeps; call releaseDevice() before it goes.
+  Renderer(Engine& engine, AssetLibrary& assets, SDL_Renderer* borrowed);
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+  ~Renderer() override;
+
+  /// Draws the world (the engine calls it after the frame's per-frame hooks).
+  void render() override;
+  /// Draws the GUI module's draw list over this frame's world; once per frame, later calls do
+  /// nothing until the next render().
+  void drawOverlay();
+  /// drawOverlay(), then shows the frame.
+  void present();
+  /// Draws a GUI draw list now (screen pixels of the engine's platform screen size).
+  void drawGui(const DrawList& list);
+
+  /// The frame as drawn so far, overlay included.
+  [[nodiscard]] Image readPixels();
+  /// Writes the frame, overlay included, as a PNG; throws std::runtime_error naming the path
+  /// when it cannot.
+  void saveScreenshot(const std::filesystem::path& path);
+
+  /// Size of the text in a style with the real font, in reference units (the style's font size
+  /// is in reference units, so it measures at that many pixels).
+  [[nodiscard]] Vec2 measureText(std::string_view text, const GuiStyle& style) const;
+  /// Makes the GUI lay text out with measureText.
+  void installTextMeasure(Gui& gui) const;
+
+  /// Frees every texture, and the SDL renderer when it is this one's own; from then on nothing
+  /// is drawn. The window loop calls it before it closes the window, since the engine and its
+  /// modules outlive the window.
+  void releaseDevice();
+  [[nodiscard]] SDL_Renderer* sdlRenderer() const { return sdl_; }
+
+  /// Output size in pixels.
+  [[nodiscard]] int width() const;
+  [[nodiscard]] int height() const;
+  /// SVG rasterisations so far; a picture drawn again at its size costs none.
+  [[nodiscard]] long rasterisations() const;
+
+ private:
+  struct View;
+  struct Item;
+  /// Lets offscreen() use make_unique on a constructor no one else can call.
+  class Key {
+    friend class Renderer;
+    Key() = default;
+  };
+
+ public:
+  Renderer(Key, Engine& engine, AssetLibrary& assets, SdlSurfacePtr surface, SdlRendererPtr renderer);
+
+ private:
+  void init();
+  void drawWorld(const Camera& camera, const View& view);
+  void drawParticles(const View& view);
+  void drawDebug(const View& view);
+  void drawFade();
+  void drawGuiCommand(const DrawCommand& c, float sx, float sy);
+  void drawGuiText(const DrawCommand& c, float sx, float sy);
+  [[nodiscard]] const std::shared_ptr<const Texture>& picture(const std::string& art);
+
+  Engine& engine_;
+  AssetLibrary& assets_;
+  std::shared_ptr<FontLibrary> fonts_;  // first made, last gone: the GUI's measure shares it
+  SdlSurfacePtr surface_;  // offscreen only
+  SdlRendererPtr owned_;   // null when borrowed
+  SDL_Renderer* sdl_ = nullptr;
+  std::unique_ptr<TextureCache> textures_;  // after the renderer: its textures go first
+  std::unique_ptr<TextCache> texts_;
+  ParticleSystem* particles_ = nullptr;
+  std::unordered_map<std::string, std::shared_ptr<const Texture>> art_;  // null: failed, logged
+  std::vector<Item> items_;  // reused every frame
+  bool overlayDrawn_ = true;
+};
+
+}  // namespace engine

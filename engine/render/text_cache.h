@@ -1,0 +1,53 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <tuple>
+
+#include "engine/render/sdl_ptr.h"
+
+typedef struct _TTF_Font TTF_Font;  // NOLINT(modernize-use-using): SDL_ttf's own declaration
+
+namespace engine {
+
+/// Text rendered with SDL_ttf into white textures, cached by font, text, wrap width and line
+/// alignment. Colour comes from the texture's colour modulation when drawn, which gives the
+/// same pixels as rendering in that colour and keeps one texture per text.
+class TextCache final {
+ public:
+  enum class Align { Left, Center, Right };  ///< lines of wrapped text within their block
+  struct Raster {
+    SDL_Texture* texture = nullptr;
+    int width = 0;
+    int height = 0;
+  };
+
+  static constexpr long kKeepFrames = 120;  ///< unused texts go after this many frames
+
+  explicit TextCache(SDL_Renderer* renderer) : renderer_(renderer) {}
+  TextCache(const TextCache&) = delete;
+  TextCache& operator=(const TextCache&) = delete;
+  ~TextCache();
+
+  /// The text on one line, or broken to `wrapWidth` pixels when that is above 0 (and at line
+  /// breaks either way). Null texture for text that draws nothing.
+  [[nodiscard]] Raster get(TTF_Font* font, const std::string& text, int wrapWidth,
+                           Align align = Align::Left);
+  void endFrame();
+  [[nodiscard]] std::size_t size() const { return entries_.size(); }
+
+ private:
+  using Key = std::tuple<TTF_Font*, int, Align, std::string>;
+  struct Entry {
+    SdlTexturePtr texture;
+    int width = 0;
+    int height = 0;
+    long lastUsed = 0;
+  };
+
+  SDL_Renderer* renderer_;
+  std::map<Key, Entry, std::less<>> entries_;
+  long frame_ = 0;
+};
+
+}  // namespace engine

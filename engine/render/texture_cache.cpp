@@ -1,0 +1,105 @@
+#include "engine/render/texture_cache.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/log.h"
+#include "engine/render/texture.h"
+
+namespace engine {
+namespace {
+
+int side(float v) { return std::clamp(static_cast<int>(std::lround(v)), 1, TextureCache::kMaxSide); }
+
+}  // namespace
+
+TextureCache::TextureCache(SDL_Renderer* renderer, Log& log) : renderer_(renderer), log_(log) {}
+TextureCache::~TextureCache() = default;
+
+int TextureCache::bucket(int s) {
+  if (s <= 16) return 16;
+  int octave = 1;
+  while (octave * 2 <= s) octave *= 2;
+  const int step = octave / 4;
+  return std::min((s + step - 1) / step * step, kMaxSide);
+}
+
+TextureCache::Raster TextureCache::use(Entry& e) {
+  e.lastUsed = frame_;
+  return {e.texture.get(), e.width, e.height};
+}
+
+TextureCache::Raster TextureCache::get(const std::shared_ptr<const Texture>& picture, float width,
+                                       float height) {
+  if (!picture || !(width > 0) || !(height > 0)) return {};
+  const float tw = picture->width(), th = picture->height();
+  // Cover the size asked for while keeping the picture's own aspect.
+  float scale = std::max(width / tw, height / th);
+  scale = std::min(scale, static_cast<float>(kMaxSide) / std::max(tw, th));
+  const int w = side(tw * scale), h = side(th * scale);
+
+  auto [trackIt, born] = tracks_.try_emplace(picture.get());
+  Track& track = trackIt->second;
+  if (born) track.born = track.lastChange = frame_;
+  const std::pair size{w, h};
+  if (std::find(track.current.begin(), track.current.end(), size) == track.current.end()) {
+    if (std::find(track.previous.begin(), track.previous.end(), size) == track.previous.end())
+      track.lastChange = frame_;
+    track.current.push_back(size);
+  }
+  if (auto it = entries_.find({picture.get(), w, h}); it != entries_.end()) return use(it->second);
+  if (frame_ == track.born || frame_ - track.lastChange >= kSettleFrames)
+    return use(rasterise(picture, w, h));
+
+  const float bucketScale = static_cast<float>(bucket(std::max(w, h))) / std::max(tw, th);
+  const int bw = std::max(side(tw * bucketScale), w), bh = std::max(side(th * bucketScale), h);
+  if (auto it = entries_.find({picture.get(), bw, bh}); it != entries_.end()) return use(it->second);
+  return use(rasterise(picture, bw, bh));
+}
+
+TextureCache::Entry& TextureCache::rasterise(const std::shared_ptr<const Texture>& picture,
+                                             int width, int height) {
+  ++rasterisations_;
+  Entry e;
+  e.picture = picture;
+  const std::string& svg = picture->svg();
+  SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
+  SdlSurfacePtr surface(rw ? IMG_LoadSizedSVG_RW(rw, width, height) : nullptr);
+  if (rw) SDL_RWclose(rw);
+  if (surface) e.texture.reset(SDL_CreateTextureFromSurface(renderer_, surface.get()));
+  if (e.texture) {
+    SDL_SetTextureBlendMode(e.texture.get(), SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(e.texture.get(), SDL_ScaleModeLinear);
+    // The rasteriser rounds its size up now and then: the extra row or column is empty.
+    e.width = std::min(surface->w, width);
+    e.height = std::min(surface->h, height);
+  } else {
+    const bool first = std::none_of(entries_.begin(), entries_.end(), [&](const auto& kv) {
+      return std::get<0>(kv.first) == picture.get();
+    });
+    if (first) log_.write("picture '" + picture->name() + "' does not rasterise: " + SDL_GetError());
+  }
+  return entries_.insert_or_assign({picture.get(), width, height}, std::move(e)).first->second;
+}
+
+void TextureCache::endFrame() {
+  ++frame_;
+  for (auto it = tracks_.begin(); it != tracks_.end();) {
+    Track& t = it->second;
+    // A picture not drawn for a while is forgotten.
+    if (t.current.empty() && t.previous.empty() && frame_ - t.lastChange > kSettleFrames) {
+      it = tracks_.erase(it);
+      continue;
+    }
+    std::swap(t.previous, t.current);
+    t.current.clear();
+    ++it;
+  }
+  if (frame_ % 60 != 0) return;
+  std::erase_if(entries_, [&](const auto& kv) { return kv.second.lastUsed < frame_ - kKeepFrames; });
+}
+
+}  // namespace engine

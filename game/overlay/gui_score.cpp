@@ -1,0 +1,124 @@
+#include "game/overlay/gui_score.h"
+
+#include <fmt/format.h>
+
+#include <cmath>
+#include <stdexcept>
+
+#include "engine/core/engine.h"
+#include "engine/core/object.h"
+#include "engine/gui/gui.h"
+#include "engine/tween/tweens.h"
+#include "game/play/score.h"
+
+namespace game {
+namespace {
+
+using Handler = Score::Action;
+
+engine::Tweens& tweensOf(engine::Engine& e) {
+  auto* t = e.module<engine::Tweens>();
+  if (!t) throw std::runtime_error("the engine has no tween module");
+  return *t;
+}
+
+int nearest(float v) { return static_cast<int>(std::lround(v)); }
+
+}  // namespace
+
+void GuiScore::AutoResize(int screenWidth, int screenHeight) {
+  game::AutoResize(screenWidth, screenHeight);
+}
+
+void GuiScore::start() {
+  resolutions = kReferenceResolution;
+  Score::OnScoreChanged.subscribe(Handler::bind<&GuiScore::Score_OnScoreChanged>(this));
+  Score::OnTimeZero.subscribe(Handler::bind<&GuiScore::Score_OnTimeZero>(this));
+  Score::OnTimeChanged.subscribe(Handler::bind<&GuiScore::Score_OnTimeChanged>(this));
+  positionScore1 = {-1000, 20, 128, 128};
+  positionScore2 = {90, 20, 128, 128};
+  timeleft = 1;
+  levelName = engine().sceneName();
+  UpdateScoreDisplay(0);
+  showClock(Score::Time);
+}
+
+void GuiScore::showClock(int seconds) { timeString = fmt::format("{0} sec", seconds); }
+
+void GuiScore::fixedUpdate() {
+  if (!IsShowing) return;
+  if (!clockChanged) showClock(Score::Time);
+  timerOneSec();
+}
+
+void GuiScore::timerOneSec() {
+  if (run == 0) timeleft -= engine().time().fixedDeltaTime;
+  if (timeleft < 0 && run == 0) {
+    tweensOf(engine()).value(object(), positionScore1, positionScore2,
+                             {.ease = engine::Ease::EaseInOutBack},
+                             [this](const engine::Rect& r) { MoveLabelScore(r); });
+    run = 1;
+  }
+}
+
+void GuiScore::MoveLabelScore(const engine::Rect& r) {
+  positionScore = r;
+  positionScoreShift = {r.x - 2, r.y - 10, r.width, r.height};
+  positionScoreLevel = {r.x + 400, r.y, r.width, r.height};
+  positionScoreLevelShift = {r.x - 2 + 400, r.y - 10, r.width, r.height};
+  positionPointsTexture = {r.x - 85, r.y - 10, 64, 64};
+  positionTime.x = r.x;
+  positionTime.y = r.y + 70;
+  positionTimeShift.x = positionTime.x - 2;
+  positionTimeShift.y = positionTime.y - 10;
+  positionTimeTexture = {positionTime.x - 85, positionTime.y - 10, 64, 64};
+}
+
+void GuiScore::onGui() {
+  AutoResize(resolutions.width, resolutions.height);
+  if (!IsShowing) return;
+  auto* gui = engine().module<engine::Gui>();
+  if (!gui) return;
+  if (!clockChanged) showClock(Score::Time);
+  ScoreStyleZ1.normal.textColor = {g, 1, g, 1};
+  if (Points) gui->drawTexture(positionPointsTexture, Points);
+  gui->label(positionScore, scoreDisplay, ScoreStyleZ0);
+  gui->label(positionScoreShift, scoreDisplay, ScoreStyleZ1);
+  gui->label(positionScoreLevel, levelName, ScoreStyleZ0);
+  gui->label(positionScoreLevelShift, levelName, ScoreStyleZ1);
+  if (TimeTexture) gui->drawTexture(positionTimeTexture, TimeTexture);
+  gui->label(positionTime, timeString, ScoreStyleZ0);
+  gui->label(positionTimeShift, timeString, ScoreStyleZ1);
+}
+
+void GuiScore::Score_OnScoreChanged(int total, int different) {
+  engine::Tweens& tweens = tweensOf(engine());
+  tweens.stopAll(object());
+  tweens.value(object(), static_cast<float>(total - different), static_cast<float>(total),
+               {.time = kCountSeconds}, [this](float v) { UpdateScoreDisplay(nearest(v)); });
+  tweens.value(object(), 0.0f, 100.0f, {.time = kCountSeconds},
+               [this](float v) { UpdateScoreDisplayColorG(nearest(v)); });
+}
+
+void GuiScore::Score_OnTimeChanged(int total, int /*different*/) {
+  clockChanged = true;
+  showClock(total);
+}
+
+void GuiScore::Score_OnTimeZero(int /*total*/, int /*different*/) { object().setActive(false); }
+
+void GuiScore::UpdateScoreDisplay(int newScore) { scoreDisplay = std::to_string(newScore); }
+
+void GuiScore::UpdateScoreDisplayColorG(int newG) { g = static_cast<float>(newG) / 100.0f; }
+
+void GuiScore::onDestroy() {
+  Score::OnScoreChanged.unsubscribe(Handler::bind<&GuiScore::Score_OnScoreChanged>(this));
+  Score::OnTimeChanged.unsubscribe(Handler::bind<&GuiScore::Score_OnTimeChanged>(this));
+  Score::OnTimeZero.unsubscribe(Handler::bind<&GuiScore::Score_OnTimeZero>(this));
+  engine::guarded(log(), engine::GuardLog::Message, [&] {
+    tweensOf(engine()).stopAll(object());
+    engine().destroy(object());
+  });
+}
+
+}  // namespace game

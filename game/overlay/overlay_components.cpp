@@ -1,0 +1,48 @@
+#include "game/overlay/overlay_components.h"
+
+#include "engine/assets/registry.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/gui/style.h"
+#include "engine/render/texture.h"
+#include "game/overlay/camera_fade.h"
+#include "game/overlay/gui_pause_button.h"
+#include "game/overlay/gui_pause_text.h"
+#include "game/overlay/gui_score.h"
+#include "game/overlay/gui_start_counter.h"
+#include "game/progress/gui_button_animation.h"
+#include "game/progress/points_animation.h"
+
+namespace game {
+
+void registerOverlayComponents(engine::ComponentRegistry& r) {
+  r.add<CameraFade>("CameraFade")
+      .field("LoadingTexture", &CameraFade::LoadingTexture)
+      .field("BackBroundTexture", &CameraFade::BackBroundTexture);
+  r.add<GuiStartCounter>("GuiStartCounter")
+      .field("StyleStartCounterZ1", &GuiStartCounter::StyleStartCounterZ1)
+      .field("StyleStartCounterZ0", &GuiStartCounter::StyleStartCounterZ0)
+      .field("StyleTargetCounterZ1", &GuiStartCounter::StyleTargetCounterZ1)
+      .field("StyleTargetCounterZ0", &GuiStartCounter::StyleTargetCounterZ0)
+      .field("Zvuky", &GuiStartCounter::Zvuky);
+  r.add<GuiScore>("GuiScore")
+      .field("Points", &GuiScore::Points)
+      .field("TimeTexture", &GuiScore::TimeTexture)
+      .field("ScoreStyleZ0", &GuiScore::ScoreStyleZ0)
+      .field("ScoreStyleZ1", &GuiScore::ScoreStyleZ1);
+  r.add<GuiPauseButton>("GuiPauseButton")
+      .field("myGUISkin", &GuiPauseButton::myGUISkin)
+      .field("Mute", &GuiPauseButton::Mute)
+      .field("Menu", &GuiPauseButton::Menu)
+      .field("Pause", &GuiPauseButton::Pause);
+  r.add<GuiPauseText>("GuiPauseText")
+      .field("StyleStartCounterZ1", &GuiPauseText::StyleStartCounterZ1)
+      .field("StyleStartCounterZ0", &GuiPauseText::StyleStartCounterZ0);
+  r.add<PointsAnimation>("PointsAnimation")
+      .field("particleAddPoints", &PointsAnimation::particleAddPoints)
+      .field("particleAddTime", &PointsAnimation::particleAddTime);
+  r.add<GuiButtonAnimation>("GuiButtonAnimation")
+      .field("particlePause", &GuiButtonAnimation::particlePause)
+      .field("particleMute", &GuiButtonAnimation::particleMute);
+}
+
+}  // namespace game

@@ -1,0 +1,116 @@
+#include "game/overlay/camera_fade.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/render/texture.h"
+#include "tests/game/overlay/overlay_fixture.h"
+
+namespace {
+
+using game::CameraFade;
+using testing_support::Counter;
+
+constexpr const char* kScene =
+    R"({"objects": [{"name": "Fade", "components": [{"type": "CameraFade"}]}]})";
+
+class CameraFadeTest : public testing_support::OverlayFixture {
+ protected:
+  CameraFadeTest() { CameraFade::OnGo.subscribe(handler()); }
+  ~CameraFadeTest() override { CameraFade::OnGo.unsubscribe(handler()); }
+
+  CameraFade& fade() { return *object("Fade").getComponent<CameraFade>(); }
+  CameraFade::FadeAction handler() { return CameraFade::FadeAction::bind<&Counter::hit>(&go); }
+  /// Frames of 1/60 s until OnGo, counting the loading frame; -1 if it never comes.
+  int framesUntilGo(int limit) {
+    for (int n = 1; n <= limit; ++n) {
+      if (go.calls > 0) return n;
+      frames(1);
+    }
+    return -1;
+  }
+
+  Counter go;
+};
+
+class CameraFadeTimeScaleTest : public CameraFadeTest, public testing::WithParamInterface<float> {};
+
+TEST_P(CameraFadeTimeScaleTest, LoadingEndsAfterThreeSecondsOfRealTimeAndRaisesOnGoOnce) {
+  engine().time().timeScale = GetParam();
+  load(kScene);
+  EXPECT_TRUE(fade().loading());
+  const int n = framesUntilGo(400);
+  ASSERT_GT(n, 0);
+  EXPECT_NEAR(static_cast<float>(n) * kFrame, 3.0f, 1.01f * kFrame);
+  EXPECT_FALSE(fade().loading());
+
+  runFor(5);
+  EXPECT_EQ(go.calls, 1);
+  EXPECT_EQ(fade().timeCounter(), 0.0f) << "later frames leave the counter at 0";
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, CameraFadeTimeScaleTest, testing::Values(1.0f, 0.001f));
+
+TEST_F(CameraFadeTest, ACounterAtExactlyZeroKeepsTheLoadingScreenOneMoreFrame) {
+  loadWith(kScene, 0.5f);
+  frames(5, 0.5f);
+  ASSERT_EQ(fade().timeCounter(), 0.0f);
+  EXPECT_EQ(go.calls, 0);
+  EXPECT_TRUE(fade().loading());
+  frames(1, 0.5f);
+  EXPECT_EQ(go.calls, 1);
+  EXPECT_FALSE(fade().loading());
+}
+
+TEST_F(CameraFadeTest, FadesInFromBlackOverOneSecondEvenWhenTheLayerWasLeftBlack) {
+  tweens().cameraFade().setAlpha(1);  // the menu's fade into the level ends opaque
+  load(kScene);
+  ASSERT_GT(framesUntilGo(400), 0);
+  EXPECT_GT(tweens().cameraFade().alpha(), 0.95f);
+  runFor(0.5f);
+  EXPECT_NEAR(tweens().cameraFade().alpha(), 0.5f, 0.05f);
+  runFor(0.55f);
+  EXPECT_EQ(tweens().cameraFade().alpha(), 0.0f);
+  EXPECT_FALSE(tweens().cameraFade().fading());
+}
+
+TEST_F(CameraFadeTest, WithoutSubscribersTheLoadingScreenStillEnds) {
+  CameraFade::OnGo.unsubscribe(handler());
+  load(kScene);
+  runFor(3.1f);
+  EXPECT_FALSE(fade().loading());
+  EXPECT_TRUE(tweens().cameraFade().fading());
+  CameraFade::OnGo.subscribe(handler());  // the fixture takes it off again
+}
+
+TEST_F(CameraFadeTest, DrawsTheLoadingPictureScaledAndInFrontOfTheOtherOverlays) {
+  SKIP_WITHOUT_GUI();
+  engine().platform().screenWidth = 960;
+  engine().platform().screenHeight = 540;
+  load(R"({"objects": [
+    {"name": "Counter", "components": [{"type": "AudioSource"},
+      {"type": "GuiStartCounter", "Zvuky": ["countdown_go", "countdown_beep"]}]},
+    {"name": "Fade", "components": [{"type": "CameraFade"}]}]})");
+  const auto bg = std::make_shared<const engine::Texture>("bg", "<svg/>", 1920, 1080);
+  const auto band = std::make_shared<const engine::Texture>("band", "<svg/>", 1920, 200);
+  fade().BackBroundTexture = bg;
+  fade().LoadingTexture = band;
+  game::GuiStartCounter::StartCounter(3);
+  frames(3);
+
+  const auto& cmds = gui().drawList().commands;
+  ASSERT_GE(cmds.size(), 2u);
+  const auto& back = cmds[cmds.size() - 2];
+  const auto& front = cmds.back();
+  EXPECT_EQ(back.texture, bg) << "the loading screen is drawn last, over the countdown";
+  EXPECT_EQ(back.rect, (engine::Rect{0, 0, 960, 540}));
+  EXPECT_EQ(front.texture, band);
+  EXPECT_EQ(front.rect, (engine::Rect{0, 225, 960, 100}));
+  EXPECT_GT(drawnCount("3"), 0);
+
+  runFor(3);
+  for (const auto& c : gui().drawList().commands) EXPECT_NE(c.kind, engine::DrawCommand::Kind::Texture);
+}
+
+}  // namespace
