@@ -52,9 +52,11 @@ std::unique_ptr<engine::Runtime> makeRuntime(const app::Options& opt) {
   ro.headless = opt.headless;
   ro.seed = opt.seed;
   ro.debugView = opt.debugView;
+  // Controls sit where the window would show them (the window's renderer sees to it there).
+  ro.fontMeasure = opt.headless;
   try {
     return std::make_unique<engine::Runtime>(ro);
-  } catch (const engine::InputMappingError& err) {
+  } catch (const std::runtime_error& err) {  // the input mapping, the default font
     throw RunError{err.what()};
   }
 }

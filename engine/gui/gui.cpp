@@ -48,8 +48,10 @@ Rect fitPicture(const Rect& box, const Texture& picture, TextAnchor alignment) {
   if (picture.width() <= 0 || picture.height() <= 0) return box;
   const float k = std::min(box.width / picture.width(), box.height / picture.height());
   const float w = picture.width() * k, h = picture.height() * k;
-  const auto a = static_cast<int>(alignment);
-  const float column = static_cast<float>(a % 3) * 0.5f, row = static_cast<float>(a / 3) * 0.5f;
+  const auto a = static_cast<int>(alignment);  // the anchors run row by row, three a row
+  const int columnIndex = a % 3, rowIndex = a / 3;
+  const float column = static_cast<float>(columnIndex) * 0.5f;
+  const float row = static_cast<float>(rowIndex) * 0.5f;
   return {box.x + (box.width - w) * column, box.y + (box.height - h) * row, w, h};
 }
 
@@ -118,8 +120,8 @@ struct Gui::Impl {
   void push(DrawCommand c) { gui.drawList_.commands.push_back(std::move(c)); }
 
   void paintControl(const Rect& r, const GuiMatrix& m, const GuiStyle& style,
-                    const GuiStyleState& state, std::string_view text, const Texture* picture,
-                    const std::shared_ptr<const Texture>& pictureRef) {
+                    const GuiStyleState& state, std::string_view text,
+                    const std::shared_ptr<const Texture>& picture) {
     if (state.background) {
       DrawCommand c;
       c.kind = DrawCommand::Kind::Texture;
@@ -132,7 +134,7 @@ struct Gui::Impl {
       DrawCommand c;
       c.kind = DrawCommand::Kind::Texture;
       c.rect = m.apply(fitPicture(content, *picture, style.alignment));
-      c.texture = pictureRef;
+      c.texture = picture;
       push(std::move(c));
     }
     if (!text.empty()) {
@@ -194,16 +196,18 @@ struct Gui::Impl {
               const GuiStyle& style, const std::shared_ptr<const Texture>& picture) {
     const ControlId id = nextId();
     const bool clicked = buttonEvent(r, id);
+    if (!repaint()) return clicked;  // pointer passes draw nothing: skip the copies below
     paint(entry, placed,
           [this, m = gui.matrix_, style, id, text = std::string(text), picture](const Rect& at) {
-            paintControl(at, m, style, buttonState(at, m, style, id), text, picture.get(), picture);
+            paintControl(at, m, style, buttonState(at, m, style, id), text, picture);
           });
     return clicked;
   }
 
   void label(int entry, const Rect& r, std::string_view text, const GuiStyle& style) {
+    if (!repaint()) return;
     paint(entry, r, [this, m = gui.matrix_, style, text = std::string(text)](const Rect& at) {
-      paintControl(at, m, style, style.normal, text, nullptr, nullptr);
+      paintControl(at, m, style, style.normal, text, nullptr);
     });
   }
 

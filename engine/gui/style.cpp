@@ -99,7 +99,7 @@ Color readColor(const json& j, const std::string& field, const StyleSource& src)
     const bool ok = (s.size() == 7 || s.size() == 9) && s[0] == '#' &&
                     s.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos;
     if (!ok)
-      fail(src, field, "expected a colour like \"#ff8800\" or \"#ff880080\", got \"" + s + "\"");
+      fail(src, field, R"(expected a colour like "#ff8800" or "#ff880080", got ")" + s + "\"");
     auto channel = [&](std::size_t i) {
       return static_cast<float>(std::stoi(s.substr(i, 2), nullptr, 16)) / 255.0f;
     };
@@ -298,7 +298,7 @@ void readField(const nlohmann::json& j, GuiStyle& out, LoadContext& ctx) {
   auto named = [&ctx, &src](const std::string& ref, const std::string& field) -> GuiStyle {
     const auto slash = ref.find('/');
     if (slash == std::string::npos || slash == 0 || slash + 1 == ref.size())
-      fail(src, field, "expected \"skin/Style\", got \"" + ref + "\"");
+      fail(src, field, R"(expected "skin/Style", got ")" + ref + "\"");
     const std::string skinName = ref.substr(0, slash), styleName = ref.substr(slash + 1);
     std::shared_ptr<const GuiSkin> skin;
     try {

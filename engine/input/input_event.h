@@ -7,6 +7,7 @@ namespace engine {
 /// One thing the player did, as the platform reports it and an input script spells it. Every
 /// way into Input that a run can record and replay goes through one of these.
 struct InputEvent {
+  // clang-format off
   enum class Type : unsigned char {
     KeyDown, KeyUp,
     PointerDown, PointerUp, PointerMove,
@@ -15,12 +16,13 @@ struct InputEvent {
     FocusLost,  ///< the window lost focus or the app went to the background
     Quit,
   };
+  // clang-format on
   Type type = Type::KeyDown;
   Key key = Key::None;  ///< keys; for pad buttons the controller's key (A is joystick button 0)
   PadAxis axis = PadAxis::LeftX;
-  int finger = 0;       ///< touches
-  float x = 0, y = 0;   ///< pointer and touches, screen pixels
-  float value = 0;      ///< pad axis, -1..1
+  int finger = 0;      ///< touches
+  float x = 0, y = 0;  ///< pointer and touches, screen pixels
+  float value = 0;     ///< pad axis, -1..1
 
   static InputEvent keyDown(Key k) { return {Type::KeyDown, k}; }
   static InputEvent keyUp(Key k) { return {Type::KeyUp, k}; }

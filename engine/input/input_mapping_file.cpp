@@ -65,7 +65,8 @@ class MappingReader {
           if (!value.is_boolean()) fail(sub, "expected true or false");
           axis.invertPad = value.get<bool>();
         } else {
-          fail(sub, "unknown field (expected \"negative\", \"positive\", \"pad\" or \"invertPad\")");
+          fail(sub,
+               "unknown field (expected \"negative\", \"positive\", \"pad\" or \"invertPad\")");
         }
       }
       m.axes.push_back(std::move(axis));

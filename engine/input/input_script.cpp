@@ -83,9 +83,13 @@ class LineParser {
     e.type = it->second;
     switch (e.type) {
       case Type::KeyDown:
-      case Type::KeyUp: e.key = key(); break;
+      case Type::KeyUp:
+        e.key = key();
+        break;
       case Type::PadDown:
-      case Type::PadUp: e.key = padButton(); break;
+      case Type::PadUp:
+        e.key = padButton();
+        break;
       case Type::PointerDown:
       case Type::PointerUp:
       case Type::PointerMove:
@@ -113,7 +117,9 @@ class LineParser {
         break;
       }
       case Type::FocusLost:
-      case Type::Quit: arguments(0, ""); break;
+      case Type::Quit:
+        arguments(0, "");
+        break;
     }
     return entry;
   }
@@ -200,7 +206,8 @@ InputScript InputScript::parse(std::string_view text, const std::string& label) 
     std::string_view line = text.substr(pos, end - pos);
     pos = end + 1;
     ++lineNumber;
-    if (const auto hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
+    if (const auto hash = line.find('#'); hash != std::string_view::npos)
+      line = line.substr(0, hash);
     auto words = splitWords(line);
     if (words.empty()) continue;
     try {
@@ -226,9 +233,9 @@ InputScript InputScript::readFile(const std::filesystem::path& file) {
 }
 
 std::span<const InputScript::Entry> InputScript::eventsAt(long frame) const {
-  const auto [first, last] = std::equal_range(
-      entries_.begin(), entries_.end(), Entry{frame, {}},
-      [](const Entry& a, const Entry& b) { return a.frame < b.frame; });
+  const auto [first, last] =
+      std::equal_range(entries_.begin(), entries_.end(), Entry{frame, {}},
+                       [](const Entry& a, const Entry& b) { return a.frame < b.frame; });
   return {first, last};
 }
 
@@ -277,7 +284,9 @@ std::string InputScript::formatLine(long frame, const InputEvent& e) {
       add(formatNumber(e.value));
       break;
     case Type::FocusLost:
-    case Type::Quit: add(eventName(e.type)); break;
+    case Type::Quit:
+      add(eventName(e.type));
+      break;
   }
   return line;
 }

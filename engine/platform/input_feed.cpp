@@ -23,8 +23,11 @@ void InputFeed::feed(const InputEvent& event) {
       engine_.platform().touchScreen = true;
       engine_.input().setTouchSupported(true);
       break;
-    case T::Quit: engine_.requestQuit(); break;
-    default: break;
+    case T::Quit:
+      engine_.requestQuit();
+      break;
+    default:
+      break;
   }
   engine_.input().apply(event);
 }

@@ -18,6 +18,7 @@
 #include "engine/physics/physics.h"
 #include "engine/physics/physics_components.h"
 #include "engine/render/debug_draw.h"
+#include "engine/render/renderer.h"
 #include "engine/render/render_components.h"
 #include "engine/render/texture.h"
 #include "engine/tween/tweens.h"
@@ -62,7 +63,12 @@ Runtime::Runtime(const RuntimeOptions& options)
   engine_->addModule(std::make_unique<Tweens>(*engine_));
   engine_->addModule(std::make_unique<Audio>(*engine_, audioBackend(options)));
   engine_->addModule(std::make_unique<DebugDraw>());
-  engine_->addModule(std::make_unique<Gui>(*engine_));
+  Gui& gui = engine_->addModule(std::make_unique<Gui>(*engine_));
+  if (options.fontMeasure) {
+    // The renderer's own measure, from a renderer made only for it: the measure keeps the
+    // fonts, and the particle system the renderer adds stays, so every run has the same modules.
+    Renderer::offscreen(*engine_, assets_, 1, 1)->installTextMeasure(gui);
+  }
   engine_->setSceneSource(loader_.source());
 }
 

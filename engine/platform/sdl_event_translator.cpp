@@ -17,7 +17,8 @@ void SdlEventTranslator::setSizes(int windowWidth, int windowHeight, int outputW
 
 // On a high-density screen the window's coordinates are not pixels; the game works in pixels.
 float SdlEventTranslator::mouseX(std::int32_t x) const {
-  return static_cast<float>(x) * static_cast<float>(outputWidth_) / static_cast<float>(windowWidth_);
+  return static_cast<float>(x) * static_cast<float>(outputWidth_) /
+         static_cast<float>(windowWidth_);
 }
 float SdlEventTranslator::mouseY(std::int32_t y) const {
   return static_cast<float>(y) * static_cast<float>(outputHeight_) /
@@ -29,6 +30,7 @@ std::optional<Key> SdlEventTranslator::keyFromSdl(std::int32_t code) {
     return static_cast<Key>(static_cast<int>(Key::A) + (code - SDLK_a));
   if (code >= SDLK_0 && code <= SDLK_9)
     return static_cast<Key>(static_cast<int>(Key::Alpha0) + (code - SDLK_0));
+  // clang-format off
   switch (code) {
     case SDLK_SPACE: return Key::Space;
     case SDLK_RETURN: return Key::Return;
@@ -54,9 +56,11 @@ std::optional<Key> SdlEventTranslator::keyFromSdl(std::int32_t code) {
     case SDLK_PAUSE: return Key::Pause;
     default: return std::nullopt;
   }
+  // clang-format on
 }
 
 std::optional<Key> SdlEventTranslator::keyFromControllerButton(int button) {
+  // clang-format off
   switch (button) {
     case SDL_CONTROLLER_BUTTON_A: return Key::JoystickButton0;
     case SDL_CONTROLLER_BUTTON_B: return Key::JoystickButton1;
@@ -74,6 +78,7 @@ std::optional<Key> SdlEventTranslator::keyFromControllerButton(int button) {
     case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return Key::PadDpadRight;
     default: return std::nullopt;
   }
+  // clang-format on
 }
 
 void SdlEventTranslator::lostFocus(std::vector<InputEvent>& out) {
@@ -105,8 +110,12 @@ void SdlEventTranslator::translate(const SDL_Event& e, std::vector<InputEvent>& 
   using T = InputEvent::Type;
   switch (e.type) {
     case SDL_QUIT:
-    case SDL_APP_TERMINATING: out.push_back(InputEvent::quit()); break;
-    case SDL_APP_WILLENTERBACKGROUND: lostFocus(out); break;
+    case SDL_APP_TERMINATING:
+      out.push_back(InputEvent::quit());
+      break;
+    case SDL_APP_WILLENTERBACKGROUND:
+      lostFocus(out);
+      break;
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) lostFocus(out);
       break;
@@ -135,7 +144,8 @@ void SdlEventTranslator::translate(const SDL_Event& e, std::vector<InputEvent>& 
         case SDL_BUTTON_MIDDLE:
           out.push_back(down ? InputEvent::keyDown(Key::Mouse2) : InputEvent::keyUp(Key::Mouse2));
           break;
-        default: break;
+        default:
+          break;
       }
       break;
     }
@@ -190,7 +200,8 @@ void SdlEventTranslator::translate(const SDL_Event& e, std::vector<InputEvent>& 
       const int axis = e.caxis.axis;
       if (axis != SDL_CONTROLLER_AXIS_LEFTX && axis != SDL_CONTROLLER_AXIS_LEFTY) break;
       const float raw = std::clamp(static_cast<float>(e.caxis.value) / 32767.0f, -1.0f, 1.0f);
-      const float mag = std::abs(raw) < kDeadZone ? 0.0f : (std::abs(raw) - kDeadZone) / (1 - kDeadZone);
+      const float mag =
+          std::abs(raw) < kDeadZone ? 0.0f : (std::abs(raw) - kDeadZone) / (1 - kDeadZone);
       // Hundredths: a resting stick's jitter sends nothing, and a record stays short.
       const float v = std::round(std::copysign(mag, raw) * 100.0f) / 100.0f + 0.0f;
       float& last = padAxes_[{e.caxis.which, axis}];
@@ -200,7 +211,8 @@ void SdlEventTranslator::translate(const SDL_Event& e, std::vector<InputEvent>& 
           axis == SDL_CONTROLLER_AXIS_LEFTX ? PadAxis::LeftX : PadAxis::LeftY, v));
       break;
     }
-    default: break;
+    default:
+      break;
   }
 }
 

@@ -39,7 +39,7 @@ class SdlEventTranslator {
   [[nodiscard]] float mouseY(std::int32_t y) const;
 
   int windowWidth_ = 1, windowHeight_ = 1, outputWidth_ = 1, outputHeight_ = 1;
-  std::map<std::int64_t, int> fingers_;  // SDL finger id -> the game's small finger id
+  std::map<std::int64_t, int> fingers_;               // SDL finger id -> the game's small finger id
   std::map<std::int32_t, std::vector<Key>> padHeld_;  // by controller instance
   std::map<std::pair<std::int32_t, int>, float> padAxes_;  // last value sent, by controller
 };

@@ -30,7 +30,6 @@ bool driverAskedFor(std::string_view driver) {
 
 struct SdlLoop::Impl {
   Engine* engine = nullptr;
-  AssetLibrary* assets = nullptr;
   SDL_Window* window = nullptr;
   Renderer* renderer = nullptr;  // a module of the engine; its device goes before the window
   std::map<SDL_JoystickID, SDL_GameController*> controllers;
@@ -61,12 +60,12 @@ struct SdlLoop::Impl {
     const char* driver = SDL_GetCurrentVideoDriver();
     if (driver && std::strcmp(driver, "offscreen") == 0 && !driverAskedFor("offscreen")) {
       SDL_QuitSubSystem(SDL_INIT_VIDEO);
-      throw WindowError("cannot open the window: no display (DISPLAY is not set?); "
-                        "use --headless to run without one");
+      throw WindowError(
+          "cannot open the window: no display (DISPLAY is not set?); "
+          "use --headless to run without one");
     }
-    window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                              SDL_WINDOWPOS_CENTERED, options.width, options.height,
-                              SDL_WINDOW_RESIZABLE);
+    window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                              options.width, options.height, SDL_WINDOW_RESIZABLE);
     if (!window) {
       const std::string why = SDL_GetError();
       SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -83,7 +82,6 @@ struct SdlLoop::Impl {
 
   void attach(Engine& e, AssetLibrary& a) {
     engine = &e;
-    assets = &a;
     try {
       renderer = &e.addModule(std::make_unique<Renderer>(e, a, window));
     } catch (const std::runtime_error& err) {
@@ -125,8 +123,11 @@ struct SdlLoop::Impl {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
       if (e.type == SDL_CONTROLLERDEVICEADDED) {
-        if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which))
-          controllers[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad))] = pad;
+        // SDL announces the controllers present at start-up as well; one opening each.
+        if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) {
+          const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
+          if (!controllers.emplace(id, pad).second) SDL_GameControllerClose(pad);
+        }
         continue;
       }
       if (e.type == SDL_CONTROLLERDEVICEREMOVED) {
@@ -161,7 +162,6 @@ struct SdlLoop::Impl {
     screenKeptOn = want;
     want ? SDL_DisableScreenSaver() : SDL_EnableScreenSaver();
   }
-
 };
 
 SdlLoop::SdlLoop(const WindowOptions& options) : impl_(std::make_unique<Impl>()) {

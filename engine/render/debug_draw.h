@@ -22,6 +22,8 @@ class DebugDraw final : public Module {
   }
   [[nodiscard]] const std::vector<WireSphere>& spheres() const { return spheres_; }
   void clear() { spheres_.clear(); }
+  /// A new frame's markers replace the last frame's (the hooks run after this).
+  void lateUpdate(float) override { clear(); }
 
  private:
   std::vector<WireSphere> spheres_;

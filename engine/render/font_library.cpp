@@ -47,8 +47,8 @@ bool hasFamily(FcPattern* p, const std::string& wanted) {
 
 }  // namespace
 
-FontLibrary::FontLibrary(Log& log, std::string defaultPattern)
-    : log_(log), defaultPattern_(std::move(defaultPattern)) {
+FontLibrary::FontLibrary(std::shared_ptr<Log> diagnostics, std::string defaultPattern)
+    : diagnostics_(std::move(diagnostics)), defaultPattern_(std::move(defaultPattern)) {
   if (TTF_Init() != 0) throw std::runtime_error(std::string("SDL_ttf: ") + TTF_GetError());
   try {
     if (!FcInit()) throw std::runtime_error("fontconfig: cannot read its configuration");
@@ -102,7 +102,7 @@ const std::string& FontLibrary::fileFor(const std::string& pattern) {
   try {
     file = locate(pattern);
   } catch (const std::exception& e) {
-    log_.write(std::string(e.what()) + "; using '" + defaultPattern_ + "'");
+    if (diagnostics_) diagnostics_->write(std::string(e.what()) + "; using '" + defaultPattern_ + "'");
     file = defaultFile_;
   }
   return files_.emplace(pattern, std::move(file)).first->second;

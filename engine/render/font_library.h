@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -22,7 +23,8 @@ class FontLibrary final {
 
   /// Looks the default font up at once, so a machine without it fails here with one clear
   /// message (std::runtime_error) instead of drawing nothing later.
-  explicit FontLibrary(Log& log, std::string defaultPattern = kDefaultPattern);
+  /// `diagnostics` hears of patterns that find no font.
+  explicit FontLibrary(std::shared_ptr<Log> diagnostics, std::string defaultPattern = kDefaultPattern);
   FontLibrary(const FontLibrary&) = delete;
   FontLibrary& operator=(const FontLibrary&) = delete;
   ~FontLibrary();
@@ -43,7 +45,7 @@ class FontLibrary final {
  private:
   const std::string& fileFor(const std::string& pattern);
 
-  Log& log_;
+  std::shared_ptr<Log> diagnostics_;
   std::string defaultPattern_;
   std::string defaultFile_;
   std::map<std::string, std::string, std::less<>> files_;  // pattern -> file

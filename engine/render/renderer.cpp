@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <stdexcept>
 
 #include "engine/assets/asset_library.h"
@@ -32,6 +33,14 @@ namespace {
 
 constexpr const char* kLabelFont = "DejaVu Sans:style=Bold";
 constexpr const char* kLabelFontRegular = "DejaVu Sans";
+
+std::shared_ptr<Log> standardErrorLog() {
+  auto log = std::make_shared<Log>();
+  log->setSink([](std::string_view line) {
+    std::fprintf(stderr, "candybeam: %.*s\n", static_cast<int>(line.size()), line.data());
+  });
+  return log;
+}
 
 Uint8 toByte(float v) { return static_cast<Uint8>(std::clamp(std::lround(v * 255.0f), 0L, 255L)); }
 SDL_Color toSdl(const Color& c) { return {toByte(c.r), toByte(c.g), toByte(c.b), toByte(c.a)}; }
@@ -100,7 +109,8 @@ Renderer::Renderer(Key, Engine& engine, AssetLibrary& assets, SdlSurfacePtr surf
                    SdlRendererPtr renderer)
     : engine_(engine),
       assets_(assets),
-      fonts_(std::make_shared<FontLibrary>(engine.log())),
+      diagnostics_(standardErrorLog()),
+      fonts_(std::make_shared<FontLibrary>(diagnostics_)),
       surface_(std::move(surface)),
       owned_(std::move(renderer)),
       sdl_(owned_.get()) {
@@ -108,7 +118,8 @@ Renderer::Renderer(Key, Engine& engine, AssetLibrary& assets, SdlSurfacePtr surf
 }
 
 Renderer::Renderer(Engine& engine, AssetLibrary& assets, SDL_Window* window)
-    : engine_(engine), assets_(assets), fonts_(std::make_shared<FontLibrary>(engine.log())) {
+    : engine_(engine), assets_(assets), diagnostics_(standardErrorLog()),
+      fonts_(std::make_shared<FontLibrary>(diagnostics_)) {
   if (!window) throw std::runtime_error("renderer: no window");
   owned_.reset(SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
   if (!owned_) owned_.reset(SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE));
@@ -118,7 +129,8 @@ Renderer::Renderer(Engine& engine, AssetLibrary& assets, SDL_Window* window)
 }
 
 Renderer::Renderer(Engine& engine, AssetLibrary& assets, SDL_Renderer* borrowed)
-    : engine_(engine), assets_(assets), fonts_(std::make_shared<FontLibrary>(engine.log())), sdl_(borrowed) {
+    : engine_(engine), assets_(assets), diagnostics_(standardErrorLog()),
+      fonts_(std::make_shared<FontLibrary>(diagnostics_)), sdl_(borrowed) {
   if (!borrowed) throw std::runtime_error("renderer: no SDL renderer");
   init();
 }
@@ -133,7 +145,7 @@ void Renderer::releaseDevice() {
 
 void Renderer::init() {
   SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
-  textures_ = std::make_unique<TextureCache>(sdl_, engine_.log());
+  textures_ = std::make_unique<TextureCache>(sdl_, *diagnostics_);
   texts_ = std::make_unique<TextCache>(sdl_);
   particles_ = engine_.module<ParticleSystem>();
   if (!particles_) particles_ = &engine_.addModule(std::make_unique<ParticleSystem>(engine_));
@@ -181,7 +193,7 @@ void Renderer::render() {
     view.ppu = static_cast<float>(h) / (2 * camera->orthographicSize);
     view.halfW = static_cast<float>(w) / 2;
     view.halfH = static_cast<float>(h) / 2;
-    drawWorld(*camera, view);
+    drawWorld(view);
     drawParticles(view);
     drawFade();
     drawDebug(view);
@@ -198,12 +210,12 @@ const std::shared_ptr<const Texture>& Renderer::picture(const std::string& art) 
   try {
     found = assets_.get<Texture>(art);
   } catch (const std::exception& e) {
-    engine_.log().write(e.what());  // once per name: the failure is remembered
+    diagnostics_->write(e.what());  // once per name: the failure is remembered
   }
   return art_.emplace(art, std::move(found)).first->second;
 }
 
-void Renderer::drawWorld(const Camera& /*camera*/, const View& view) {
+void Renderer::drawWorld(const View& view) {
   items_.clear();
   for (const auto& o : engine_.objects()) {
     // Objects destroyed this frame are gone from the picture already.
@@ -423,15 +435,18 @@ void Renderer::drawGuiText(const DrawCommand& c, float sx, float sy) {
   const auto tw = static_cast<float>(raster.width), th = static_cast<float>(raster.height);
   const float x = column == 0 ? x0 : column == 1 ? x0 + (w - tw) / 2 : x0 + w - tw;
   const float y = row == 0 ? y0 : row == 1 ? y0 + (h - th) / 2 : y0 + h - th;
-  // Text stays inside its rectangle; whole pixels keep it crisp.
-  const int left = static_cast<int>(std::floor(x0)), top = static_cast<int>(std::floor(y0));
-  const SDL_Rect clip{left, top, static_cast<int>(std::ceil(x0 + w)) - left,
-                      static_cast<int>(std::ceil(y0 + h)) - top};
+  // A single line overflows its rectangle, anchored by the alignment, as labels do (a level
+  // name is longer than its box); wrapped text stays inside. Whole pixels keep it crisp.
   const SDL_FRect dst{std::round(x), std::round(y), tw, th};
   tint(raster.texture, c.color);
-  SDL_RenderSetClipRect(sdl_, &clip);
+  if (c.wordWrap) {
+    const int left = static_cast<int>(std::floor(x0)), top = static_cast<int>(std::floor(y0));
+    const SDL_Rect clip{left, top, static_cast<int>(std::ceil(x0 + w)) - left,
+                        static_cast<int>(std::ceil(y0 + h)) - top};
+    SDL_RenderSetClipRect(sdl_, &clip);
+  }
   SDL_RenderCopyF(sdl_, raster.texture, nullptr, &dst);
-  SDL_RenderSetClipRect(sdl_, nullptr);
+  if (c.wordWrap) SDL_RenderSetClipRect(sdl_, nullptr);
 }
 
 Vec2 Renderer::measureText(std::string_view text, const GuiStyle& style) const {

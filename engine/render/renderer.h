@@ -18,10 +18,10 @@ struct SDL_Window;
 namespace engine {
 
 class AssetLibrary;
-class Camera;
 class Engine;
 class FontLibrary;
 class Gui;
+class Log;
 class ParticleSystem;
 class TextCache;
 class Texture;
@@ -85,6 +85,10 @@ class Renderer final : public Module {
   void releaseDevice();
   [[nodiscard]] SDL_Renderer* sdlRenderer() const { return sdl_; }
 
+  /// The renderer's own complaints (a missing picture or font): standard error unless told
+  /// otherwise. Not the game's log, which is the game's output.
+  [[nodiscard]] Log& diagnostics() { return *diagnostics_; }
+
   /// Output size in pixels.
   [[nodiscard]] int width() const;
   [[nodiscard]] int height() const;
@@ -105,7 +109,7 @@ class Renderer final : public Module {
 
  private:
   void init();
-  void drawWorld(const Camera& camera, const View& view);
+  void drawWorld(const View& view);
   void drawParticles(const View& view);
   void drawDebug(const View& view);
   void drawFade();
@@ -115,7 +119,8 @@ class Renderer final : public Module {
 
   Engine& engine_;
   AssetLibrary& assets_;
-  std::shared_ptr<FontLibrary> fonts_;  // first made, last gone: the GUI's measure shares it
+  std::shared_ptr<Log> diagnostics_;    // shared with the fonts, as is...
+  std::shared_ptr<FontLibrary> fonts_;  // ...this with the GUI's measure: first made, last gone
   SdlSurfacePtr surface_;  // offscreen only
   SdlRendererPtr owned_;   // null when borrowed
   SDL_Renderer* sdl_ = nullptr;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <regex>
 
 #include "engine/core/log.h"
 #include "engine/render/texture.h"
@@ -14,9 +15,25 @@ namespace {
 
 int side(float v) { return std::clamp(static_cast<int>(std::lround(v)), 1, TextureCache::kMaxSide); }
 
+/// SDL_image's rasteriser reads plain numbers in a gradient's default bounding-box units as
+/// user-space units, and the gradient comes out as one flat colour; percentages, or
+/// gradientUnits="userSpaceOnUse", work.
+bool hasFlatGradient(const std::string& svg) {
+  static const std::regex coordinate(R"re(\s(x1|y1|x2|y2|cx|cy|r|fx|fy)\s*=\s*["']\s*([^"'%]*?)\s*["'])re");
+  for (const char* tag : {"<linearGradient", "<radialGradient"}) {
+    for (std::size_t at = svg.find(tag); at != std::string::npos; at = svg.find(tag, at + 1)) {
+      const std::string element = svg.substr(at, svg.find('>', at) - at);
+      if (element.find("userSpaceOnUse") != std::string::npos) continue;
+      if (std::regex_search(element, coordinate)) return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
-TextureCache::TextureCache(SDL_Renderer* renderer, Log& log) : renderer_(renderer), log_(log) {}
+TextureCache::TextureCache(SDL_Renderer* renderer, Log& diagnostics)
+    : renderer_(renderer), diagnostics_(diagnostics) {}
 TextureCache::~TextureCache() = default;
 
 int TextureCache::bucket(int s) {
@@ -63,6 +80,11 @@ TextureCache::Raster TextureCache::get(const std::shared_ptr<const Texture>& pic
 TextureCache::Entry& TextureCache::rasterise(const std::shared_ptr<const Texture>& picture,
                                              int width, int height) {
   ++rasterisations_;
+  const bool firstLook = checked_.insert(picture->name()).second;
+  if (firstLook && hasFlatGradient(picture->svg()))
+    diagnostics_.write("picture '" + picture->name() +
+                       "': a gradient with plain-number coordinates in bounding-box units draws as a "
+                       "flat colour; use percentages or gradientUnits=\"userSpaceOnUse\"");
   Entry e;
   e.picture = picture;
   const std::string& svg = picture->svg();
@@ -76,11 +98,8 @@ TextureCache::Entry& TextureCache::rasterise(const std::shared_ptr<const Texture
     // The rasteriser rounds its size up now and then: the extra row or column is empty.
     e.width = std::min(surface->w, width);
     e.height = std::min(surface->h, height);
-  } else {
-    const bool first = std::none_of(entries_.begin(), entries_.end(), [&](const auto& kv) {
-      return std::get<0>(kv.first) == picture.get();
-    });
-    if (first) log_.write("picture '" + picture->name() + "' does not rasterise: " + SDL_GetError());
+  } else if (firstLook) {
+    diagnostics_.write("picture '" + picture->name() + "' does not rasterise: " + SDL_GetError());
   }
   return entries_.insert_or_assign({picture.get(), width, height}, std::move(e)).first->second;
 }

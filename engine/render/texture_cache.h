@@ -1,6 +1,8 @@
 #pragma once
 
 #include <map>
+#include <set>
+#include <string>
 #include <memory>
 #include <tuple>
 #include <utility>
@@ -33,7 +35,8 @@ class TextureCache final {
   static constexpr long kSettleFrames = 8;  ///< frames without a new size before exact again
   static constexpr long kKeepFrames = 300;  ///< unused rasters go after this many frames
 
-  TextureCache(SDL_Renderer* renderer, Log& log);
+  /// `diagnostics` hears of pictures that do not rasterise or will not look as drawn.
+  TextureCache(SDL_Renderer* renderer, Log& diagnostics);
   TextureCache(const TextureCache&) = delete;
   TextureCache& operator=(const TextureCache&) = delete;
   ~TextureCache();
@@ -72,8 +75,9 @@ class TextureCache final {
   Entry& rasterise(const std::shared_ptr<const Texture>& picture, int width, int height);
 
   SDL_Renderer* renderer_;
-  Log& log_;
+  Log& diagnostics_;
   std::map<Key, Entry> entries_;
+  std::set<std::string, std::less<>> checked_;  // pictures looked over once already
   std::map<const Texture*, Track> tracks_;
   long frame_ = 0;
   long rasterisations_ = 0;

@@ -38,7 +38,8 @@ TEST(InputMappingFile, FileBindsButtonsAndAxesInItsOrder) {
   const InputMapping m = parseInputMapping(R"({
       "buttons": {"Jump": ["space", "joystick button 3"], "Fire1": []},
       "axes": {"Steer": {"negative": ["q"], "positive": ["e"], "pad": ["leftx"], "invertPad": true}}
-    })", "m.json");
+    })",
+                                           "m.json");
   ASSERT_EQ(m.buttons.size(), 2u);
   EXPECT_EQ(m.buttons[0].name, "Jump");
   EXPECT_EQ(m.buttons[1].name, "Fire1");
@@ -79,7 +80,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"NotJson", "{\"buttons\": ",
                 "input.json: parse error at line 1, column 13: syntax error while parsing value - "
                 "unexpected end of input; expected '[', '{', or a literal"},
-        BadFile{"NotAnObject", "[1]", "input.json: expected an object with \"buttons\" and \"axes\""},
+        BadFile{"NotAnObject", "[1]",
+                "input.json: expected an object with \"buttons\" and \"axes\""},
         BadFile{"UnknownTopField", R"({"buttons": {}, "keys": {}})",
                 "input.json: keys: unknown field (expected \"buttons\" or \"axes\")"},
         BadFile{"ButtonsNotObject", R"({"buttons": ["Submit"]})",

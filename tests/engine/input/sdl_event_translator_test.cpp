@@ -95,11 +95,12 @@ class Translate : public ::testing::Test {
 using Lines = std::vector<std::string>;
 
 TEST_F(Translate, KeysByTheirEngineNamesFirstPressOnly) {
-  EXPECT_EQ((*this)({key(SDL_KEYDOWN, SDLK_LCTRL), key(SDL_KEYDOWN, SDLK_LCTRL, 1),
-                     key(SDL_KEYUP, SDLK_LCTRL), key(SDL_KEYDOWN, SDLK_KP_ENTER),
-                     key(SDL_KEYDOWN, SDLK_F1), key(SDL_KEYDOWN, SDLK_7), key(SDL_KEYDOWN, SDLK_w)}),
-            (Lines{"key-down left ctrl", "key-up left ctrl", "key-down enter", "key-down 7",
-                   "key-down w"}));
+  EXPECT_EQ(
+      (*this)({key(SDL_KEYDOWN, SDLK_LCTRL), key(SDL_KEYDOWN, SDLK_LCTRL, 1),
+               key(SDL_KEYUP, SDLK_LCTRL), key(SDL_KEYDOWN, SDLK_KP_ENTER),
+               key(SDL_KEYDOWN, SDLK_F1), key(SDL_KEYDOWN, SDLK_7), key(SDL_KEYDOWN, SDLK_w)}),
+      (Lines{"key-down left ctrl", "key-up left ctrl", "key-down enter", "key-down 7",
+             "key-down w"}));
 }
 
 TEST_F(Translate, PhoneAndTvKeysCountAsTheOnesTheGameKnows) {
@@ -110,8 +111,7 @@ TEST_F(Translate, PhoneAndTvKeysCountAsTheOnesTheGameKnows) {
 
 TEST_F(Translate, MouseInOutputPixelsAndTouchMadeMouseDropped) {
   EXPECT_EQ((*this)({mouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 100, 50),
-                     mouseMotion(101, 51),
-                     mouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 102, 52),
+                     mouseMotion(101, 51), mouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 102, 52),
                      mouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 0, 0),
                      mouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_MIDDLE, 0, 0),
                      mouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 1, 1, SDL_TOUCH_MOUSEID),
@@ -121,14 +121,13 @@ TEST_F(Translate, MouseInOutputPixelsAndTouchMadeMouseDropped) {
 }
 
 TEST_F(Translate, FingersGetSmallIdsAndScreenPixels) {
-  EXPECT_EQ((*this)({finger(SDL_FINGERDOWN, 9001, 0.5f, 0.25f),
-                     finger(SDL_FINGERDOWN, 77, 0.0f, 1.0f),
-                     finger(SDL_FINGERMOTION, 9001, 0.75f, 0.5f),
-                     finger(SDL_FINGERUP, 9001, 0.75f, 0.5f),
-                     finger(SDL_FINGERMOTION, 12345, 0.1f, 0.1f),  // never went down
-                     finger(SDL_FINGERDOWN, 555, 0.1f, 0.1f)}),     // takes the freed id
-            (Lines{"touch-began 0 640 180", "touch-began 1 0 720", "touch-moved 0 960 360",
-                   "touch-ended 0 960 360", "touch-began 0 128 72"}));
+  EXPECT_EQ(
+      (*this)({finger(SDL_FINGERDOWN, 9001, 0.5f, 0.25f), finger(SDL_FINGERDOWN, 77, 0.0f, 1.0f),
+               finger(SDL_FINGERMOTION, 9001, 0.75f, 0.5f), finger(SDL_FINGERUP, 9001, 0.75f, 0.5f),
+               finger(SDL_FINGERMOTION, 12345, 0.1f, 0.1f),  // never went down
+               finger(SDL_FINGERDOWN, 555, 0.1f, 0.1f)}),    // takes the freed id
+      (Lines{"touch-began 0 640 180", "touch-began 1 0 720", "touch-moved 0 960 360",
+             "touch-ended 0 960 360", "touch-began 0 128 72"}));
 }
 
 TEST_F(Translate, ControllerButtonsAndStickWithDeadZone) {
@@ -143,8 +142,8 @@ TEST_F(Translate, ControllerButtonsAndStickWithDeadZone) {
                      padAxis(3, SDL_CONTROLLER_AXIS_LEFTY, 19660),   // 0.6 -> halfway past the zone
                      padAxis(3, SDL_CONTROLLER_AXIS_TRIGGERLEFT, 32767),
                      padAxis(3, SDL_CONTROLLER_AXIS_LEFTY, -1000)}),  // back to rest
-            (Lines{"pad-down a", "pad-down back", "pad-up a", "pad-down dpleft", "pad-axis leftx -1",
-                   "pad-axis lefty 0.5", "pad-axis lefty 0"}));
+            (Lines{"pad-down a", "pad-down back", "pad-up a", "pad-down dpleft",
+                   "pad-axis leftx -1", "pad-axis lefty 0.5", "pad-axis lefty 0"}));
 }
 
 TEST_F(Translate, ARemovedControllerLetsGoOfWhatItHeld) {
@@ -162,11 +161,10 @@ TEST_F(Translate, ARemovedControllerLetsGoOfWhatItHeld) {
 }
 
 TEST_F(Translate, FocusLossAndQuit) {
-  EXPECT_EQ((*this)({finger(SDL_FINGERDOWN, 5, 0.5f, 0.5f),
-                     windowEvent(SDL_WINDOWEVENT_FOCUS_LOST),
+  EXPECT_EQ((*this)({finger(SDL_FINGERDOWN, 5, 0.5f, 0.5f), windowEvent(SDL_WINDOWEVENT_FOCUS_LOST),
                      finger(SDL_FINGERUP, 5, 0.5f, 0.5f),  // its touch was cancelled already
-                     windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED),
-                     plain(SDL_APP_WILLENTERBACKGROUND), plain(SDL_QUIT)}),
+                     windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED), plain(SDL_APP_WILLENTERBACKGROUND),
+                     plain(SDL_QUIT)}),
             (Lines{"touch-began 0 640 360", "focus-lost", "focus-lost", "quit"}));
 }
 

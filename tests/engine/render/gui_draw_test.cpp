@@ -144,15 +144,15 @@ INSTANTIATE_TEST_SUITE_P(
                       AnchorCase{TextAnchor::LowerLeft, 0, 2}, AnchorCase{TextAnchor::LowerCenter, 1, 2},
                       AnchorCase{TextAnchor::LowerRight, 2, 2}));
 
-TEST_F(GuiDrawTest, TextIsClippedToItsRect) {
-  const Rect r{50, 50, 60, 30};
+TEST_F(GuiDrawTest, ALineLongerThanItsRectOverflowsAroundItsAnchor) {
+  const Rect r{150, 50, 60, 30};
   DrawList list;
-  list.commands.push_back(text("WWWWWWWWWWWWWWWWWWWW", r, TextAnchor::MiddleCenter, 30));
+  list.commands.push_back(text("WWWWW", r, TextAnchor::MiddleCenter, 30));
   const Box b = changedPixels(draw(list), kBackground);
   ASSERT_FALSE(b.empty());
-  EXPECT_TRUE(inside(b, r));
-  EXPECT_LE(b.left, 51) << "the text overflows both sides and is cut at both";
-  EXPECT_GE(b.right, 108);
+  EXPECT_LT(b.left, 150) << "centred text runs out on both sides";
+  EXPECT_GT(b.right, 210);
+  EXPECT_NEAR((b.left + b.right) / 2.0, 180, 3);
 }
 
 TEST_F(GuiDrawTest, WordWrapBreaksLinesToTheRectWidth) {
@@ -166,8 +166,8 @@ TEST_F(GuiDrawTest, WordWrapBreaksLinesToTheRectWidth) {
   list.commands = {c};
   const Box wrapped = changedPixels(draw(list), kBackground);
   ASSERT_FALSE(wrapped.empty());
-  EXPECT_EQ(oneLine.right, right) << "unwrapped, it runs to the clip";
-  EXPECT_LT(wrapped.right, right);
+  EXPECT_GT(oneLine.right, right) << "unwrapped, a line runs past its rectangle";
+  EXPECT_LE(wrapped.right, right) << "wrapped text stays inside";
   EXPECT_GT(wrapped.bottom - wrapped.top, 3 * (oneLine.bottom - oneLine.top));
 }
 
@@ -193,8 +193,9 @@ TEST_F(GuiDrawTest, UnknownFontLogsOnceAndDrawsWithTheDefault) {
   const Box b = changedPixels(draw(list), kBackground);
   draw(list);
   EXPECT_FALSE(b.empty());
-  ASSERT_EQ(engine.log().lines().size(), 1u);
-  EXPECT_NE(engine.log().lines()[0].find("No Such Candy Font"), std::string::npos);
+  const auto& lines = renderer.diagnostics().lines();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("No Such Candy Font"), std::string::npos);
 }
 
 // --- measuring --------------------------------------------------------------------------------
@@ -228,8 +229,7 @@ TEST(FontLibraryTest, FontThatIsNotThereNamesThePatternAndTheFileOffered) {
     EXPECT_NE(what.find(pattern), std::string::npos) << what;
     EXPECT_NE(what.find(".ttf"), std::string::npos) << what;
   }
-  Log log;
-  EXPECT_THROW(FontLibrary(log, pattern), std::runtime_error);
+  EXPECT_THROW(FontLibrary(std::make_shared<Log>(), pattern), std::runtime_error);
   EXPECT_NE(FontLibrary::locate(FontLibrary::kDefaultPattern).find("DejaVuSans-Bold.ttf"), std::string::npos);
 }
 

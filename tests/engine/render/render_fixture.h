@@ -78,6 +78,8 @@ class RenderFixture : public ::testing::Test {
     camera->orthographicSize = 5;
     camera->background = {20 / 255.0f, 20 / 255.0f, 40 / 255.0f, 1};
     engine.finishCreation(cam);
+    renderer.diagnostics().setSink({});
+    renderer.diagnostics().setKeepLines(true);
   }
 
   Object& sprite(const std::string& pictureName, const Vec3& at, Vec2 size = {1, 1}, int order = 0) {

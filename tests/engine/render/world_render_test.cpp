@@ -164,8 +164,39 @@ TEST_F(WorldRenderTest, MissingPictureIsLoggedOnceAndTheRestStillDraws) {
   frame();
   const Image img = frame();
   EXPECT_EQ(img.at(160 + 54, 90), kRed);
-  ASSERT_EQ(engine.log().lines().size(), 1u);
-  EXPECT_NE(engine.log().lines()[0].find("no_such_picture.svg"), std::string::npos);
+  const auto& lines = renderer.diagnostics().lines();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("no_such_picture.svg"), std::string::npos);
+  EXPECT_TRUE(engine.log().lines().empty()) << "the game's log is the game's output";
+}
+
+TEST_F(WorldRenderTest, GradientThatWouldComeOutFlatIsReportedOnce) {
+  const auto picture = [&](const std::string& name, const std::string& gradientAttributes) {
+    art.write(name, "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 10 10\"><linearGradient id=\"g\" " +
+                        gradientAttributes + "><stop offset=\"0\" stop-color=\"#f00\"/><stop offset=\"1\" "
+                        "stop-color=\"#00f\"/></linearGradient><rect width=\"10\" height=\"10\" fill=\"url(#g)\"/></svg>");
+  };
+  picture("numbers", "x1=\"0\" y1=\"0\" x2=\"1\" y2=\"0\"");
+  picture("percent", "x1=\"0%\" x2=\"100%\"");
+  picture("user", "gradientUnits=\"userSpaceOnUse\" x1=\"0\" x2=\"10\"");
+  sprite("numbers", {-6, 0, 0}, {2, 2});
+  sprite("numbers", {-6, 3, 0});
+  sprite("percent", {0, 0, 0}, {2, 2});
+  sprite("user", {6, 0, 0}, {2, 2});
+  frame();
+  const Image img = frame();
+  const auto& lines = renderer.diagnostics().lines();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("'numbers'"), std::string::npos);
+  // What the warning is about: flat on the left, red to blue for the other two.
+  for (const float x : {-6.0f, 0.0f, 6.0f}) {
+    const auto [px, py] = pixelOf(x, 0);
+    const bool flat = x < 0;
+    EXPECT_EQ(img.at(px - 10, py) == img.at(px + 10, py), flat) << x;
+  }
+  const auto [ux, uy] = pixelOf(6, 0);
+  EXPECT_GT(img.at(ux - 15, uy).r, 200);
+  EXPECT_GT(img.at(ux + 15, uy).b, 200);
 }
 
 // --- animator ---------------------------------------------------------------------------------
@@ -250,21 +281,30 @@ TEST_F(WorldRenderTest, CameraFadeDarkensTheWholeWorld) {
   EXPECT_EQ(img.at(160, 90).g, 0);
 }
 
+/// Draws one marker the way editor markers do: from its debug-draw hook.
+class Marker final : public Behaviour {
+ public:
+  void debugDraw() override {
+    engine().module<DebugDraw>()->wireSphere(object().transform().position(), 2, {0, 0, 1, 1});
+  }
+};
+
 TEST_F(WorldRenderTest, DebugSpheresShowOnlyInTheDebugViewAndOnlyForTheFrame) {
-  auto& debug = engine.addModule(std::make_unique<DebugDraw>());
+  engine.addModule(std::make_unique<DebugDraw>());
+  Object& marker = engine.createObject("marker");
+  marker.addComponent<Marker>();
+  engine.finishCreation(marker);
   const auto [rx, ry] = pixelOf(2, 0);  // on the circle of radius 2
-  debug.wireSphere({0, 0, 0}, 2, {0, 0, 1, 1});
   EXPECT_EQ(frame().at(rx, ry), kBackground) << "debug view off";
-  EXPECT_TRUE(debug.spheres().empty());
 
   engine.setDebugView(true);
-  debug.wireSphere({0, 0, 0}, 2, {0, 0, 1, 1});
   Image img = frame();
   int blue = 0;
   for (int dy = -1; dy <= 1; ++dy)
     for (int dx = -1; dx <= 1; ++dx) blue = std::max(blue, int(img.at(rx + dx, ry + dy).b));
   EXPECT_GT(blue, 200);
   EXPECT_EQ(img.at(160, 90), kBackground) << "a wire circle, not a disc";
+  marker.setActive(false);
   img = frame();
   EXPECT_TRUE(changedPixels(img, kBackground).empty()) << "markers are per frame";
 }
