@@ -4,6 +4,8 @@
 #include <string>
 
 #include "engine/core/engine.h"
+#include "engine/core/object.h"
+#include "engine/gui/gui.h"
 #include "engine/input/input.h"
 #include "engine/platform/runtime.h"
 #include "game/game_setup.h"
@@ -11,11 +13,28 @@
 
 namespace {
 
+/// Ticks the level clock the way the cannon does during play, tag lookup included.
+class BenchClock final : public engine::Behaviour {
+ public:
+  void start() override { game::Score::Time = 1'000'000; }
+  void fixedUpdate() override {
+    if (oneSec > 1.0f) {
+      oneSec = 0;
+      game::Score::AddTime(-1);
+    } else {
+      oneSec += engine().time().fixedDeltaTime;
+    }
+  }
+
+ private:
+  float oneSec = 0;
+};
+
 /// A field of `blocks` candy blocks on a grid, one in five moving, plus the clock.
 std::string levelScene(int blocks) {
   std::string s = R"({"templates": [{"name": "Burst", "components": [{"type": "ParticleEffect"}]}],
     "objects": [{"name": "Cam", "tag": "MainCamera", "components": [{"type": "Camera"}]},
-                {"name": "Clock", "components": [{"type": "ClockDriver", "LevelTime": 100000}]})";
+                {"name": "Clock", "components": [{"type": "BenchClock"}]})";
   const int columns = 100;
   for (int i = 0; i < blocks; ++i) {
     const float x = static_cast<float>(i % columns) * 1.5f;
@@ -35,6 +54,7 @@ void BM_LevelFrame(benchmark::State& state) {
   o.assetDir = CANDYBEAM_ASSET_DIR;
   engine::Runtime rt(o);
   game::registerGameComponents(rt.registry());
+  rt.registry().add<BenchClock>("BenchClock");
   game::resetGameStatics();
   engine::Engine& e = rt.engine();
   e.setSceneList(game::sceneList());
@@ -47,5 +67,27 @@ void BM_LevelFrame(benchmark::State& state) {
   state.counters["blocks"] = static_cast<double>(state.range(0));
 }
 BENCHMARK(BM_LevelFrame)->Arg(60)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+/// The whole first level headless during play: logic and GUI passes, no rendering.
+void BM_Level1Frame(benchmark::State& state) {
+  engine::RuntimeOptions o;
+  o.assetDir = CANDYBEAM_ASSET_DIR;
+  engine::Runtime rt(o);
+  game::registerGameComponents(rt.registry());
+  game::resetGameStatics();
+  engine::Engine& e = rt.engine();
+  e.setSceneList(game::sceneList());
+  e.loadScene("Level1", rt.loader().read("Level1"));
+  for (int i = 0; i < 700; ++i) e.frame(1.0f / 60.0f);  // past the loading screen and countdown
+  game::Score::Time = 1'000'000;  // play on for as long as the benchmark runs
+  for (auto _ : state) {
+    e.input().beginFrame();
+    e.frame(1.0f / 60.0f);
+  }
+  const auto* gui = e.module<engine::Gui>();
+  state.counters["drawn"] = gui ? static_cast<double>(gui->drawList().commands.size()) : -1;
+  state.counters["objects"] = static_cast<double>(e.objects().size());
+}
+BENCHMARK(BM_Level1Frame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -8,7 +8,6 @@
 #include "game/overlay/gui_score.h"
 #include "game/overlay/gui_start_counter.h"
 #include "game/overlay/overlay_components.h"
-#include "game/play/clock_driver.h"
 #include "game/play/cube.h"
 #include "game/play/lightning_bolt.h"
 #include "game/play/move_loop.h"
@@ -48,9 +47,6 @@ void registerGameComponents(engine::ComponentRegistry& r) {
       .field("Paka", &RotateCannon::Paka)
       .field("hviezdicky", &RotateCannon::hviezdicky)
       .field("pause", &RotateCannon::pause);
-  r.add<ClockDriver>("ClockDriver")
-      .field("LevelMinScore", &ClockDriver::LevelMinScore)
-      .field("LevelTime", &ClockDriver::LevelTime);
 }
 
 std::vector<std::string> sceneList() {

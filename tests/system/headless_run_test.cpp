@@ -60,14 +60,15 @@ TEST_F(HeadlessRun, SameArgumentsGiveTheSameLogAndReport) {
 
 TEST_F(HeadlessRun, SceneFileRunsUnderItsOwnName) {
   const std::string file = dir + "/Trial.json";
-  writeFile(file, R"({"objects": [{"name": "Clock",
-      "components": [{"type": "ClockDriver", "LevelTime": 3}]}]})");
+  writeFile(file, R"({"include": ["include/level_common"], "objects": [
+      {"name": "Only", "tag": "Candy", "position": [0, 0], "components": [{"type": "Cube"}]}],
+    "overrides": [{"object": "Cannon", "component": "RotateCannon", "fields": {"LevelTime": 33}}]})");
   const std::string report = dir + "/r.json";
   const auto r = runGame({"--headless", "--scene-file", file, "--seconds", "2", "--report", report});
   ASSERT_EQ(r.status, 0) << r.err;
-  // No "Candy" block at all: the first tick ends it.
-  EXPECT_EQ(lines(r.out), std::vector<std::string>{"Time zero with 2 s left and 0 points"});
-  EXPECT_EQ(nlohmann::json::parse(readFile(report))["scene"], "Trial");
+  const auto j = nlohmann::json::parse(readFile(report));
+  EXPECT_EQ(j["scene"], "Trial");
+  EXPECT_EQ(j["time"], 33);
 }
 
 struct BadArgs {

@@ -131,17 +131,6 @@ TEST_F(GuiScoreTest, TheTimeLabelShowsTheClockFromTheStart) {
   EXPECT_EQ(display().timeText(), "46 sec");
 }
 
-TEST_F(GuiScoreTest, ACountingLevelShowsItsOwnClockBeforeTheFirstTick) {
-  Score::Time = 0;  // what the last level left
-  load(R"({"objects": [{"name": "Display", "components": [{"type": "GuiScore"}]},
-    {"name": "Clock", "components": [{"type": "ClockDriver", "LevelTime": 75}]}]})");
-  GuiScore::IsShowing = true;
-  step();
-  EXPECT_EQ(display().timeText(), "75 sec");
-  runFor(1.1f);
-  EXPECT_EQ(display().timeText(), "74 sec");
-}
-
 TEST_F(GuiScoreTest, DrawsNothingUntilShownThenTwoLayersWithTheFlashOnTheFront) {
   SKIP_WITHOUT_GUI();
   load(kScene);

@@ -48,8 +48,9 @@ TEST_F(OverlaySignalsTest, StartCounterSetsAndRestarts) {
 }
 
 TEST_F(OverlaySignalsTest, FlagsAndSubscriptionsSurviveOrLeaveWithTheScene) {
+  // A score display listens to three score events, as every level's does.
   constexpr const char* kLevel =
-      R"({"objects": [{"name": "Clock", "components": [{"type": "ClockDriver", "LevelTime": 5}]}]})";
+      R"({"objects": [{"name": "Display", "components": [{"type": "GuiScore"}]}]})";
   load(kLevel);
   frames(1);
   game::GuiScore::IsShowing = true;
