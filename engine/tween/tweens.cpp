@@ -1,5 +1,7 @@
 #include "engine/tween/tweens.h"
 
+#include <stdexcept>
+
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -47,6 +49,12 @@ float jitter(Random& random, float amount) {
 }  // namespace
 
 Tweens::Tweens(Engine& engine) : engine_(engine) {}
+
+Tweens& Tweens::of(Engine& engine) {
+  auto* t = engine.module<Tweens>();
+  if (!t) throw std::runtime_error("the engine has no tween module");
+  return *t;
+}
 
 Tweens::~Tweens() = default;
 

@@ -44,6 +44,8 @@ using TweenId = std::uint64_t;
 class Tweens final : public Module {
  public:
   explicit Tweens(Engine& engine);
+  /// The engine's tween module; throws std::runtime_error when it has none.
+  [[nodiscard]] static Tweens& of(Engine& engine);
   Tweens(const Tweens&) = delete;
   Tweens& operator=(const Tweens&) = delete;
   ~Tweens() override;

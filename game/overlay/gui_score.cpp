@@ -16,12 +16,6 @@ namespace {
 
 using Handler = Score::Action;
 
-engine::Tweens& tweensOf(engine::Engine& e) {
-  auto* t = e.module<engine::Tweens>();
-  if (!t) throw std::runtime_error("the engine has no tween module");
-  return *t;
-}
-
 int nearest(float v) { return static_cast<int>(std::lround(v)); }
 
 }  // namespace
@@ -54,7 +48,7 @@ void GuiScore::fixedUpdate() {
 void GuiScore::timerOneSec() {
   if (run == 0) timeleft -= engine().time().fixedDeltaTime;
   if (timeleft < 0 && run == 0) {
-    tweensOf(engine()).value(object(), positionScore1, positionScore2,
+    engine::Tweens::of(engine()).value(object(), positionScore1, positionScore2,
                              {.ease = engine::Ease::EaseInOutBack},
                              [this](const engine::Rect& r) { MoveLabelScore(r); });
     run = 1;
@@ -92,7 +86,7 @@ void GuiScore::onGui() {
 }
 
 void GuiScore::Score_OnScoreChanged(int total, int different) {
-  engine::Tweens& tweens = tweensOf(engine());
+  engine::Tweens& tweens = engine::Tweens::of(engine());
   tweens.stopAll(object());
   tweens.value(object(), static_cast<float>(total - different), static_cast<float>(total),
                {.time = kCountSeconds}, [this](float v) { UpdateScoreDisplay(nearest(v)); });
@@ -116,7 +110,7 @@ void GuiScore::onDestroy() {
   Score::OnTimeChanged.unsubscribe(Handler::bind<&GuiScore::Score_OnTimeChanged>(this));
   Score::OnTimeZero.unsubscribe(Handler::bind<&GuiScore::Score_OnTimeZero>(this));
   engine::guarded(log(), engine::GuardLog::Message, [&] {
-    tweensOf(engine()).stopAll(object());
+    engine::Tweens::of(engine()).stopAll(object());
     engine().destroy(object());
   });
 }

@@ -12,16 +12,6 @@
 #include "game/play/score.h"
 
 namespace game {
-namespace {
-
-engine::Tweens& tweensOf(engine::Engine& e) {
-  auto* t = e.module<engine::Tweens>();
-  if (!t) throw std::runtime_error("the engine has no tween module");
-  return *t;
-}
-
-}  // namespace
-
 void GuiStartCounter::AutoResize(int screenWidth, int screenHeight) {
   game::AutoResize(screenWidth, screenHeight);
 }
@@ -35,7 +25,7 @@ void GuiStartCounter::start() {
   timeleft = static_cast<float>(StartDelay);
   run = false;
   // Slides in behind the loading screen, so the line normally stands still once it shows.
-  tweensOf(engine()).value(object(), positionTarget1, positionTarget2,
+  engine::Tweens::of(engine()).value(object(), positionTarget1, positionTarget2,
                            {.time = kSlideSeconds, .ease = engine::Ease::EaseInOutBack},
                            [this](const engine::Rect& r) { MoveLabelTarget(r); });
 }
@@ -57,7 +47,7 @@ void GuiStartCounter::timerOneSec() {
     auto* source = object().getComponent<engine::AudioSource>();
     if (!source) throw std::runtime_error("countdown '" + object().name() + "' has no audio source");
     source->playOneShot(Zvuky.at(StartTime > 0 ? 1 : 0));
-    tweensOf(engine()).value(object(), position1, position2,
+    engine::Tweens::of(engine()).value(object(), position1, position2,
                              {.time = kSlideSeconds, .ease = engine::Ease::EaseInOutBack},
                              [this](const engine::Rect& r) { MoveLabel(r); });
   }

@@ -16,12 +16,6 @@
 namespace game {
 namespace {
 
-engine::Tweens& tweensOf(engine::Engine& e) {
-  auto* t = e.module<engine::Tweens>();
-  if (!t) throw std::runtime_error("the engine has no tween module");
-  return *t;
-}
-
 bool isCandy(const engine::Object& o) {
   return o.compareTag("Candy") || o.compareTag("CandyEnemy");
 }
@@ -43,7 +37,7 @@ void Cube::start() {
       opts.delay = Delay;
       opts.ease = engine::Ease::EaseInOutQuad;
       opts.loop = engine::LoopType::PingPong;
-      tweensOf(engine()).moveTo(object(), {p.x + pos.x, p.y + pos.y, p.z}, opts);
+      engine::Tweens::of(engine()).moveTo(object(), {p.x + pos.x, p.y + pos.y, p.z}, opts);
     }
     engine::Camera* cam = engine::Camera::main(engine());
     MainCamera = cam ? &cam->object() : nullptr;
@@ -74,7 +68,7 @@ void Cube::ExplosionWithDamage() {
     playBurstSound();
     engine::Object* cam = MainCamera.get();
     if (!cam) throw std::runtime_error("no main camera to shake");
-    tweensOf(engine()).shakePosition(*cam, {0.2f, 0.2f, 0}, 0.3f);
+    engine::Tweens::of(engine()).shakePosition(*cam, {0.2f, 0.2f, 0}, 0.3f);
     effect(particleExlopsion);
     object().transform().setLocalScale({0, 0, 0});
     ExplosionDamage(object().transform().position(), kDamageRadius);

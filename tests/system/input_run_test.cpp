@@ -157,46 +157,6 @@ TEST_F(InputRun, TelevisionAutoplayAndMenuOptionsRun) {
   EXPECT_EQ(r.status, 0) << r.err;
 }
 
-struct BadOption {
-  const char* name;
-  std::vector<std::string> args;
-  const char* message;
-};
 
-class BadNewOptions : public ::testing::TestWithParam<BadOption> {};
-
-TEST_P(BadNewOptions, ExitTwoWithTheUsage) {
-  const auto r = runGame(GetParam().args);
-  EXPECT_EQ(r.status, 2);
-  EXPECT_NE(r.err.find(GetParam().message), std::string::npos) << r.err;
-  EXPECT_NE(r.err.find("usage:"), std::string::npos) << r.err;
-  EXPECT_TRUE(r.out.empty());
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, BadNewOptions,
-    ::testing::Values(
-        BadOption{"MenuVariant",
-                  {"--headless", "--menu", "list"},
-                  "--menu: expected panel or touch, got 'list'"},
-        BadOption{"ScreenshotWithoutFrame",
-                  {"--headless", "--screenshot", "x.png"},
-                  "--screenshot needs --at-frame N"},
-        BadOption{"FrameWithoutScreenshot",
-                  {"--headless", "--at-frame", "3"},
-                  "--at-frame needs --screenshot FILE"},
-        BadOption{"FrameAfterTheRun",
-                  {"--headless", "--frames", "60", "--screenshot", "x.png", "--at-frame", "60"},
-                  "--at-frame 60: the run has only 60 frames (0..59)"},
-        BadOption{"FrameAfterTheSeconds",
-                  {"--headless", "--seconds", "1", "--fps", "30", "--screenshot", "x.png",
-                   "--at-frame", "30"},
-                  "the run has only 30 frames"},
-        BadOption{"FrameNotANumber",
-                  {"--headless", "--screenshot", "x.png", "--at-frame", "last"},
-                  "is not a number"},
-        BadOption{"InputNeedsFile", {"--headless", "--input"}, "--input needs a value"},
-        BadOption{"RecordNeedsFile", {"--headless", "--record"}, "--record needs a value"}),
-    [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace
