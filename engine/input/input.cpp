@@ -128,8 +128,10 @@ void Input::pointerMove(float x, float y) {
 }
 
 void Input::releaseAll() {
-  for (std::size_t i = 0; i < kKeyCount; ++i)
-    if (held_[i]) keyUp(static_cast<Key>(i));
+  // Let go quietly: a key the player was holding when the window lost focus was not released
+  // on purpose, so it must not count as a release ("Submit" fires on one).
+  held_.fill(false);
+  down_.fill(false);
   padAxes_.fill(0);
   for (Touch& t : touches_) t.phase = TouchPhase::Cancelled;
 }

@@ -79,7 +79,7 @@ class Input {
   void pointerDown(float x, float y);
   void pointerUp(float x, float y);
   void pointerMove(float x, float y);
-  /// Lets go of everything held (focus lost).
+  /// Lets go of everything held without reporting releases (focus lost).
   void releaseAll();
   /// Lets go of everything and raises focusLost() for this frame.
   void loseFocus();

@@ -99,7 +99,8 @@ TEST(Input, FocusLostLetsGoOfEverythingForOneFrame) {
   in.loseFocus();
   EXPECT_TRUE(in.focusLost());
   EXPECT_FALSE(in.getKey(Key::Return));
-  EXPECT_TRUE(in.getKeyUp(Key::Return));
+  EXPECT_FALSE(in.getKeyUp(Key::Return)) << "let go, not released: a Submit release would fire";
+  EXPECT_FALSE(in.getButtonUp("Submit"));
   EXPECT_EQ(in.getAxisRaw("Horizontal"), 0);
   EXPECT_EQ(in.touches()[0].phase, TouchPhase::Cancelled);
   in.beginFrame();
@@ -141,3 +142,4 @@ TEST(Input, ApplyFeedsEachEventWhereItBelongs) {
 
 }  // namespace
 }  // namespace engine
+
