@@ -14,6 +14,7 @@
 #include "engine/input/input_recorder.h"
 #include "engine/input/input_script.h"
 #include "engine/platform/frame_capture.h"
+#include "engine/platform/data_folder.h"
 #include "engine/platform/headless_loop.h"
 #include "engine/platform/input_feed.h"
 #include "engine/platform/runtime.h"
@@ -164,6 +165,11 @@ int run(const app::Options& opt) {
   });
   engine::PlatformInfo& platform = e.platform();
   platform.television = opt.television;
+  try {
+    platform.persistentDataPath = engine::dataFolder(opt.dataDir);
+  } catch (const std::runtime_error& err) {
+    throw RunError{err.what()};
+  }
   if (opt.headless && opt.width > 0) {
     platform.screenWidth = opt.width;
     platform.screenHeight = opt.height;

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace engine {
+
+/// The folder for saved data: the one given (created if missing), else the platform's per-user
+/// folder for the game (SDL's preference path). Without a trailing separator. Throws
+/// std::runtime_error naming the folder when it cannot be had.
+[[nodiscard]] std::string dataFolder(const std::optional<std::string>& given);
+
+}  // namespace engine
