@@ -32,8 +32,10 @@ class GameFixture : public ::testing::Test {
   [[nodiscard]] engine::Runtime& runtime() { return rt_; }
 
   /// Loads a scene written as {"objects": [...], "templates": [...]} and runs its first frame.
-  void load(std::string_view json) {
-    engine().loadScene("Test", rt_.loader().readText(json, "test.json"));
+  void load(std::string_view json) { loadAs("Test", json); }
+  /// The same under a scene name of the test's choosing ("Level7").
+  void loadAs(const std::string& name, std::string_view json) {
+    engine().loadScene(name, rt_.loader().readText(json, name + ".json"));
     engine().frame(kFrame);
   }
   void frames(int n, float dt = kFrame) {
