@@ -7,6 +7,7 @@
 #include "engine/audio/audio.h"
 #include "engine/core/engine.h"
 #include "game/play/score.h"
+#include "game/progress/levels.h"
 
 namespace app {
 
@@ -19,7 +20,7 @@ void writeReport(const std::filesystem::path& file, engine::Engine& engine, long
       {"time", game::Score::Time},
       {"target", game::Score::PointsMinInLevel},
       {"bestScore", game::Score::BestScore},
-      {"maxAllowLevel", 0},
+      {"maxAllowLevel", game::Levels::MaxAllowLevel()},
       {"timeScale", engine.time().timeScale},
       {"volume", audio ? audio->masterVolume() : 0.0f},
   };

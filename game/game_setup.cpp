@@ -3,6 +3,7 @@
 #include "engine/assets/registry.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/render/text_label.h"
+#include "engine/render/texture.h"
 #include "game/overlay/camera_fade.h"
 #include "game/overlay/gui_pause_button.h"
 #include "game/overlay/gui_score.h"
@@ -14,6 +15,9 @@
 #include "game/play/path_point.h"
 #include "game/play/rotate_cannon.h"
 #include "game/play/score.h"
+#include "game/progress/gui_manager.h"
+#include "game/progress/levels.h"
+#include "game/progress/show_result.h"
 
 namespace game {
 
@@ -34,6 +38,24 @@ void registerGameComponents(engine::ComponentRegistry& r) {
   r.add<LightningBolt>("LightningBolt").field("target", &LightningBolt::target);
   r.add<MoveLoop>("MoveLoop").field("RunMove", &MoveLoop::RunMove);
   r.add<PathPoint>("PathPoint");
+  r.add<Levels>("Levels");
+  r.add<GuiManager>("GuiManager")
+      .field("WinPanel", &GuiManager::WinPanel)
+      .field("LostPanel", &GuiManager::LostPanel)
+      .method("OnRepeat", &GuiManager::OnRepeat)
+      .method("OnNext", &GuiManager::OnNext)
+      .method("OnHome", &GuiManager::OnHome);
+  r.add<ShowResult>("ShowResult")
+      .field("textScoreZ0", &ShowResult::textScoreZ0)
+      .field("textScoreZ1", &ShowResult::textScoreZ1)
+      .field("textScoreSmallZ0", &ShowResult::textScoreSmallZ0)
+      .field("textScoreSmallZ1", &ShowResult::textScoreSmallZ1)
+      .field("blackTexture", &ShowResult::blackTexture)
+      .field("Star", &ShowResult::Star)
+      .field("StarOff", &ShowResult::StarOff)
+      .field("ButtonStyleNextLevel", &ShowResult::ButtonStyleNextLevel)
+      .field("ButtonStyleRptLevel", &ShowResult::ButtonStyleRptLevel)
+      .field("ButtonStyleFB", &ShowResult::ButtonStyleFB);
   registerOverlayComponents(r);
   r.add<RotateCannon>("RotateCannon")
       .field("LevelMinScore", &RotateCannon::LevelMinScore)
@@ -57,6 +79,7 @@ std::vector<std::string> sceneList() {
 
 void resetGameStatics() {
   Score::resetStatics();
+  Levels::resetStatics();
   GuiPauseButton::IsShowing = false;
   GuiPauseButton::IsPause = false;
   GuiScore::IsShowing = false;

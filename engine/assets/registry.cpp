@@ -193,6 +193,38 @@ void readField(const nlohmann::json& j, TemplateRef& out, LoadContext& ctx) {
   out = it->second;
 }
 
+void readField(const nlohmann::json& j, std::function<void()>& out, LoadContext& ctx) {
+  if (!j.is_object()) wrongType(j, R"(a method call {"target": ..., "method": ...})", ctx);
+  std::string target, component, method;
+  for (const auto& [key, value] : j.items()) {
+    std::string* part = key == "target"      ? &target
+                        : key == "component" ? &component
+                        : key == "method"    ? &method
+                                             : nullptr;
+    if (!part) ctx.fail("unknown key '" + key + "' (a method call has target, component, method)");
+    if (!value.is_string() || value.get_ref<const std::string&>().empty())
+      ctx.fail("'" + key + "': expected a name, got " +
+               (value.is_string() ? std::string("an empty string") : kindOf(value)));
+    *part = value.get<std::string>();
+  }
+  if (target.empty()) ctx.fail(R"(a method call needs a "target")");
+  if (method.empty()) ctx.fail(R"(a method call needs a "method")");
+  const ComponentRegistry* registry = ctx.registry;
+  if (!registry) ctx.fail("a method call can only be read while building components");
+  // What the registry alone can tell fails here, before any object exists.
+  if (!component.empty()) {
+    const ComponentRegistry::Type* type = registry->find(component);
+    if (!type) ctx.fail("unknown component type '" + component + "'");
+    if (!type->methods.count(method)) ctx.fail(component + " has no method '" + method + "'");
+  }
+  out = nullptr;
+  ctx.deferRef(target, [&out, &ctx, registry, component, method](Object& o) {
+    std::string why;
+    out = registry->bindMethod(o, component, method, &why);
+    if (!out) ctx.fail(why);
+  });
+}
+
 std::shared_ptr<const void> readAsset(const nlohmann::json& j, std::type_index type,
                                       LoadContext& ctx) {
   if (j.is_null()) return nullptr;
@@ -252,6 +284,7 @@ Component& ComponentRegistry::create(const std::string& name, const nlohmann::js
   }
   std::unique_ptr<Component> c = type->make();
   c->typeName_ = name;
+  ctx.registry = this;
   for (const auto& [key, value] : j.items()) {
     if (key == "type" || key == "$file") continue;  // "$file": where the loader found it
     ctx.fieldName = name + "." + key;
@@ -261,6 +294,46 @@ Component& ComponentRegistry::create(const std::string& name, const nlohmann::js
   }
   ctx.fieldName.clear();
   return o.addComponent(std::move(c), type->hooks);
+}
+
+const std::string* ComponentRegistry::typeNameOf(const Component& c) const {
+  if (!c.typeName().empty() && find(c.typeName())) return &c.typeName();
+  const auto it = byType_.find(std::type_index(typeid(c)));
+  return it == byType_.end() ? nullptr : &it->second;
+}
+
+std::function<void()> ComponentRegistry::bindMethod(Object& target, std::string_view component,
+                                                    std::string_view method,
+                                                    std::string* whyNot) const {
+  bool named = false;  // a component of the asked-for type is there
+  for (const auto& c : target.components()) {
+    const std::string* name = typeNameOf(*c);
+    if (!name || (!component.empty() && *name != component)) continue;
+    named = true;
+    const auto& methods = find(*name)->methods;
+    const auto m = methods.find(method);
+    if (m == methods.end()) {
+      if (!component.empty()) break;
+      continue;
+    }
+    // The target by handle and the component looked up per call: a call never outlives them.
+    return [ref = ObjectRef(&target), bound = m->second] {
+      Object* o = ref.get();
+      if (!o) return;
+      if (Component* found = bound.find(*o)) bound.call(*found);
+    };
+  }
+  if (whyNot) {
+    const std::string object = "object '" + target.name() + "'";
+    const std::string m(method), type(component);
+    if (component.empty())
+      *whyNot = "no component of " + object + " has a method '" + m + "'";
+    else if (!named)
+      *whyNot = object + " has no " + type + " component";
+    else
+      *whyNot = type + " has no method '" + m + "'";
+  }
+  return {};
 }
 
 }  // namespace engine

@@ -20,6 +20,7 @@
 namespace engine {
 
 class AssetLibrary;
+class ComponentRegistry;
 
 /// State of one scene (or template) build: where we are, for error messages, and the object
 /// references that resolve once every object exists.
@@ -50,6 +51,9 @@ class LoadContext {
   void addObject(const std::string& path, Object& o);
   /// Resolves every deferred reference; called by the loader.
   void resolveRefs();
+  /// The registry building the current component (set by ComponentRegistry::create); method
+  /// bindings look up method tables through it.
+  const ComponentRegistry* registry = nullptr;
 
  private:
   struct Deferred {
@@ -75,6 +79,11 @@ void readField(const nlohmann::json& j, Color& out, LoadContext& ctx);
 void readField(const nlohmann::json& j, Rect& out, LoadContext& ctx);
 void readField(const nlohmann::json& j, ObjectRef& out, LoadContext& ctx);
 void readField(const nlohmann::json& j, TemplateRef& out, LoadContext& ctx);
+/// A call to a registered method, bound by name once the scene's objects exist:
+///   {"target": "Manager", "component": "GuiManager", "method": "OnRepeat"}
+/// "component" is optional: the first component of the target whose type has that method. An
+/// unknown object, component or method fails the load. See ComponentRegistry::bindMethod.
+void readField(const nlohmann::json& j, std::function<void()>& out, LoadContext& ctx);
 /// A component on a referenced object; fails when the object lacks one.
 void readComponentRef(const nlohmann::json& j, ObjectRef& out, LoadContext& ctx,
                       std::function<bool(Object&)> hasComponent, std::string_view typeName);
@@ -124,10 +133,18 @@ void readField(const nlohmann::json& j, std::vector<T>& out, LoadContext& ctx) {
 class ComponentRegistry {
  public:
   using FieldReader = std::function<void(Component&, const nlohmann::json&, LoadContext&)>;
+  /// A method that scene files may bind by name (click bindings).
+  struct Method {
+    std::function<void(Component&)> call;
+    /// The component of the registered type on an object, or nullptr: bound calls look it up
+    /// afresh every time.
+    std::function<Component*(Object&)> find;
+  };
   struct Type {
     std::function<std::unique_ptr<Component>()> make;
     unsigned hooks = 0;
     std::map<std::string, FieldReader, std::less<>> fields;
+    std::map<std::string, Method, std::less<>> methods;
   };
 
   template <class T>
@@ -150,6 +167,13 @@ class ComponentRegistry {
       };
       return *this;
     }
+    /// A method without arguments that scene files may bind by name.
+    Entry& method(std::string name, void (T::*fn)()) {
+      type_.methods[std::move(name)] = {
+          [fn](Component& c) { (static_cast<T&>(c).*fn)(); },
+          [](Object& o) -> Component* { return o.getComponent<T>(); }};
+      return *this;
+    }
 
    private:
     Type& type_;
@@ -157,6 +181,7 @@ class ComponentRegistry {
 
   template <class T>
   Entry<T> add(std::string name) {
+    byType_.emplace(std::type_index(typeid(T)), name);
     Type& t = types_[name];
     t.make = [] { return std::make_unique<T>(); };
     if constexpr (std::is_base_of_v<Behaviour, T>) t.hooks = hookBitsOf<T>();
@@ -168,8 +193,21 @@ class ComponentRegistry {
   Component& create(const std::string& name, const nlohmann::json& j, Object& o,
                     LoadContext& ctx) const;
 
+  /// Binds method `method` of a component on `target`: the first component whose type is
+  /// `component`, or with an empty `component` the first whose type has that method.
+  /// Components made in code count by their C++ type. The call holds the target by ObjectRef
+  /// and finds the component each time, so once the target is gone it does nothing. Returns an
+  /// empty function when there is no such method, saying why in `whyNot` if given.
+  [[nodiscard]] std::function<void()> bindMethod(Object& target, std::string_view component,
+                                                 std::string_view method,
+                                                 std::string* whyNot = nullptr) const;
+  /// The registered name of a component's type: the one it was made under, else its C++
+  /// type's; nullptr for an unregistered type.
+  [[nodiscard]] const std::string* typeNameOf(const Component& c) const;
+
  private:
   std::map<std::string, Type, std::less<>> types_;
+  std::map<std::type_index, std::string> byType_;  // the first name registered for each class
 };
 
 }  // namespace engine

@@ -22,6 +22,8 @@
 #include "engine/render/render_components.h"
 #include "engine/render/texture.h"
 #include "engine/tween/tweens.h"
+#include "engine/widgets/widget_canvas.h"
+#include "engine/widgets/widget_components.h"
 
 namespace engine {
 namespace {
@@ -44,6 +46,7 @@ void registerEngineComponents(ComponentRegistry& registry) {
   registerPhysicsComponents(registry);
   registerRenderComponents(registry);
   registerAudioComponents(registry);
+  registerWidgetComponents(registry);
 }
 
 Runtime::Runtime(const RuntimeOptions& options)
@@ -64,6 +67,7 @@ Runtime::Runtime(const RuntimeOptions& options)
   engine_->addModule(std::make_unique<Audio>(*engine_, audioBackend(options)));
   engine_->addModule(std::make_unique<DebugDraw>());
   Gui& gui = engine_->addModule(std::make_unique<Gui>(*engine_));
+  engine_->addModule(std::make_unique<WidgetCanvas>(*engine_));
   if (options.fontMeasure) {
     // The renderer's own measure, from a renderer made only for it: the measure keeps the
     // fonts, and the particle system the renderer adds stays, so every run has the same modules.

@@ -27,6 +27,7 @@
 #include "engine/render/texture.h"
 #include "engine/render/texture_cache.h"
 #include "engine/tween/tweens.h"
+#include "engine/widgets/widget_canvas.h"
 
 namespace engine {
 namespace {
@@ -361,6 +362,8 @@ void Renderer::drawFade() {
 void Renderer::drawOverlay() {
   if (overlayDrawn_ || !sdl_) return;
   overlayDrawn_ = true;
+  // The widgets lie under the immediate-mode GUI: the level's overlay stays on top.
+  if (const auto* widgets = engine_.module<WidgetCanvas>()) drawGui(widgets->drawList());
   if (const Gui* gui = engine_.module<Gui>()) drawGui(gui->drawList());
   textures_->endFrame();
   texts_->endFrame();

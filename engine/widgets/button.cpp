@@ -1,0 +1,42 @@
+#include "engine/widgets/button.h"
+
+#include <cstddef>
+
+#include "engine/core/engine.h"
+#include "engine/gui/draw_list.h"
+
+namespace engine {
+
+Button::Button() {
+  onMessage(kClickMessage, [this] { runBindings(); });
+}
+
+bool Button::highlighted() const { return forced_ || (highlightEnabled && hovered_); }
+
+void Button::runBindings() {
+  if (!interactable || !isActiveAndEnabled()) return;
+  // By index on copies: a binding may add or replace bindings.
+  const std::size_t n = onClick.size();
+  for (std::size_t i = 0; i < n && i < onClick.size(); ++i) {
+    const std::function<void()> call = onClick[i];
+    if (call) engine().callHook(call);
+  }
+}
+
+void Button::paint(DrawList& out, const Rect& box, float pixelsPerUnit) const {
+  const bool lit = highlighted();
+  const auto& pic = lit && highlightPicture ? highlightPicture : picture;
+  if (pic) {
+    DrawCommand c;
+    c.kind = DrawCommand::Kind::Texture;
+    c.rect = box;
+    c.texture = pic;
+    c.color = lit && highlightColor ? *highlightColor : color;
+    out.commands.push_back(std::move(c));
+  }
+  if (!text.empty())
+    out.commands.push_back(look.command(
+        text, box, pixelsPerUnit, lit && highlightTextColor ? *highlightTextColor : look.color));
+}
+
+}  // namespace engine

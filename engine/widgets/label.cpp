@@ -1,0 +1,12 @@
+#include "engine/widgets/label.h"
+
+#include "engine/gui/draw_list.h"
+
+namespace engine {
+
+void Label::paint(DrawList& out, const Rect& box, float pixelsPerUnit) const {
+  if (text_.empty()) return;
+  out.commands.push_back(look.command(text_, box, pixelsPerUnit, look.color));
+}
+
+}  // namespace engine

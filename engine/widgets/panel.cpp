@@ -1,0 +1,25 @@
+#include "engine/widgets/panel.h"
+
+#include "engine/gui/draw_list.h"
+
+namespace engine {
+
+void Panel::paint(DrawList& out, const Rect& box, float /*pixelsPerUnit*/) const {
+  if (background.a > 0) {
+    DrawCommand fill;
+    fill.kind = DrawCommand::Kind::FillRect;
+    fill.rect = box;
+    fill.color = background;
+    out.commands.push_back(std::move(fill));
+  }
+  if (picture) {
+    DrawCommand pic;
+    pic.kind = DrawCommand::Kind::Texture;
+    pic.rect = box;
+    pic.texture = picture;
+    pic.color = color;
+    out.commands.push_back(std::move(pic));
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/math.h"
+#include "engine/gui/draw_list.h"
+#include "engine/gui/style.h"
+
+namespace engine {
+
+/// How a widget's text looks. Sizes are widget units (1080 to the screen's height).
+struct TextLook {
+  std::string font = "DejaVu Sans:style=Bold";  ///< a fontconfig pattern
+  float fontSize = 32;
+  Color color{1, 1, 1, 1};
+  TextAnchor alignment = TextAnchor::MiddleCenter;
+  bool wordWrap = false;
+
+  /// The draw command of `text` in `box` (screen pixels), in colour `tint`.
+  [[nodiscard]] DrawCommand command(std::string text, const Rect& box, float pixelsPerUnit,
+                                    const Color& tint) const;
+};
+
+}  // namespace engine

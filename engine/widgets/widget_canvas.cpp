@@ -1,0 +1,129 @@
+#include "engine/widgets/widget_canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/component.h"
+#include "engine/core/engine.h"
+#include "engine/core/object.h"
+#include "engine/input/input.h"
+#include "engine/widgets/button.h"
+#include "engine/widgets/widget.h"
+
+namespace engine {
+
+WidgetCanvas::WidgetCanvas(Engine& engine) : engine_(engine) {}
+
+WidgetSpace WidgetCanvas::space() const {
+  const PlatformInfo& p = engine_.platform();
+  return {static_cast<float>(p.screenWidth), static_cast<float>(p.screenHeight)};
+}
+
+void WidgetCanvas::placeTree(Object& o, const WidgetSpace& space, std::vector<Placed>& out) const {
+  // An inactive or departing object hides its whole subtree.
+  if (!o.activeInHierarchy() || o.destroying()) return;
+  bool moved = false;
+  Vec2 centre, scale;
+  for (const auto& c : o.components()) {
+    auto* w = dynamic_cast<Widget*>(c.get());
+    if (!w) continue;
+    if (const auto* b = dynamic_cast<const Behaviour*>(c.get()); b && !b->enabled()) continue;
+    if (!moved) {
+      const Vec3 p = o.transform().position();
+      const Vec3 s = o.transform().lossyScale();
+      centre = {p.x, p.y};
+      scale = {std::abs(s.x), std::abs(s.y)};
+      moved = true;
+    }
+    const Vec2 e = w->extent();
+    out.push_back({&o, c.get(), w, space.box(centre, {e.x * scale.x, e.y * scale.y}),
+                   space.pixelsPerUnit() * scale.y});
+  }
+  // By index: the list of children does not change during a pass, but stay safe if it did.
+  for (std::size_t i = 0; i < o.children().size(); ++i) placeTree(*o.children()[i], space, out);
+}
+
+void WidgetCanvas::place(std::vector<Placed>& out) const {
+  out.clear();
+  const WidgetSpace s = space();
+  for (const auto& o : engine_.objects())
+    if (!o->parent()) placeTree(*o, s, out);
+}
+
+Button* WidgetCanvas::hit(const std::vector<Placed>& placed, const Vec2& pixel) {
+  for (auto it = placed.rbegin(); it != placed.rend(); ++it) {
+    if (!it->widget->catchesPointer() || !it->box.contains(pixel.x, pixel.y)) continue;
+    auto* b = dynamic_cast<Button*>(it->component);
+    return b && b->interactable ? b : nullptr;
+  }
+  return nullptr;
+}
+
+Button* WidgetCanvas::buttonAt(const Vec2& pixel) const {
+  std::vector<Placed> placed;
+  place(placed);
+  return hit(placed, pixel);
+}
+
+void WidgetCanvas::pointerDown(int pointer, const Vec2& at) {
+  std::erase_if(presses_, [&](const Press& p) { return p.pointer == pointer; });
+  if (Button* b = hit(placed_, at)) presses_.push_back({pointer, ObjectRef(&b->object())});
+}
+
+void WidgetCanvas::pointerUp(int pointer, const Vec2& at, bool cancelled) {
+  const auto it = std::find_if(presses_.begin(), presses_.end(),
+                               [&](const Press& p) { return p.pointer == pointer; });
+  if (it == presses_.end()) return;
+  Object* pressed = it->button.get();
+  presses_.erase(it);
+  if (cancelled || !pressed) return;
+  Button* b = hit(placed_, at);
+  if (!b || &b->object() != pressed) return;  // let go somewhere else: no click
+  stale_ = true;
+  pressed->sendMessage(Button::kClickMessage);
+}
+
+void WidgetCanvas::lateUpdate(float /*scaledDelta*/) {
+  const Input& in = engine_.input();
+  // A copy: a click may run code that feeds the input.
+  const std::vector<PointerEvent> events = in.pointerEvents();
+  stale_ = true;
+  for (const PointerEvent& e : events) {
+    if (stale_) {
+      place(placed_);
+      stale_ = false;
+    }
+    const Vec2 at{e.x, e.y};
+    // Fingers do not hover: a finger's last place is not where the player is pointing.
+    if (e.fingerId < 0)
+      mouse_ = at;
+    else
+      mouse_.reset();
+    if (e.kind == PointerEvent::Kind::Down) {
+      pointerDown(e.fingerId, at);
+    } else if (e.kind == PointerEvent::Kind::Up) {
+      // The input reports a cancelled touch as an up: a cancel must not click.
+      const bool cancelled =
+          e.fingerId >= 0 &&
+          std::any_of(in.touches().begin(), in.touches().end(), [&](const Touch& t) {
+            return t.fingerId == e.fingerId && t.phase == TouchPhase::Cancelled;
+          });
+      pointerUp(e.fingerId, at, cancelled);
+    }
+  }
+  if (stale_) place(placed_);
+  stale_ = false;
+  Button* over = mouse_ ? hit(placed_, *mouse_) : nullptr;
+  for (const Placed& p : placed_)
+    if (auto* b = dynamic_cast<Button*>(p.component)) b->hovered_ = b == over;
+  placed_.clear();  // the pointers are good for this pass only
+}
+
+void WidgetCanvas::guiPasses() {
+  drawList_.clear();
+  place(placed_);
+  for (const Placed& p : placed_) p.widget->paint(drawList_, p.box, p.pixelsPerUnit);
+  placed_.clear();
+}
+
+}  // namespace engine

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "engine/core/handle.h"
+#include "engine/core/math.h"
+#include "engine/core/module.h"
+#include "engine/gui/draw_list.h"
+#include "engine/widgets/widget_space.h"
+
+namespace engine {
+
+class Button;
+class Component;
+class Engine;
+class Object;
+class Widget;
+
+/// Runs the widgets of the scene. After the per-frame hooks (and the tweens, when that module
+/// was added first) it hit-tests the frame's pointer and touch events against the active
+/// buttons, front to back, turns press-and-release on one button into a click, and marks the
+/// button under the mouse as hovered. In the GUI passes it builds the draw list of every
+/// active widget; the renderer draws it over the world and under the immediate-mode GUI.
+///
+/// Order: parents before children, siblings as they were added, roots in creation order; what
+/// is drawn later lies in front and gets the pointer first. Widgets on inactive objects, and
+/// disabled buttons, neither draw nor take the pointer.
+class WidgetCanvas final : public Module {
+ public:
+  explicit WidgetCanvas(Engine& engine);
+  WidgetCanvas(const WidgetCanvas&) = delete;
+  WidgetCanvas& operator=(const WidgetCanvas&) = delete;
+
+  void lateUpdate(float scaledDelta) override;
+  void guiPasses() override;
+
+  /// What the last GUI pass drew, in the platform's screen pixels.
+  [[nodiscard]] const DrawList& drawList() const { return drawList_; }
+  /// The widget space of the screen as it is now.
+  [[nodiscard]] WidgetSpace space() const;
+  /// The button that would take a pointer at this screen pixel now: the front-most widget there
+  /// that catches the pointer, if it is a button that takes clicks; else nullptr.
+  [[nodiscard]] Button* buttonAt(const Vec2& pixel) const;
+
+ private:
+  struct Placed {
+    Object* object;
+    Component* component;
+    Widget* widget;
+    Rect box;             // screen pixels
+    float pixelsPerUnit;  // the screen's, times the object's scale
+  };
+  struct Press {
+    int pointer;  // -1 the mouse, else a finger
+    ObjectRef button;
+  };
+
+  void place(std::vector<Placed>& out) const;
+  void placeTree(Object& o, const WidgetSpace& space, std::vector<Placed>& out) const;
+  [[nodiscard]] static Button* hit(const std::vector<Placed>& placed, const Vec2& pixel);
+  void pointerDown(int pointer, const Vec2& at);
+  void pointerUp(int pointer, const Vec2& at, bool cancelled);
+
+  Engine& engine_;
+  DrawList drawList_;
+  std::vector<Placed> placed_;  // reused; valid within one pass
+  bool stale_ = true;           // a click ran code that may have moved or shown widgets
+  std::vector<Press> presses_;
+  std::optional<Vec2> mouse_;  // where the mouse was last seen; none once a finger is used
+};
+
+}  // namespace engine

@@ -1,0 +1,86 @@
+#include "game/progress/gui_manager.h"
+
+#include <algorithm>
+#include <charconv>
+#include <limits>
+#include <stdexcept>
+
+#include "engine/core/engine.h"
+#include "engine/core/object.h"
+#include "engine/widgets/label.h"
+#include "game/play/score.h"
+#include "game/progress/levels.h"
+
+namespace game {
+namespace {
+
+constexpr std::string_view kLevelWord = "Level";
+
+}  // namespace
+
+int GuiManager::levelNumber(const std::string& sceneName) {
+  std::string rest = sceneName;
+  for (auto p = rest.find(kLevelWord); p != std::string::npos; p = rest.find(kLevelWord))
+    rest.erase(p, kLevelWord.size());
+  // Read as a decimal integer the way a number parser would: surrounding spaces and a sign are
+  // fine, anything else is not a level number.
+  const auto first = rest.find_first_not_of(" \t");
+  const auto last = rest.find_last_not_of(" \t");
+  const std::string_view digits =
+      first == std::string::npos ? std::string_view() : std::string_view(rest).substr(first, last - first + 1);
+  std::string_view d = digits;
+  if (!d.empty() && d.front() == '+') d.remove_prefix(1);
+  int value = 0;
+  const auto [ptr, ec] = std::from_chars(d.data(), d.data() + d.size(), value);
+  if (d.empty() || ec != std::errc() || ptr != d.data() + d.size())
+    throw std::runtime_error("scene '" + sceneName + "' has no level number");
+  return value;
+}
+
+void GuiManager::start() {
+  Score::OnTimeZero.subscribe(Score::Action::bind<&GuiManager::Score_OnTimeZero>(this));
+  Levels::LoadLevels();
+  storedBestScore = Score::BestScore;
+  const int current = levelNumber(engine().sceneName());
+  nextLevelInt = current == std::numeric_limits<int>::max() ? current : current + 1;
+  nextLevel = std::string(kLevelWord) + std::to_string(nextLevelInt);
+  log().write(nextLevel);
+}
+
+void GuiManager::onDestroy() {
+  Score::OnTimeZero.unsubscribe(Score::Action::bind<&GuiManager::Score_OnTimeZero>(this));
+}
+
+void GuiManager::Score_OnTimeZero(int, int) {
+  engine::Object* panel = nullptr;
+  if (Score::Levelcomplied()) {
+    Levels::SaveLevels(nextLevelInt);
+    panel = WinPanel.get();
+  } else {
+    // A lost level must not lose a new best score: store it with the level unchanged.
+    if (Score::BestScore > storedBestScore) Levels::SaveLevels(Levels::MaxAllowLevel());
+    panel = LostPanel.get();
+  }
+  storedBestScore = std::max(storedBestScore, Score::BestScore);
+  if (!panel) return;
+  panel->setActive(true);
+  engine::Object* score = panel->findChild("Score");
+  auto* label = score ? score->getComponent<engine::Label>() : nullptr;
+  if (!label) throw std::runtime_error("panel '" + panel->name() + "' has no \"Score\" label");
+  label->setText(std::to_string(Score::Points));
+}
+
+void GuiManager::OnRepeat() { engine().loadScene(engine().sceneIndex()); }
+
+void GuiManager::OnNext() {
+  const auto& scenes = engine().sceneList();
+  if (std::find(scenes.begin(), scenes.end(), nextLevel) == scenes.end()) {
+    engine().loadScene("Menu");  // the last level has no next one
+    return;
+  }
+  engine().loadScene(nextLevel);
+}
+
+void GuiManager::OnHome() { engine().loadScene("Menu"); }
+
+}  // namespace game

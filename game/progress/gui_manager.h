@@ -1,0 +1,43 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/component.h"
+#include "engine/core/handle.h"
+
+namespace game {
+
+/// Ends a level: when the clock runs out it stores the progress on a win and shows the win or
+/// the loss panel with the points; the panels' buttons repeat the level, go on, or go home.
+class GuiManager final : public engine::Behaviour {
+ public:
+  /// Widget panels, inactive until the end; each has a direct child "Score" with a label.
+  engine::ObjectRef WinPanel;
+  engine::ObjectRef LostPanel;
+
+  void start() override;
+  void onDestroy() override;
+
+  /// Loads the running level again, by its scene index.
+  void OnRepeat();
+  /// Loads the next level by name; after the last level there is none, and it goes home.
+  void OnNext();
+  /// Loads "Menu".
+  void OnHome();
+
+  [[nodiscard]] int nextLevelNumber() const { return nextLevelInt; }
+  [[nodiscard]] const std::string& nextLevelName() const { return nextLevel; }
+
+  /// The number in a level scene's name: every "Level" removed, the rest read as a decimal
+  /// integer ("Level07" gives 7). Throws std::runtime_error for a name without one.
+  [[nodiscard]] static int levelNumber(const std::string& sceneName);
+
+ private:
+  void Score_OnTimeZero(int total, int different);
+
+  int nextLevelInt = 0;
+  std::string nextLevel;
+  int storedBestScore = 0;  // the best score as the progress file holds it
+};
+
+}  // namespace game

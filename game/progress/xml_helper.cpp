@@ -1,0 +1,299 @@
+#include "game/progress/xml_helper.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <pugixml.hpp>
+#include <system_error>
+#include <utility>
+
+namespace game::xml_detail {
+namespace {
+
+static_assert(sizeof(int) == 4, "record properties are 32-bit integers");
+
+/// A progress-sized file is a few hundred bytes; anything this big is not ours.
+constexpr std::size_t kMaxFileBytes = 1 << 20;
+constexpr std::size_t kMaxQuoted = 40;
+
+[[noreturn]] void fail(std::string_view label, std::string_view what) {
+  throw XmlError(std::string(label) + ": " + std::string(what));
+}
+
+[[noreturn]] void failErrno(std::string_view label, std::string_view what, int err) {
+  fail(label, std::string(what) + ": " + std::strerror(err));
+}
+
+/// File text in a message: printable ASCII as is, everything else escaped, long text cut, so a
+/// damaged file still gives one readable log line.
+std::string quoted(std::string_view text) {
+  std::string out = "'";
+  for (std::size_t i = 0; i < text.size() && i < kMaxQuoted; ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c >= 0x20 && c < 0x7f) {
+      out += static_cast<char>(c);
+    } else {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02X", c);
+      out += hex;
+    }
+  }
+  if (text.size() > kMaxQuoted) out += "...";
+  return out + "'";
+}
+
+class StringWriter final : public pugi::xml_writer {
+ public:
+  void write(const void* data, std::size_t size) override {
+    text.append(static_cast<const char*>(data), size);
+  }
+  std::string text;
+};
+
+// --- reading --------------------------------------------------------------------------------
+
+/// The encoding to read with: UTF-8 unless a byte-order mark names another one. A declared
+/// encoding is not trusted: we only ever write UTF-8.
+pugi::xml_encoding encodingOf(std::string_view b, std::size_t& unit) {
+  const auto starts = [&](std::string_view bom) { return b.substr(0, bom.size()) == bom; };
+  using namespace std::string_view_literals;
+  if (starts("\x00\x00\xFE\xFF"sv)) return unit = 4, pugi::encoding_utf32_be;
+  if (starts("\xFF\xFE\x00\x00"sv)) return unit = 4, pugi::encoding_utf32_le;
+  if (starts("\xFE\xFF"sv)) return unit = 2, pugi::encoding_utf16_be;
+  if (starts("\xFF\xFE"sv)) return unit = 2, pugi::encoding_utf16_le;
+  return unit = 1, pugi::encoding_utf8;
+}
+
+/// The parser stops at a NUL character and keeps what it had; XML allows none anywhere.
+void rejectNul(std::string_view bytes, std::size_t unit, std::string_view label) {
+  for (std::size_t at = 0; at + unit <= bytes.size(); at += unit) {
+    if (bytes.substr(at, unit).find_first_not_of('\0') == std::string_view::npos)
+      fail(label, "not well-formed XML at offset " + std::to_string(at) + ": NUL character");
+  }
+}
+
+/// The one root element; declarations, comments and a doctype may stand around it, text may not.
+pugi::xml_node rootOf(const pugi::xml_document& doc, std::string_view label) {
+  pugi::xml_node root;
+  bool first = true;
+  for (pugi::xml_node n : doc.children()) {
+    switch (n.type()) {
+      case pugi::node_element:
+        if (root) fail(label, "not well-formed XML: more than one root element");
+        root = n;
+        break;
+      case pugi::node_pcdata:
+      case pugi::node_cdata:
+        fail(label, "not well-formed XML: text outside the root element");
+      case pugi::node_declaration:
+        if (!first) fail(label, "not well-formed XML: XML declaration not at the start");
+        break;
+      default:
+        break;
+    }
+    first = false;
+  }
+  if (!root) fail(label, "not well-formed XML: no root element");
+  return root;
+}
+
+/// The namespace an element declares for itself (the root's is checked first, so a child's
+/// inherited namespace is always none).
+std::string_view ownNamespace(pugi::xml_node n) { return n.attribute("xmlns").value(); }
+
+bool isXmlSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+int parseInt(pugi::xml_node element, std::string_view name, std::string_view label) {
+  std::string text;
+  for (pugi::xml_node c : element.children()) {
+    if (c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata)
+      text += c.value();
+    else if (c.type() == pugi::node_element)
+      fail(label, std::string(name) + ": holds an element, expected a whole number");
+  }
+  std::string_view digits = text;
+  while (!digits.empty() && isXmlSpace(digits.front())) digits.remove_prefix(1);
+  while (!digits.empty() && isXmlSpace(digits.back())) digits.remove_suffix(1);
+
+  // from_chars takes an optional '-' and decimal digits only: no '+', no spaces, no hex.
+  int value = 0;
+  const char* end = digits.data() + digits.size();
+  const auto [ptr, ec] = std::from_chars(digits.data(), end, value);
+  if (ec == std::errc::result_out_of_range)
+    fail(label, std::string(name) + ": " + quoted(digits) + " does not fit a 32-bit integer");
+  if (ec != std::errc() || ptr != end)
+    fail(label, std::string(name) + ": " + quoted(digits) + " is not a whole number");
+  return value;
+}
+
+// --- files ----------------------------------------------------------------------------------
+
+/// Closes a descriptor once.
+class Descriptor final {
+ public:
+  explicit Descriptor(int fd) : fd_(fd) {}
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  ~Descriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  [[nodiscard]] int get() const { return fd_; }
+  /// Closes now and reports whether the close (which may flush) worked.
+  [[nodiscard]] int close() {
+    const int r = ::close(fd_);
+    fd_ = -1;
+    return r;
+  }
+
+ private:
+  int fd_;
+};
+
+/// Removes the temporary file of a write unless the write got as far as renaming it.
+class TemporaryFile final {
+ public:
+  explicit TemporaryFile(std::string path) : path_(std::move(path)) {}
+  TemporaryFile(const TemporaryFile&) = delete;
+  TemporaryFile& operator=(const TemporaryFile&) = delete;
+  ~TemporaryFile() {
+    if (!path_.empty()) ::unlink(path_.c_str());
+  }
+  void release() { path_.clear(); }
+
+ private:
+  std::string path_;
+};
+
+void writeAll(int fd, std::string_view bytes, std::string_view label) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      failErrno(label, "cannot write", errno);
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+}
+
+std::string folderOf(const std::string& fileName) {
+  const auto slash = fileName.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : fileName.substr(0, slash);
+}
+
+/// Makes the rename itself durable.
+void syncFolder(const std::string& folder, std::string_view label) {
+  Descriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (dir.get() < 0) failErrno(label, "saved, but cannot open its folder to sync it", errno);
+  // Some file systems cannot sync a folder; the rename is all they offer.
+  if (::fsync(dir.get()) != 0 && errno != EINVAL && errno != ENOTSUP)
+    failErrno(label, "saved, but cannot sync its folder", errno);
+}
+
+}  // namespace
+
+std::string writeText(std::string_view root, std::span<const Field> fields) {
+  pugi::xml_document doc;
+  pugi::xml_node decl = doc.append_child(pugi::node_declaration);
+  decl.append_attribute("version") = "1.0";
+  decl.append_attribute("encoding") = "utf-8";
+  pugi::xml_node top = doc.append_child(std::string(root).c_str());
+  top.append_attribute("xmlns:xsi") = "http://www.w3.org/2001/XMLSchema-instance";
+  top.append_attribute("xmlns:xsd") = "http://www.w3.org/2001/XMLSchema";
+  for (const Field& f : fields) {
+    char digits[16];
+    const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, f.value);
+    (void)ec;  // 16 bytes hold any int
+    *end = '\0';
+    top.append_child(std::string(f.name).c_str()).text().set(digits);
+  }
+  StringWriter out;
+  // Our own declaration node instead of pugixml's, so the encoding is spelled as we want it.
+  doc.save(out, "  ", pugi::format_indent | pugi::format_no_declaration, pugi::encoding_utf8);
+  // save always ends the root's line; the file has no line break after the root.
+  if (!out.text.empty() && out.text.back() == '\n') out.text.pop_back();
+  return std::move(out.text);
+}
+
+void readText(std::string_view bytes, std::string_view label, std::string_view root,
+              std::span<Field> fields) {
+  if (bytes.empty()) fail(label, "the file is empty");
+  std::size_t unit = 1;
+  const pugi::xml_encoding encoding = encodingOf(bytes, unit);
+  rejectNul(bytes, unit, label);
+
+  pugi::xml_document doc;
+  // Fragment parsing keeps text outside the root, so that rootOf can refuse it.
+  const unsigned options = pugi::parse_default | pugi::parse_fragment | pugi::parse_declaration;
+  const pugi::xml_parse_result parsed =
+      doc.load_buffer(bytes.data(), bytes.size(), options, encoding);
+  if (!parsed) {
+    fail(label, "not well-formed XML at offset " + std::to_string(parsed.offset) + ": " +
+                    parsed.description());
+  }
+  const pugi::xml_node top = rootOf(doc, label);
+  if (top.name() != root)
+    fail(label, "root element is " + quoted(top.name()) + ", expected '" + std::string(root) + "'");
+  if (!ownNamespace(top).empty()) {
+    fail(label, "root element '" + std::string(root) + "' is in namespace " +
+                    quoted(ownNamespace(top)) + ", expected none");
+  }
+
+  for (Field& f : fields) {
+    pugi::xml_node found;
+    for (pugi::xml_node c : top.children()) {
+      // Unknown elements, and ours in another namespace, are someone else's: skipped.
+      if (c.type() != pugi::node_element || c.name() != f.name || !ownNamespace(c).empty())
+        continue;
+      if (found) fail(label, std::string(f.name) + " appears more than once");
+      found = c;
+    }
+    if (!found) fail(label, std::string(f.name) + " is missing");
+    f.value = parseInt(found, f.name, label);
+  }
+}
+
+void replaceFile(const std::string& fileName, std::string_view bytes) {
+  // The new text goes to a file of its own next to the old one and takes its name only when it
+  // is complete and on disk, so a crash mid-write never costs the old file.
+  std::string temporary = fileName + ".XXXXXX";
+  Descriptor fd(::mkstemp(temporary.data()));
+  if (fd.get() < 0) failErrno(fileName, "cannot create a temporary file", errno);
+  TemporaryFile cleanup(temporary);
+
+  // mkstemp makes the file private; give it what a plain create would.
+  if (::fchmod(fd.get(), S_IRUSR | S_IWUSR | S_IRGRP | S_IROTH) != 0)
+    failErrno(fileName, "cannot set the permissions of the temporary file", errno);
+  writeAll(fd.get(), bytes, fileName);
+  if (::fsync(fd.get()) != 0) failErrno(fileName, "cannot flush to disk", errno);
+  if (fd.close() != 0) failErrno(fileName, "cannot close the temporary file", errno);
+  if (::rename(temporary.c_str(), fileName.c_str()) != 0)
+    failErrno(fileName, "cannot replace the file", errno);
+  cleanup.release();
+  syncFolder(folderOf(fileName), fileName);
+}
+
+std::string readFile(const std::string& fileName) {
+  Descriptor fd(::open(fileName.c_str(), O_RDONLY | O_CLOEXEC));
+  if (fd.get() < 0) failErrno(fileName, "cannot open", errno);
+  std::string bytes;
+  char buffer[4096];
+  for (;;) {
+    const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      failErrno(fileName, "cannot read", errno);
+    }
+    if (n == 0) break;
+    bytes.append(buffer, static_cast<std::size_t>(n));
+    if (bytes.size() > kMaxFileBytes) fail(fileName, "too large to be a record file");
+  }
+  return bytes;
+}
+
+}  // namespace game::xml_detail

@@ -1,0 +1,150 @@
+// Widgets on the screen: a panel with a button and a label drawn by the offscreen renderer, over
+// the world and under the immediate-mode GUI.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <ostream>
+#include <string>
+
+#include "engine/assets/asset_library.h"
+#include "engine/core/engine.h"
+#include "engine/core/object.h"
+#include "engine/gui/gui.h"
+#include "engine/input/input.h"
+#include "engine/render/image.h"
+#include "engine/render/renderer.h"
+#include "engine/render/texture.h"
+#include "engine/widgets/button.h"
+#include "engine/widgets/label.h"
+#include "engine/widgets/panel.h"
+#include "engine/widgets/widget_canvas.h"
+
+namespace engine {
+void PrintTo(const Rgba& c, std::ostream* os) {
+  *os << "rgba(" << int(c.r) << "," << int(c.g) << "," << int(c.b) << "," << int(c.a) << ")";
+}
+}  // namespace engine
+
+namespace engine::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+/// Draws a picture at a pixel rectangle in the immediate-mode GUI.
+class GuiSquare final : public Behaviour {
+ public:
+  Rect at;
+  std::shared_ptr<const Texture> picture;
+  void onGui() override { engine().module<Gui>()->drawTexture(at, picture); }
+};
+
+class WidgetPicture : public ::testing::Test {
+ protected:
+  static constexpr int kW = 480, kH = 270;  // a quarter of 1920x1080: 0.25 pixels per unit
+
+  WidgetPicture() {
+    engine.platform().screenWidth = kW;
+    engine.platform().screenHeight = kH;
+    for (const auto& [name, fill] :
+         {std::pair{"blue", "#0000ff"}, std::pair{"red", "#ff0000"}, std::pair{"green", "#00ff00"}})
+      std::ofstream(art / (std::string(name) + ".svg"))
+          << R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10"><rect width="10" height="10" fill=")"
+          << fill << R"("/></svg>)";
+    addTextureLoader(assets, art);
+    renderer.diagnostics().setSink({});
+    renderer.diagnostics().setKeepLines(true);
+  }
+  ~WidgetPicture() override {
+    std::error_code ec;
+    fs::remove_all(art, ec);
+  }
+
+  static fs::path makeDir() {
+    fs::path dir =
+        fs::temp_directory_path() / ("candybeam-widget-picture-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    return dir;
+  }
+
+  fs::path art = makeDir();
+  AssetLibrary assets;
+  Engine engine;
+  WidgetCanvas& canvas = engine.addModule(std::make_unique<WidgetCanvas>(engine));
+  Gui& gui = engine.addModule(std::make_unique<Gui>(engine));
+  Renderer& renderer = engine.addModule(Renderer::offscreen(engine, assets, kW, kH));
+};
+
+/// Pixels in the rectangle for which `test` holds.
+template <class Test>
+int count(const Image& img, int left, int top, int right, int bottom, Test test) {
+  int n = 0;
+  for (int y = top; y < bottom; ++y)
+    for (int x = left; x < right; ++x) n += test(img.at(x, y)) ? 1 : 0;
+  return n;
+}
+
+TEST_F(WidgetPicture, APanelWithAButtonAndALabelDrawsUnderTheGui) {
+  // Panel 800 x 600 units at the centre: pixels 140..340 x 60..210.
+  Object& panelObject = engine.createObject("Win");
+  auto& panel = panelObject.addComponent<Panel>();
+  panel.size = {800, 600};
+  panel.picture = assets.get<Texture>("blue");
+  // Button 400 x 120 at (0, -160): pixels 190..290 x 160..190.
+  Object& buttonObject = engine.createObject("Next", &panelObject);
+  buttonObject.transform().setLocalPosition({0, -160, 0});
+  auto& button = buttonObject.addComponent<Button>();
+  button.size = {400, 120};
+  button.picture = assets.get<Texture>("red");
+  button.highlightPicture = assets.get<Texture>("green");
+  button.text = "NEXT";
+  button.look.fontSize = 80;
+  button.look.color = {0, 0, 0, 1};
+  // Label 600 x 160 at (0, 120): pixels 165..315 x 85..125, white text of 20 pixels.
+  Object& labelObject = engine.createObject("Score", &panelObject);
+  labelObject.transform().setLocalPosition({0, 120, 0});
+  auto& label = labelObject.addComponent<Label>();
+  label.size = {600, 160};
+  label.look.fontSize = 80;
+  label.setText("1250");
+  // The immediate-mode GUI draws a green square over the panel's top-left corner.
+  Object& overlay = engine.createObject("Overlay");
+  auto& square = overlay.addComponent<GuiSquare>();
+  square.at = {130, 50, 30, 30};
+  square.picture = assets.get<Texture>("green");
+  engine.finishCreation(panelObject);
+  engine.finishCreation(overlay);
+
+  engine.frame(1 / 60.0f);
+  const Image img = renderer.readPixels();
+  renderer.saveScreenshot(fs::path(::testing::TempDir()) / "widget_panel.png");
+
+  constexpr Rgba kBlue{0, 0, 255, 255}, kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255},
+      kBlack{0, 0, 0, 255};
+  EXPECT_EQ(img.at(139, 100), kBlack) << "left of the panel: the empty world";
+  EXPECT_EQ(img.at(141, 100), kBlue);
+  EXPECT_EQ(img.at(338, 208), kBlue);
+  EXPECT_EQ(img.at(340, 100), kBlack);
+  EXPECT_EQ(img.at(150, 70), kGreen) << "the GUI lies over the widgets";
+  EXPECT_EQ(img.at(192, 162), kRed);
+  EXPECT_EQ(img.at(288, 188), kRed);
+  EXPECT_EQ(img.at(240, 192), kBlue);
+
+  const auto dark = [](const Rgba& p) { return p.r < 60 && p.g < 60 && p.b < 60; };
+  const auto white = [](const Rgba& p) { return p.r > 200 && p.g > 200 && p.b > 200; };
+  EXPECT_GT(count(img, 190, 160, 290, 190, dark), 40) << "the button's text";
+  EXPECT_GT(count(img, 165, 85, 315, 125, white), 40) << "the label's text";
+  EXPECT_EQ(count(img, 140, 60, 340, 85, white), 0) << "the label's text stays in its box";
+  EXPECT_TRUE(renderer.diagnostics().lines().empty());
+
+  // The mouse over the button: its highlight picture.
+  engine.input().beginFrame();
+  engine.input().pointerMove(200, 165);
+  engine.frame(1 / 60.0f);
+  EXPECT_EQ(renderer.readPixels().at(288, 188), kGreen);
+}
+
+}  // namespace
+}  // namespace engine::test
