@@ -1,0 +1,80 @@
+// The end of a level through the built game, headless: panels, their buttons, the progress file.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "tests/system/run_game.h"
+
+namespace {
+
+using testing_support::makeTempDir;
+using testing_support::readFile;
+using testing_support::runGame;
+using testing_support::writeFile;
+
+// The outcome panels' buttons, in pixels of the 1920x1080 headless screen.
+constexpr const char* kWinNext = "960 910";
+constexpr const char* kLostRepeat = "830 910";
+constexpr const char* kLostHome = "1090 910";
+
+std::string click(int frame, const char* at) {
+  return std::to_string(frame) + " pointer-down " + at + "\n" + std::to_string(frame + 1) +
+         " pointer-up " + at + "\n";
+}
+
+class Outcome : public ::testing::Test {
+ protected:
+  nlohmann::json run(std::vector<std::string> args, const std::string& script) {
+    const std::string input = dir + "/input.txt";
+    writeFile(input, script);
+    const std::string report = dir + "/report.json";
+    args.insert(args.end(), {"--headless", "--input", input, "--report", report, "--data-dir", dir});
+    last = runGame(args);
+    EXPECT_EQ(last.status, 0) << last.err;
+    return nlohmann::json::parse(readFile(report));
+  }
+  std::string progress() { return readFile(dir + "/levels.xml"); }
+  std::string dir = makeTempDir();
+  testing_support::RunResult last;
+};
+
+TEST_F(Outcome, AWonFirstLevelUnlocksTheSecondAndNextGoesThere) {
+  // A short first level: one sweet right below the cannon, worth the whole target.
+  const std::string level = dir + "/Level1.json";
+  writeFile(level, R"({"include": ["include/level_common"], "objects": [
+      {"name": "Sweet", "tag": "Candy", "position": [0, 0.5],
+       "components": [{"type": "Cube", "AddPoints": 10, "Weights": 3}, {"type": "BoxCollider"},
+                      {"type": "AudioSource"}]},
+      {"name": "Spare", "tag": "Candy", "position": [12, -6], "components": [{"type": "Cube"}]}],
+    "overrides": [{"object": "Cannon", "component": "RotateCannon",
+                   "fields": {"LevelTime": 3, "LevelMinScore": 10}}]})");
+  const auto j = run({"--scene-file", level, "--frames", "900"},
+                     "500 key-down space\n560 key-up space\n" + click(820, kWinNext));
+  EXPECT_EQ(last.out, "Level2\nLevel3\n") << "each level logs the name of the next at its start";
+  EXPECT_EQ(j["scene"], "Level2");
+  EXPECT_EQ(j["maxAllowLevel"], 2);
+  EXPECT_EQ(j["bestScore"], 10);
+  EXPECT_NE(progress().find("<MaxAllowLevel>2</MaxAllowLevel>"), std::string::npos) << progress();
+  EXPECT_NE(progress().find("<BestScore>10</BestScore>"), std::string::npos) << progress();
+}
+
+TEST_F(Outcome, ALostLevelOffersRepeatAndHome) {
+  // Nobody plays: the clock runs out at about frame 4300 and the loss panel shows.
+  auto j = run({"--level", "1", "--frames", "4500"}, click(4420, kLostHome));
+  EXPECT_EQ(j["scene"], "Menu");
+  EXPECT_EQ(j["maxAllowLevel"], 1) << "a loss unlocks nothing; the first start stored level 1";
+
+  j = run({"--level", "1", "--frames", "4500"}, click(4420, kLostRepeat));
+  EXPECT_EQ(j["scene"], "Level1");
+  EXPECT_EQ(j["time"], 60) << "the level starts afresh";
+}
+
+TEST_F(Outcome, ADamagedProgressFileIsReportedAndTheGameGoesOn) {
+  writeFile(dir + "/levels.xml", "<XmlData><MaxAllowLevel>abc</MaxAllowLevel>");
+  const auto j = run({"--level", "1", "--frames", "30"}, "");
+  ASSERT_FALSE(last.out.empty());
+  EXPECT_NE(last.out.find("levels.xml"), std::string::npos) << last.out;
+  EXPECT_EQ(j["scene"], "Level1");
+}
+
+}  // namespace
