@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ranges>
 
 #include "engine/core/component.h"
 #include "engine/core/engine.h"
@@ -39,8 +40,7 @@ void WidgetCanvas::placeTree(Object& o, const WidgetSpace& space, std::vector<Pl
     out.push_back({&o, c.get(), w, space.box(centre, {e.x * scale.x, e.y * scale.y}),
                    space.pixelsPerUnit() * scale.y});
   }
-  // By index: the list of children does not change during a pass, but stay safe if it did.
-  for (std::size_t i = 0; i < o.children().size(); ++i) placeTree(*o.children()[i], space, out);
+  for (Object* child : o.children()) placeTree(*child, space, out);
 }
 
 void WidgetCanvas::place(std::vector<Placed>& out) const {
@@ -51,9 +51,10 @@ void WidgetCanvas::place(std::vector<Placed>& out) const {
 }
 
 Button* WidgetCanvas::hit(const std::vector<Placed>& placed, const Vec2& pixel) {
-  for (auto it = placed.rbegin(); it != placed.rend(); ++it) {
-    if (!it->widget->catchesPointer() || !it->box.contains(pixel.x, pixel.y)) continue;
-    auto* b = dynamic_cast<Button*>(it->component);
+  // Front to back: the last drawn first.
+  for (const Placed& p : std::views::reverse(placed)) {
+    if (!p.widget->catchesPointer() || !p.box.contains(pixel.x, pixel.y)) continue;
+    auto* b = dynamic_cast<Button*>(p.component);
     return b && b->interactable ? b : nullptr;
   }
   return nullptr;

@@ -45,6 +45,21 @@ void Levels::LoadLevels() {
   });
 }
 
+void Levels::removeLeftovers(const std::string& file) {
+  // A save cut short (the game killed mid-write) leaves its temporary "levels.xml.tmp-XXXXXX"
+  // beside the file; it never replaced levels.xml, so it is only clutter. The game is the only
+  // writer, so any such file is a leftover.
+  const std::filesystem::path target(file);
+  const std::string prefix = target.filename().string() + XmlHelper::kTemporarySuffix;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(target.parent_path(), ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0 &&
+        entry.is_regular_file(ec))
+      std::filesystem::remove(entry.path(), ec);
+  }
+}
+
 void Levels::SaveLevels(int level) {
   guard([level] {
     const std::string file = path();
@@ -52,6 +67,7 @@ void Levels::SaveLevels(int level) {
     data.BestScore = Score::BestScore;
     data.MaxAllowLevel = std::max(maxAllowLevel, level);
     maxAllowLevel = data.MaxAllowLevel;
+    removeLeftovers(file);
     XmlHelper::SerializeToXML(data, file);
   });
 }

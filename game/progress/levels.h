@@ -26,6 +26,7 @@ class Levels final : public engine::Behaviour {
   static void resetStatics() { maxAllowLevel = 0; }
 
  private:
+  static void removeLeftovers(const std::string& file);
   static inline int maxAllowLevel = 0;
 };
 

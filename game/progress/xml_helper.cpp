@@ -261,7 +261,7 @@ void readText(std::string_view bytes, std::string_view label, std::string_view r
 void replaceFile(const std::string& fileName, std::string_view bytes) {
   // The new text goes to a file of its own next to the old one and takes its name only when it
   // is complete and on disk, so a crash mid-write never costs the old file.
-  std::string temporary = fileName + ".XXXXXX";
+  std::string temporary = fileName + XmlHelper::kTemporarySuffix + "XXXXXX";
   Descriptor fd(::mkstemp(temporary.data()));
   if (fd.get() < 0) failErrno(fileName, "cannot create a temporary file", errno);
   TemporaryFile cleanup(temporary);

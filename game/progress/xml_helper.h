@@ -60,6 +60,9 @@ inline constexpr std::size_t kFieldCount =
 /// Stores a record as a small XML file and reads it back. Throws XmlError on any failure.
 class XmlHelper final {
  public:
+  /// A save writes "FILE.tmp-XXXXXX" first and renames it over FILE.
+  static constexpr const char* kTemporarySuffix = ".tmp-";
+
   XmlHelper() = delete;
 
   /// Writes `obj` to `fileName`. A failed write leaves the old file as it was.

@@ -3,6 +3,7 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -274,6 +275,19 @@ TEST_F(LevelsTest, AFolderInPlaceOfTheFileIsReportedAndLeftAlone) {
   EXPECT_NE(logLines()[0].find("cannot replace the file"), std::string::npos) << logLines()[0];
   EXPECT_TRUE(fs::is_directory(file()));
   EXPECT_EQ(folderNames(), std::vector<std::string>{"levels.xml"}) << "temporary file left";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LevelsTest, ASaveClearsWhatAnInterruptedSaveLeftBehind) {
+  std::ofstream(folder() + "/levels.xml.tmp-Ab3dE9") << "<XmlData><MaxAl";  // killed mid-write
+  std::ofstream(folder() + "/levels.xml.backup") << "the player's own copy";
+  Levels::SaveLevels(2);
+  auto names = folderNames();
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"levels.xml", "levels.xml.backup"}));
 }
 
 }  // namespace
