@@ -302,6 +302,7 @@ const std::string* ComponentRegistry::typeNameOf(const Component& c) const {
   return it == byType_.end() ? nullptr : &it->second;
 }
 
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): the order the files write them in
 std::function<void()> ComponentRegistry::bindMethod(Object& target, std::string_view component,
                                                     std::string_view method,
                                                     std::string* whyNot) const {

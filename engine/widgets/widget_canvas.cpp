@@ -23,18 +23,18 @@ WidgetSpace WidgetCanvas::space() const {
 void WidgetCanvas::placeTree(Object& o, const WidgetSpace& space, std::vector<Placed>& out) const {
   // An inactive or departing object hides its whole subtree.
   if (!o.activeInHierarchy() || o.destroying()) return;
-  bool moved = false;
+  bool measured = false;  // the object's place and scale, worked out once
   Vec2 centre, scale;
   for (const auto& c : o.components()) {
     auto* w = dynamic_cast<Widget*>(c.get());
     if (!w) continue;
     if (const auto* b = dynamic_cast<const Behaviour*>(c.get()); b && !b->enabled()) continue;
-    if (!moved) {
+    if (!measured) {
       const Vec3 p = o.transform().position();
       const Vec3 s = o.transform().lossyScale();
       centre = {p.x, p.y};
       scale = {std::abs(s.x), std::abs(s.y)};
-      moved = true;
+      measured = true;
     }
     const Vec2 e = w->extent();
     out.push_back({&o, c.get(), w, space.box(centre, {e.x * scale.x, e.y * scale.y}),

@@ -43,7 +43,7 @@ class ButtonHit : public WidgetFixture,
 
 // A button at widget (0, 0) of size (200, 100): pixels 860..1060 x 490..590 at 1920x1080, and
 // half of everything at 960x540. Edges: the left and top ones belong to the button.
-const HitCase kHitCases[] = {
+const std::vector<HitCase> kHitCases = {
     {1920, 1080, 960, 540, true},
     {1920, 1080, 860, 490, true},
     {1920, 1080, 1059.5f, 589.5f, true},
@@ -350,6 +350,7 @@ TEST_F(WidgetFixture, ADisabledButtonNeitherDrawsNorClicks) {
 
 std::vector<std::string> names(const std::vector<DrawCommand>& commands) {
   std::vector<std::string> out;
+  out.reserve(commands.size());
   for (const auto& c : commands)
     out.push_back(c.kind == DrawCommand::Kind::Text       ? c.text
                   : c.kind == DrawCommand::Kind::FillRect ? "fill"
@@ -436,7 +437,7 @@ TEST_F(WidgetFixture, ATemplateChildCopyHasNoRotationAndScaleOne) {
   EXPECT_FLOAT_EQ(copy.transform().lossyScale().x, 0.5f);
 
   // Awake: the copy's button takes clicks at the parent's scale.
-  copy.getComponent<Button>()->onClick.push_back([this] { clicked.push_back("Cell"); });
+  copy.getComponent<Button>()->onClick.emplace_back([this] { clicked.emplace_back("Cell"); });
   const Vec3 at = copy.transform().position();
   frame({down(960 + at.x + 24, 540 - at.y), up(960 + at.x + 24, 540 - at.y)});
   frame({down(960 + at.x + 26, 540 - at.y), up(960 + at.x + 26, 540 - at.y)});

@@ -105,7 +105,7 @@ class WidgetFixture : public ::testing::Test {
     Object& o = object(name, at, parent);
     auto& b = o.addComponent<Button>();
     b.size = size;
-    b.onClick.push_back([this, name] { clicked.push_back(name); });
+    b.onClick.emplace_back([this, name] { clicked.push_back(name); });
     engine.finishCreation(o);
     return b;
   }

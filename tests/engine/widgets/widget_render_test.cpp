@@ -77,12 +77,12 @@ class WidgetPicture : public ::testing::Test {
   Renderer& renderer = engine.addModule(Renderer::offscreen(engine, assets, kW, kH));
 };
 
-/// Pixels in the rectangle for which `test` holds.
+/// Pixels of `img` in the pixel rectangle `r` for which `test` holds.
 template <class Test>
-int count(const Image& img, int left, int top, int right, int bottom, Test test) {
+int count(const Image& img, const Rect& r, Test test) {
   int n = 0;
-  for (int y = top; y < bottom; ++y)
-    for (int x = left; x < right; ++x) n += test(img.at(x, y)) ? 1 : 0;
+  for (int y = int(r.y); y < int(r.y + r.height); ++y)
+    for (int x = int(r.x); x < int(r.x + r.width); ++x) n += test(img.at(x, y)) ? 1 : 0;
   return n;
 }
 
@@ -134,9 +134,9 @@ TEST_F(WidgetPicture, APanelWithAButtonAndALabelDrawsUnderTheGui) {
 
   const auto dark = [](const Rgba& p) { return p.r < 60 && p.g < 60 && p.b < 60; };
   const auto white = [](const Rgba& p) { return p.r > 200 && p.g > 200 && p.b > 200; };
-  EXPECT_GT(count(img, 190, 160, 290, 190, dark), 40) << "the button's text";
-  EXPECT_GT(count(img, 165, 85, 315, 125, white), 40) << "the label's text";
-  EXPECT_EQ(count(img, 140, 60, 340, 85, white), 0) << "the label's text stays in its box";
+  EXPECT_GT(count(img, {190, 160, 100, 30}, dark), 40) << "the button's text";
+  EXPECT_GT(count(img, {165, 85, 150, 40}, white), 40) << "the label's text";
+  EXPECT_EQ(count(img, {140, 60, 200, 25}, white), 0) << "the label's text stays in its box";
   EXPECT_TRUE(renderer.diagnostics().lines().empty());
 
   // The mouse over the button: its highlight picture.
