@@ -165,6 +165,7 @@ int run(const app::Options& opt) {
   });
   engine::PlatformInfo& platform = e.platform();
   platform.television = opt.television;
+  platform.menuVariant = opt.menuVariant;
   try {
     platform.persistentDataPath = engine::dataFolder(opt.dataDir);
   } catch (const std::runtime_error& err) {

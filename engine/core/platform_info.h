@@ -14,6 +14,9 @@ struct PlatformInfo {
   bool television = false;    ///< a television device (or started with --tv)
   bool touchScreen = false;   ///< touches come from a real touch screen (set once one is seen)
   bool keepScreenOn = false;  ///< the game asked that the screen never sleeps
+  /// The main menu asked for on the command line: "panel", "touch", or empty for the default
+  /// (the panel menu on a television, the touch menu elsewhere).
+  std::string menuVariant;
   /// The folder of the game's saved data, without a trailing separator.
   std::string persistentDataPath = ".";
   /// Opens a web or store address with the system's handler; never through a shell.
