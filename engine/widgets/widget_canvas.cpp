@@ -52,7 +52,9 @@ void WidgetCanvas::place(std::vector<Placed>& out) const {
 
 Button* WidgetCanvas::hit(const std::vector<Placed>& placed, const Vec2& pixel) {
   // Front to back: the last drawn first.
-  for (const Placed& p : std::views::reverse(placed)) {
+  // (Reverse iterators, not std::views::reverse: clang 14 cannot build that with libstdc++ 12.)
+  for (auto it = placed.rbegin(); it != placed.rend(); ++it) {
+    const Placed& p = *it;
     if (!p.widget->catchesPointer() || !p.box.contains(pixel.x, pixel.y)) continue;
     auto* b = dynamic_cast<Button*>(p.component);
     return b && b->interactable ? b : nullptr;
