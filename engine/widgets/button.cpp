@@ -1,11 +1,19 @@
 #include "engine/widgets/button.h"
 
+#include "engine/core/engine.h"
+#include "engine/core/object.h"
+#include "engine/widgets/widget_canvas.h"
+
 #include <cstddef>
 
 #include "engine/core/engine.h"
 #include "engine/gui/draw_list.h"
 
 namespace engine {
+
+void Button::awake() {
+  if (auto* canvas = engine().module<WidgetCanvas>()) canvas->enlist(object());
+}
 
 Button::Button() {
   onMessage(kClickMessage, [this] { runBindings(); });

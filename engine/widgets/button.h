@@ -52,6 +52,7 @@ class Button final : public Behaviour, public Widget {
 
   void onDisable() override { hovered_ = false; }
 
+  void awake() override;
   [[nodiscard]] Vec2 extent() const override { return size; }
   void paint(DrawList& out, const Rect& box, float pixelsPerUnit) const override;
   /// Even a button that takes no clicks covers what lies behind it.

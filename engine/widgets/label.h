@@ -19,6 +19,7 @@ class Label final : public Component, public Widget {
   [[nodiscard]] const std::string& text() const { return text_; }
   void setText(std::string text) { text_ = std::move(text); }
 
+  void awake() override;
   [[nodiscard]] Vec2 extent() const override { return size; }
   void paint(DrawList& out, const Rect& box, float pixelsPerUnit) const override;
 

@@ -1,8 +1,16 @@
 #include "engine/widgets/panel.h"
 
+#include "engine/core/engine.h"
+#include "engine/core/object.h"
+#include "engine/widgets/widget_canvas.h"
+
 #include "engine/gui/draw_list.h"
 
 namespace engine {
+
+void Panel::awake() {
+  if (auto* canvas = engine().module<WidgetCanvas>()) canvas->enlist(object());
+}
 
 void Panel::paint(DrawList& out, const Rect& box, float /*pixelsPerUnit*/) const {
   if (background.a > 0) {

@@ -24,6 +24,7 @@ class Panel final : public Component, public Widget {
   /// a picture on a button does not swallow the button's clicks.
   bool blocksPointer = false;
 
+  void awake() override;
   [[nodiscard]] Vec2 extent() const override { return size; }
   void paint(DrawList& out, const Rect& box, float pixelsPerUnit) const override;
   [[nodiscard]] bool catchesPointer() const override { return blocksPointer; }

@@ -43,11 +43,20 @@ void WidgetCanvas::placeTree(Object& o, const WidgetSpace& space, std::vector<Pl
   for (Object* child : o.children()) placeTree(*child, space, out);
 }
 
+void WidgetCanvas::enlist(Object& o) {
+  // The whole tree under the widget's root is laid out, so children draw with their parents.
+  Object* root = &o;
+  while (root->parent()) root = root->parent();
+  for (const ObjectRef& r : enlisted_)
+    if (r.id() == root->id()) return;
+  enlisted_.emplace_back(root);
+}
+
 void WidgetCanvas::place(std::vector<Placed>& out) const {
   out.clear();
   const WidgetSpace s = space();
-  for (const auto& o : engine_.objects())
-    if (!o->parent()) placeTree(*o, s, out);
+  for (const ObjectRef& r : enlisted_)
+    if (Object* o = r.get(); o && !o->parent()) placeTree(*o, s, out);
 }
 
 Button* WidgetCanvas::hit(const std::vector<Placed>& placed, const Vec2& pixel) {
@@ -123,6 +132,7 @@ void WidgetCanvas::lateUpdate(float /*scaledDelta*/) {
 }
 
 void WidgetCanvas::guiPasses() {
+  std::erase_if(enlisted_, [](const ObjectRef& r) { return !r; });
   drawList_.clear();
   place(placed_);
   for (const Placed& p : placed_) p.widget->paint(drawList_, p.box, p.pixelsPerUnit);

@@ -42,6 +42,9 @@ class WidgetCanvas final : public Module {
   /// The button that would take a pointer at this screen pixel now: the front-most widget there
   /// that catches the pointer, if it is a button that takes clicks; else nullptr.
   [[nodiscard]] Button* buttonAt(const Vec2& pixel) const;
+  /// A widget's object joins the canvas when the widget wakes: only those objects are laid out,
+  /// so a level of thousands of blocks costs the canvas nothing.
+  void enlist(Object& o);
 
  private:
   struct Placed {
@@ -65,6 +68,7 @@ class WidgetCanvas final : public Module {
   Engine& engine_;
   DrawList drawList_;
   std::vector<Placed> placed_;  // reused; valid within one pass
+  std::vector<ObjectRef> enlisted_;  // roots of the trees that hold widgets, in waking order
   bool stale_ = true;           // a click ran code that may have moved or shown widgets
   std::vector<Press> presses_;
   std::optional<Vec2> mouse_;  // where the mouse was last seen; none once a finger is used
