@@ -4,6 +4,10 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/render/text_label.h"
 #include "engine/render/texture.h"
+#include "game/menu/menu_components.h"
+#include "game/menu/menu_variant.h"
+#include "game/menu/panel_switch.h"
+#include "game/select/select_components.h"
 #include "game/overlay/camera_fade.h"
 #include "game/overlay/gui_pause_button.h"
 #include "game/overlay/gui_score.h"
@@ -39,6 +43,15 @@ void registerGameComponents(engine::ComponentRegistry& r) {
   r.add<MoveLoop>("MoveLoop").field("RunMove", &MoveLoop::RunMove);
   r.add<PathPoint>("PathPoint");
   r.add<Levels>("Levels");
+  registerSelectComponents(r);
+  registerMenuComponents(r);
+  r.add<PanelSwitch>("PanelSwitch")
+      .field("Show", &PanelSwitch::Show)
+      .field("Hide", &PanelSwitch::Hide)
+      .method("Switch", &PanelSwitch::Switch);
+  r.add<MenuVariant>("MenuVariant")
+      .field("TouchMenu", &MenuVariant::TouchMenu)
+      .field("PanelMenu", &MenuVariant::PanelMenu);
   r.add<GuiManager>("GuiManager")
       .field("WinPanel", &GuiManager::WinPanel)
       .field("LostPanel", &GuiManager::LostPanel)

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <string_view>
 #include <vector>
 
@@ -21,12 +24,19 @@ class GameFixture : public ::testing::Test {
   static constexpr float kFrame = 1.0f / 60.0f;
 
   GameFixture() : rt_(options()) {
+    // Every test saves its progress into a folder of its own, never the player's.
+    std::string pattern = (std::filesystem::temp_directory_path() / "candybeam-test-XXXXXX").string();
+    if (::mkdtemp(pattern.data())) dataDir_ = pattern;
+    engine().platform().persistentDataPath = dataDir_;
     game::registerGameComponents(rt_.registry());
     game::resetGameStatics();
     engine().setSceneList(game::sceneList());
     engine().log().setKeepLines(true);
   }
-  ~GameFixture() override = default;
+  ~GameFixture() override {
+    std::error_code ec;
+    if (!dataDir_.empty()) std::filesystem::remove_all(dataDir_, ec);
+  }
 
   [[nodiscard]] engine::Engine& engine() { return rt_.engine(); }
   [[nodiscard]] engine::Runtime& runtime() { return rt_; }
@@ -64,6 +74,7 @@ class GameFixture : public ::testing::Test {
     return o;
   }
   engine::Runtime rt_;
+  std::string dataDir_;
 };
 
 /// Records what a (total, different) event delivered, as "name(total,different)" strings.

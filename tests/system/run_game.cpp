@@ -55,6 +55,10 @@ RunResult runGame(const std::vector<std::string>& args, const std::vector<EnvCha
   posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   std::vector<std::string> argv{CANDYBEAM_BINARY};
+  // A run never touches the player's own progress: unless the test names a data folder, the
+  // run's scratch folder serves (given first, so a flag missing its value stays the last word).
+  if (std::find(args.begin(), args.end(), "--data-dir") == args.end())
+    argv.insert(argv.end(), {"--data-dir", dir + "/data"});
   argv.insert(argv.end(), args.begin(), args.end());
   std::vector<char*> cargs;
   for (auto& a : argv) cargs.push_back(a.data());

@@ -1,0 +1,303 @@
+#include "game/menu/menu.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/object.h"
+#include "engine/gui/gui.h"
+#include "engine/tween/tweens.h"
+#include "game/progress/levels.h"
+
+namespace game {
+
+namespace {
+
+using engine::Rect;
+
+// Fixed places of the full-width pictures.
+constexpr Rect kBannerRect{0, 50, 1920, 200};
+constexpr Rect kLoadingRect{0, 450, 1920, 200};
+constexpr Rect kCreditsPictureRect{0, 450, 1920, 500};
+constexpr float kTutorialBackIndent = 1300;
+// Below this a growing screen counts as collapsed: its matrix must stay invertible, or every
+// pointer would land on the screen's first control.
+constexpr float kMinScale = 1e-4f;
+
+/// Percent-encodes everything but the unreserved characters, so a term with spaces survives.
+std::string urlEncode(const std::string& text) {
+  std::string out;
+  for (const unsigned char c : text) {
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+        c == '_' || c == '.' || c == '~') {
+      out += static_cast<char>(c);
+    } else {
+      char hex[4];
+      std::snprintf(hex, sizeof hex, "%%%02X", c);
+      out += hex;
+    }
+  }
+  return out;
+}
+
+/// `base` followed by a map of the `open` content space onto `at`: a screen that grows from a
+/// zero-size rectangle grows with all its controls, and hit-testing follows.
+engine::GuiMatrix screenMatrix(const engine::GuiMatrix& base, const Rect& at, float openWidth,
+                               float openHeight) {
+  const float sx = std::max(at.width / openWidth, kMinScale);
+  const float sy = std::max(at.height / openHeight, kMinScale);
+  return {base.sx * sx, base.sy * sy, base.tx + base.sx * at.x, base.ty + base.sy * at.y};
+}
+
+}  // namespace
+
+void Menu::AutoResize(int screenWidth, int screenHeight) {
+  game::AutoResize(screenWidth, screenHeight);
+}
+
+void Menu::start() {
+  engine::guarded(log(), engine::GuardLog::Message, [&] {
+    // A level left while paused must not leave the menu crawling.
+    engine().time().timeScale = 1;
+    log().write("MenuScript start");
+    resolutions = kReferenceResolution;
+    item = selectItem::menu;
+    Levels::LoadLevels();
+    if (Levels::MaxAllowLevel() <= 0) {
+      maxLevel = 1;
+      Levels::SaveLevels(1);
+    } else {
+      maxLevel = Levels::MaxAllowLevel();
+    }
+    loading = selectTexture::items;
+    menuPosition = positionMenu1;  // the main panel is simply there, no slide
+    engine().platform().keepScreenOn = true;
+  });
+}
+
+void Menu::slide(Setter setter, const Rect& from, const Rect& to) {
+  engine::TweenOptions options;
+  options.time = kSlideSeconds;
+  options.ease = engine::Ease::EaseInOutBack;
+  engine::Tweens::of(engine()).value(object(), from, to, options,
+                                     [this, setter](const Rect& r) { (this->*setter)(r); });
+}
+
+void Menu::update() {
+  if (!buttonPressed) return;
+  switch (item) {
+    case selectItem::selectLevels1:
+      if (currentItem == selectItem::selectLevels2) {
+        slide(&Menu::MoveButtonLevels, position2, position1);
+        slide(&Menu::MoveButtonLevels2, position1, position2);
+        log().write("ok");
+      } else {
+        slide(&Menu::MoveButtonLevels, position2, position1);
+        slide(&Menu::MoveButtonMenu, positionMenu1, position2);
+      }
+      break;
+    case selectItem::selectLevels2:
+      if (currentItem == selectItem::selectLevels3) {
+        slide(&Menu::MoveButtonLevels2, position2, position1);
+        slide(&Menu::MoveButtonLevels3, position1, position2);
+      } else {
+        slide(&Menu::MoveButtonLevels2, position2, position1);
+        slide(&Menu::MoveButtonLevels, position1, position2);
+      }
+      break;
+    case selectItem::selectLevels3:
+      slide(&Menu::MoveButtonLevels3, position2, position1);
+      slide(&Menu::MoveButtonLevels2, position1, position2);
+      break;
+    case selectItem::menu:
+      if (currentItem == selectItem::selectLevels1)
+        slide(&Menu::MoveButtonLevels, position1, position2);
+      slide(&Menu::MoveButtonMenu, position2, positionMenu1);
+      if (currentItem == selectItem::credits)
+        slide(&Menu::MoveCredits, creditsPosition2, creditsPosition1);
+      if (currentItem == selectItem::tutorial)
+        slide(&Menu::MoveTutorial, tutorialPosition2, tutorialPosition1);
+      break;
+    case selectItem::credits:
+      slide(&Menu::MoveCredits, creditsPosition1, creditsPosition2);
+      slide(&Menu::MoveButtonMenu, positionMenu1, position2);
+      break;
+    case selectItem::tutorial:
+      slide(&Menu::MoveTutorial, tutorialPosition1, tutorialPosition2);
+      slide(&Menu::MoveButtonMenu, positionMenu1, position2);
+      break;
+    case selectItem::exit:
+      break;
+  }
+  buttonPressed = false;
+  currentItem = item;
+}
+
+void Menu::loadLevel(int index) {
+  loading = selectTexture::loading;
+  engine::Tweens::of(engine()).cameraFade().fadeTo(1, 1);
+  // The level does not wait for the fade: its own fade takes over when it starts.
+  engine().loadScene(index);
+}
+
+std::function<bool(float)> Menu::exitGame() {
+  // The routine keeps only the engine: the menu is gone after the first step.
+  return [this, eng = &engine(), first = true, waited = 0.0f](float unscaledDelta) mutable {
+    if (first) {
+      first = false;
+      loading = selectTexture::exit;
+      try {
+        eng->destroy(object());
+      } catch (...) {  // leaving regardless is the point
+      }
+      return true;
+    }
+    waited += unscaledDelta;
+    if (waited < 2) return true;
+    eng->requestQuit();
+    return false;
+  };
+}
+
+std::string Menu::storeSearchUrl() const {
+  std::string address = StoreSearchAddress;
+  if (address.empty())
+    address = engine().platform().android ? "market://search?q="
+                                          : "https://play.google.com/store/search?q=";
+  return address + urlEncode(StoreSearchTerm);
+}
+
+void Menu::onGui() {
+  AutoResize(resolutions.width, resolutions.height);
+  auto* gui = engine().module<engine::Gui>();
+  if (!gui) return;
+  const float width = static_cast<float>(resolutions.width);
+  switch (loading) {
+    case selectTexture::exit:
+      gui->setDepth(-2);
+      gui->drawTexture({0, kLoadingRect.y, width, kLoadingRect.height}, ByTexture);
+      break;
+    case selectTexture::loading:
+      gui->setDepth(-2);
+      gui->drawTexture({0, kLoadingRect.y, width, kLoadingRect.height}, LoadingTexture);
+      break;
+    case selectTexture::credits:
+      gui->setDepth(-2);
+      gui->drawTexture({0, kCreditsPictureRect.y, width, kCreditsPictureRect.height},
+                       CreditsTexture);
+      break;
+    case selectTexture::items:
+      gui->setDepth(-1);
+      gui->drawTexture({0, kBannerRect.y, width, kBannerRect.height}, BackBroundTexture);
+      // A press may load a level; what follows still draws this pass, as the pass began.
+      MainButton();
+      drawLevels();
+      drawLevels2();
+      drawLevels3();
+      credits();
+      tutorial();
+      break;
+  }
+}
+
+void Menu::MainButton() {
+  auto& gui = *engine().module<engine::Gui>();
+  gui.setSkin(MainButtonSkin);
+  gui.beginArea(menuPosition);
+  const auto row = [&](const engine::GuiStyle& style) {
+    gui.beginHorizontal();
+    const bool pressed = gui.layoutButton("", style);
+    gui.endHorizontal();
+    return pressed;
+  };
+  if (row(ButtonStyleNewGame)) loadLevel(1);
+  if (row(ButtonStyleLevels)) request(selectItem::selectLevels1);
+  if (row(ButtonStyleTutorial)) request(selectItem::tutorial);
+  if (row(ButtonStyleCredits)) request(selectItem::credits);
+  if (row(ButtonStyleExit)) engine().requestQuit();
+  gui.endArea();
+}
+
+void Menu::drawLevelPage(const Rect& area, int firstLevel) {
+  auto& gui = *engine().module<engine::Gui>();
+  gui.beginArea(area);
+  for (int r = 0; r < 3; ++r) {
+    gui.beginHorizontal();
+    for (int c = 0; c < 5; ++c) {
+      const int n = firstLevel + r * 5 + c;
+      const bool unlocked = n <= maxLevel;
+      buttonStyleCurrent = unlocked ? &ButtonStyleUnLock : &ButtonStyleLock;
+      if (gui.layoutButton(std::to_string(n), *buttonStyleCurrent) && unlocked) loadLevel(n);
+    }
+    gui.endHorizontal();
+  }
+}
+
+void Menu::drawLevels() {
+  auto& gui = *engine().module<engine::Gui>();
+  drawLevelPage(levelsPosition, 1);
+  gui.beginHorizontal();
+  if (gui.layoutButton("", ButtonStyleBack)) request(selectItem::menu);
+  if (gui.layoutButton("", ButtonStyleNext)) request(selectItem::selectLevels2);
+  gui.endHorizontal();
+  gui.endArea();
+}
+
+void Menu::drawLevels2() {
+  auto& gui = *engine().module<engine::Gui>();
+  drawLevelPage(levelsPosition2, kLevelsPerPage + 1);
+  gui.beginHorizontal();
+  if (gui.layoutButton("", ButtonStyleBack)) request(selectItem::selectLevels1);
+  if (gui.layoutButton("", ButtonStyleNext)) request(selectItem::selectLevels3);
+  gui.endHorizontal();
+  gui.endArea();
+}
+
+void Menu::drawLevels3() {
+  auto& gui = *engine().module<engine::Gui>();
+  drawLevelPage(levelsPosition3, 2 * kLevelsPerPage + 1);
+  gui.beginHorizontal();
+  if (gui.layoutButton("", ButtonStyleBack)) request(selectItem::selectLevels2);
+  if (gui.layoutButton("", ButtonStyleFBLike)) {
+    const std::string url = storeSearchUrl();
+    if (engine().platform().openUrl) engine().platform().openUrl(url);
+  }
+  gui.endHorizontal();
+  gui.endArea();
+}
+
+void Menu::credits() {
+  auto& gui = *engine().module<engine::Gui>();
+  gui.setDepth(-2);
+  const engine::GuiMatrix base = gui.matrix();
+  gui.setMatrix(screenMatrix(base, creditsPosition, creditsPosition2.width,
+                             creditsPosition2.height));
+  gui.beginArea({0, 0, creditsPosition2.width, creditsPosition2.height});
+  if (gui.layoutButton("", CreditsStyle)) request(selectItem::menu);
+  gui.endArea();
+  gui.setMatrix(base);
+}
+
+void Menu::tutorial() {
+  auto& gui = *engine().module<engine::Gui>();
+  gui.setDepth(-2);
+  const engine::GuiMatrix base = gui.matrix();
+  gui.setMatrix(screenMatrix(base, tutorialPosition, tutorialPosition2.width,
+                             tutorialPosition2.height));
+  gui.beginArea({0, 0, tutorialPosition2.width, tutorialPosition2.height});
+  if (gui.layoutButton("", TutorialStyle)) request(selectItem::menu);
+  gui.beginHorizontal();
+  gui.space(kTutorialBackIndent);
+  gui.beginVertical();
+  gui.endVertical();
+  gui.beginVertical();
+  if (gui.layoutButton("", ButtonStyleBack)) request(selectItem::menu);
+  gui.endVertical();
+  gui.endHorizontal();
+  gui.endArea();
+  gui.setMatrix(base);
+}
+
+}  // namespace game

@@ -1,0 +1,138 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+#include "engine/gui/style.h"
+#include "game/overlay/auto_resize.h"
+
+namespace engine {
+class Texture;
+}
+
+namespace game {
+
+/// The immediate-mode main menu: a banner, the main panel, three pages of fifteen level buttons,
+/// a credits and a tutorial screen. Every screen is drawn on every pass in its own rectangle;
+/// changing screens tweens those rectangles, so a hidden screen is one kept off the visible area
+/// or at zero size. Buttons only request a screen (`item` + `buttonPressed`); the next frame's
+/// update starts the slides, once per frame, whatever number of passes asked.
+class Menu final : public engine::Behaviour {
+ public:
+  /// The screens.
+  enum class selectItem : std::int32_t {
+    menu = 0,
+    selectLevels1 = 1,
+    selectLevels2 = 2,
+    selectLevels3 = 3,
+    credits = 4,
+    tutorial = 5,
+    exit = 6,  ///< no screen; nothing requests it
+  };
+  /// What the overlay draws.
+  enum class selectTexture : std::int32_t {
+    items = 0,    ///< the menu itself
+    loading = 1,  ///< only LoadingTexture, while a level loads
+    credits = 2,  ///< only CreditsTexture; nothing sets it
+    exit = 3,     ///< only ByTexture, while the exit routine waits
+  };
+
+  static constexpr int kLevelsPerPage = 15;
+  static constexpr int kLevelCount = 45;
+  static constexpr float kSlideSeconds = 1;
+
+  engine::GuiStyle CreditsStyle;
+  engine::GuiStyle TutorialStyle;
+  engine::GuiStyle MainButtonStyle;  ///< authored, never drawn with
+  std::shared_ptr<const engine::GuiSkin> MainButtonSkin;
+  std::shared_ptr<const engine::Texture> BackBroundTexture;
+  std::shared_ptr<const engine::Texture> LoadingTexture;
+  std::shared_ptr<const engine::Texture> ByTexture;
+  std::shared_ptr<const engine::Texture> CreditsTexture;
+  engine::GuiStyle ButtonStyleNewGame;
+  engine::GuiStyle ButtonStyleLevels;
+  engine::GuiStyle ButtonStyleCredits;
+  engine::GuiStyle ButtonStyleExit;
+  engine::GuiStyle ButtonStyleBack;
+  engine::GuiStyle ButtonStyleNext;
+  engine::GuiStyle ButtonStyleTutorial;
+  engine::GuiStyle ButtonStyleFBLike;
+  engine::GuiStyle ButtonStyleLock;
+  engine::GuiStyle ButtonStyleUnLock;
+  /// The store search of page 3 opens this address followed by the URL-encoded term. Empty: the
+  /// store application's search on Android, the store's web search elsewhere.
+  std::string StoreSearchAddress;
+  std::string StoreSearchTerm = "Candy Beam";
+
+  /// The menu's GUI scaling step: `screenWidth` x `screenHeight` units cover the screen.
+  static void AutoResize(int screenWidth, int screenHeight);
+
+  void start() override;
+  void update() override;
+  void onGui() override;
+
+  /// The address the store-search button opens.
+  [[nodiscard]] std::string storeSearchUrl() const;
+
+ private:
+  friend struct MenuTestAccess;
+
+  // Tween callbacks: each stores the rectangle for the next pass.
+  void MoveButtonLevels(const engine::Rect& newCoordinates) { levelsPosition = newCoordinates; }
+  void MoveButtonLevels2(const engine::Rect& newCoordinates) { levelsPosition2 = newCoordinates; }
+  void MoveButtonLevels3(const engine::Rect& newCoordinates) { levelsPosition3 = newCoordinates; }
+  void MoveButtonMenu(const engine::Rect& newCoordinates) { menuPosition = newCoordinates; }
+  void MoveCredits(const engine::Rect& newCoordinates) { creditsPosition = newCoordinates; }
+  void MoveTutorial(const engine::Rect& newCoordinates) { tutorialPosition = newCoordinates; }
+
+  using Setter = void (Menu::*)(const engine::Rect&);
+  void slide(Setter setter, const engine::Rect& from, const engine::Rect& to);
+
+  void loadLevel(int index);
+  /// The goodbye routine: call it with each frame's real time until it returns false. Its first
+  /// call shows ByTexture and destroys the menu's object, so whatever calls it must outlive
+  /// that object; 2 s later it quits the application.
+  [[nodiscard]] std::function<bool(float unscaledDelta)> exitGame();
+
+  void request(selectItem screen) {
+    item = screen;
+    buttonPressed = true;
+  }
+
+  // The drawers of one pass, in drawing order.
+  void MainButton();
+  void drawLevels();
+  void drawLevels2();
+  void drawLevels3();
+  void drawLevelPage(const engine::Rect& area, int firstLevel);
+  void credits();
+  void tutorial();
+
+  const engine::GuiStyle* buttonStyleCurrent = nullptr;
+  ScreenResolution resolutions;
+  int maxLevel = 1;
+  selectItem item = selectItem::menu;
+  selectItem currentItem = selectItem::menu;
+  engine::Rect positionMenu1{1100, 300, 1200, 1000};
+  engine::Rect position1{750, 300, 1200, 1000};
+  engine::Rect position2{1920, 300, 1200, 1000};
+  engine::Rect menuPosition{1920, 0, 1200, 1000};
+  engine::Rect levelsPosition{1920, 0, 1200, 1000};
+  engine::Rect levelsPosition2{1920, 0, 1200, 1000};
+  engine::Rect levelsPosition3{1920, 0, 1200, 1000};
+  engine::Rect creditsPosition{-1920, 450, 1920, 500};
+  engine::Rect creditsPosition1{0, 0, 0, 0};
+  engine::Rect creditsPosition2{0, 450, 1920, 500};
+  engine::Rect tutorialPosition{-1920, 0, 10, 10};
+  engine::Rect tutorialPosition1{0, 0, 0, 0};
+  engine::Rect tutorialPosition2{0, 0, 1920, 1080};
+  bool buttonPressed = false;
+  selectTexture loading = selectTexture::items;
+  [[maybe_unused]] int textureIndex = 0;
+};
+
+}  // namespace game

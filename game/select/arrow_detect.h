@@ -1,0 +1,57 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/handle.h"
+
+namespace engine {
+class Button;
+}
+
+namespace game {
+
+/// Drives an authored grid of widget buttons with arrow keys, a d-pad or a TV remote: a
+/// direction moves the highlight (wrapping column-wise at the edges), releasing "Submit"
+/// presses the highlighted button, Backspace goes back to "Menu".
+class ArrowDetect final : public engine::Behaviour {
+ public:
+  using ButtonRef = engine::Ref<engine::Button>;
+
+  /// Row by row, left to right, `countColumns` per row.
+  std::vector<ButtonRef> Buttons;
+  int countColumns = 0;
+  int countRows = 0;
+
+  /// The message of a failed grid check.
+  static constexpr const char* kGridMismatch = "nesedi pocet riadkov a stlpcov";
+
+  void onEnable() override;
+  /// Logs the number of buttons and checks the grid; a failed check throws.
+  void start() override;
+  void update() override;
+
+  /// The grid check: non-zero counts and a whole number of rows of `columns` buttons.
+  [[nodiscard]] static bool gridFits(int buttonCount, int columns, int rows);
+
+  struct Cell {
+    int row, column;
+    friend bool operator==(const Cell&, const Cell&) = default;
+  };
+  /// Where a stepped selection lands on a grid of `rows` x `columns`.
+  [[nodiscard]] static Cell wrap(int row, int column, int rows, int columns);
+
+  [[nodiscard]] int selectedRow() const { return selectIndexRow; }
+  [[nodiscard]] int selectedColumn() const { return selectIndexColumn; }
+  [[nodiscard]] engine::Button* selectedButton() const { return selectButton.get(); }
+
+ private:
+  int selectIndexRow = 0;
+  int selectIndexColumn = 0;
+  ButtonRef selectButton;
+  ButtonRef prevButton;
+  bool isPressed = false;
+  bool gridOk = false;  // navigation stays off after a failed check
+};
+
+}  // namespace game

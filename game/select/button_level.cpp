@@ -1,0 +1,31 @@
+#include "game/select/button_level.h"
+
+#include <string>
+
+#include "engine/core/engine.h"
+#include "engine/core/object.h"
+#include "engine/widgets/button.h"
+#include "engine/widgets/label.h"
+
+namespace game {
+
+ButtonLevel::ButtonLevel() { onMessage(engine::Button::kClickMessage, [this] { OnClick(); }); }
+
+void ButtonLevel::SetLock(bool lock) {
+  isLock = lock;
+  if (engine::Object* child = object().findChild("Lock")) child->setActive(lock);
+}
+
+void ButtonLevel::SetLevel(int number) {
+  level = number;
+  engine::Object* child = object().findChild("Label");
+  if (auto* label = child ? child->getComponent<engine::Label>() : nullptr)
+    label->setText(std::to_string(number));
+}
+
+void ButtonLevel::OnClick() {
+  if (isLock) return;
+  engine().loadScene(level);
+}
+
+}  // namespace game

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "engine/core/component.h"
+
+namespace game {
+
+/// A marker that scenes carry on their way-back objects; it does nothing itself (Backspace is
+/// ArrowDetect's business).
+class GoToMenu final : public engine::Behaviour {};
+
+}  // namespace game

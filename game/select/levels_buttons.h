@@ -1,0 +1,82 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/handle.h"
+#include "engine/core/scene.h"
+
+namespace engine {
+class Button;
+class Input;
+}  // namespace engine
+
+namespace game {
+
+/// The level-select grid of the panel menu: fifteen level buttons copied from a template (three
+/// rows of five), locked beyond the player's progress, and a last row of authored buttons. Arrow
+/// keys, a d-pad or a remote move a highlight over it; releasing "Submit" presses the
+/// highlighted button.
+///
+/// The grid stepping here (press latch, highlight, submit) is shared with ArrowDetect.
+class LevelsButtons final : public engine::Behaviour {
+ public:
+  using ButtonRef = engine::Ref<engine::Button>;
+
+  /// The level button: a ButtonLevel and a Button, with direct children "Lock" and "Label".
+  engine::TemplateRef ButtonPrefabs;
+  /// The last row, left to right; may be empty.
+  std::vector<ButtonRef> ButtonsStatic;
+  /// The level before the first button: the grid shows startIndex + 1 .. startIndex + 15.
+  int startIndex = 0;
+
+  static constexpr int kColumns = 5;
+  static constexpr int kRows = 4;  ///< the static row included
+
+  void onEnable() override;
+  void start() override;
+  void update() override;
+
+  /// Every button of the grid: level buttons row by row, then the static row.
+  [[nodiscard]] const std::vector<ButtonRef>& buttons() const { return Buttons; }
+  [[nodiscard]] int selectedRow() const { return selectIndexRow; }
+  [[nodiscard]] int selectedColumn() const { return selectIndexColumn; }
+  [[nodiscard]] int selectedIndex() const { return selectIndex; }
+  [[nodiscard]] engine::Button* selectedButton() const { return selectButton.get(); }
+
+  struct Cell {
+    int row, column, index;
+    friend bool operator==(const Cell&, const Cell&) = default;
+  };
+  /// Where a stepped selection lands on this grid with `staticCount` buttons in the last row.
+  [[nodiscard]] static Cell wrap(int row, int column, int staticCount);
+
+  // --- grid stepping, shared with ArrowDetect ---------------------------------------------
+  /// The direction part: both axes at rest clear the latch; while it is clear, each of the
+  /// four tests that passes moves the selection one step and sets it (diagonals move both).
+  static void stepDirection(const engine::Input& input, bool& latch, int& row, int& column);
+  /// The highlight part: a newly selected button becomes `prev`, is lit, and every other
+  /// entry of `buttons` goes dark.
+  static void refreshHighlight(const std::vector<ButtonRef>& buttons, const ButtonRef& selected,
+                               ButtonRef& prev);
+  /// The submit part: releasing "Submit" sends the click message to the selected button.
+  static void submit(const engine::Input& input, const ButtonRef& selected);
+
+ private:
+  void buildGrid();
+  void logKeys();
+
+  int selectIndex = 0;
+  int selectIndexRow = 0;
+  int selectIndexColumn = 0;
+  std::vector<ButtonRef> Buttons = std::vector<ButtonRef>(kColumns * (kRows - 1));
+  int countColumns = kColumns;
+  int countRows = kRows;
+  ButtonRef selectButton;
+  ButtonRef prevButton;
+  std::string currentButton;
+  bool isPressed = false;
+};
+
+}  // namespace game

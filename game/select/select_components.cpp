@@ -1,0 +1,34 @@
+#include "game/select/select_components.h"
+
+#include "engine/assets/registry.h"
+#include "engine/widgets/button.h"
+#include "game/menu/menu2.h"
+#include "game/select/arrow_detect.h"
+#include "game/select/button_level.h"
+#include "game/select/enable_button.h"
+#include "game/select/go_to_menu.h"
+#include "game/select/levels_buttons.h"
+
+namespace game {
+
+void registerSelectComponents(engine::ComponentRegistry& r) {
+  r.add<Menu2>("Menu2")
+      .field("StoreHost", &Menu2::StoreHost)
+      .field("DeveloperId", &Menu2::DeveloperId)
+      .method("NewGame", &Menu2::NewGame)
+      .method("Quit", &Menu2::Quit)
+      .method("GooglePlay", &Menu2::GooglePlay);
+  r.add<LevelsButtons>("LevelsButtons")
+      .field("ButtonPrefabs", &LevelsButtons::ButtonPrefabs)
+      .field("ButtonsStatic", &LevelsButtons::ButtonsStatic)
+      .field("startIndex", &LevelsButtons::startIndex);
+  r.add<ButtonLevel>("ButtonLevel");
+  r.add<ArrowDetect>("ArrowDetect")
+      .field("Buttons", &ArrowDetect::Buttons)
+      .field("countColumns", &ArrowDetect::countColumns)
+      .field("countRows", &ArrowDetect::countRows);
+  r.add<EnableButton>("EnableButton");
+  r.add<GoToMenu>("GoToMenu");
+}
+
+}  // namespace game

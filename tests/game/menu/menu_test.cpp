@@ -1,0 +1,451 @@
+#include "game/menu/menu.h"
+
+#include <stdlib.h>
+
+#include <cmath>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/gui/gui.h"
+#include "engine/render/texture.h"
+#include "engine/tween/tweens.h"
+#include "game/menu/menu_components.h"
+#include "game/progress/levels.h"
+#include "tests/support/game_fixture.h"
+
+namespace game {
+
+/// Reaches the menu's run-time state, which only its own passes and tweens change otherwise.
+struct MenuTestAccess {
+  using Item = Menu::selectItem;
+  static Item item(const Menu& m) { return m.item; }
+  static Item currentItem(const Menu& m) { return m.currentItem; }
+  static void setCurrentItem(Menu& m, Item i) { m.currentItem = i; }
+  static bool buttonPressed(const Menu& m) { return m.buttonPressed; }
+  static void request(Menu& m, Item i) { m.request(i); }
+  static Menu::selectTexture loading(const Menu& m) { return m.loading; }
+  static int maxLevel(const Menu& m) { return m.maxLevel; }
+  static const engine::GuiStyle* buttonStyleCurrent(const Menu& m) { return m.buttonStyleCurrent; }
+  static std::function<bool(float)> exitGame(Menu& m) { return m.exitGame(); }
+  static void loadLevel(Menu& m, int index) { m.loadLevel(index); }
+  static engine::Rect& screen(Menu& m, int which) {
+    engine::Rect* rects[] = {&m.menuPosition,     &m.levelsPosition,  &m.levelsPosition2,
+                             &m.levelsPosition3,  &m.creditsPosition, &m.tutorialPosition};
+    return *rects[which];
+  }
+};
+
+}  // namespace game
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::Rect;
+using game::Levels;
+using game::Menu;
+using game::MenuTestAccess;
+using Item = Menu::selectItem;
+
+// The six screens, as MenuTestAccess::screen numbers them.
+enum Screen { kMain, kPage1, kPage2, kPage3, kCredits, kTutorial, kScreenCount };
+
+constexpr Rect kPositionMenu1{1100, 300, 1200, 1000};
+constexpr Rect kPosition1{750, 300, 1200, 1000};
+constexpr Rect kPosition2{1920, 300, 1200, 1000};
+constexpr Rect kOffRight{1920, 0, 1200, 1000};
+constexpr Rect kCreditsClosed{0, 0, 0, 0};
+constexpr Rect kCreditsOpen{0, 450, 1920, 500};
+constexpr Rect kTutorialOpen{0, 0, 1920, 1080};
+// Where each screen stands once the menu has started.
+constexpr Rect kStartRects[kScreenCount] = {kPositionMenu1, kOffRight, kOffRight, kOffRight,
+                                            {-1920, 450, 1920, 500}, {-1920, 0, 10, 10}};
+
+constexpr const char* kMenuScene = R"({"objects": [{"name": "Menu", "components": [{
+  "type": "Menu",
+  "MainButtonSkin": "menu", "MainButtonStyle": "menu/NewGame",
+  "BackBroundTexture": "menu_banner", "LoadingTexture": "loading_band",
+  "ByTexture": "menu_bye", "CreditsTexture": "menu_credits",
+  "CreditsStyle": "menu/CreditsPicture", "TutorialStyle": "menu/TutorialPicture",
+  "ButtonStyleNewGame": "menu/NewGame", "ButtonStyleLevels": "menu/Levels",
+  "ButtonStyleTutorial": "menu/Tutorial", "ButtonStyleCredits": "menu/Credits",
+  "ButtonStyleExit": "menu/Exit", "ButtonStyleBack": "menu/Back", "ButtonStyleNext": "menu/Next",
+  "ButtonStyleFBLike": "menu/Store", "ButtonStyleLock": "menu/LevelLocked",
+  "ButtonStyleUnLock": "menu/LevelUnlocked"}]}]})";
+
+class MenuTest : public testing_support::GameFixture {
+ protected:
+  MenuTest() {
+    game::registerMenuComponents(runtime().registry());
+    std::string pattern = (fs::temp_directory_path() / "menu_test.XXXXXX").string();
+    folder_ = ::mkdtemp(pattern.data());
+    engine().platform().persistentDataPath = folder_;
+  }
+  ~MenuTest() override {
+    std::error_code ec;
+    fs::remove_all(folder_, ec);
+  }
+
+  /// Stores `level` as the progress a previous run left, as a fresh process would find it.
+  void storeProgress(int level) {
+    Levels::SaveLevels(level);
+    Levels::resetStatics();
+  }
+
+  Menu& loadMenu() {
+    loadAs("Menu", kMenuScene);
+    frames(1);  // a repaint, so pointer passes have places to hit
+    return *object("Menu").getComponent<Menu>();
+  }
+
+  [[nodiscard]] const engine::DrawList& drawn() { return engine().module<engine::Gui>()->drawList(); }
+
+  /// The first drawn control matching `match` that lies wholly on the screen.
+  template <class Match>
+  [[nodiscard]] std::optional<Rect> onScreen(Match match) {
+    for (const auto& c : drawn().commands)
+      if (match(c) && c.rect.x >= 0 && c.rect.x + c.rect.width <= 1920.5f && c.rect.width > 1)
+        return c.rect;
+    return std::nullopt;
+  }
+  [[nodiscard]] std::optional<Rect> picture(const std::string& name) {
+    return onScreen([&](const engine::DrawCommand& c) {
+      return c.kind == engine::DrawCommand::Kind::Texture && c.texture && c.texture->name() == name;
+    });
+  }
+  [[nodiscard]] std::optional<Rect> levelButton(int n) {
+    return onScreen([&](const engine::DrawCommand& c) {
+      return c.kind == engine::DrawCommand::Kind::Text && c.text == std::to_string(n);
+    });
+  }
+
+  /// Presses and releases the pointer at the centre of `r`, one frame each.
+  void click(const std::optional<Rect>& r) {
+    ASSERT_TRUE(r.has_value()) << "nothing to click on the screen";
+    const float x = r->x + r->width / 2, y = r->y + r->height / 2;
+    engine().input().beginFrame();
+    engine().input().pointerDown(x, y);
+    engine().frame(kFrame);
+    engine().input().beginFrame();
+    engine().input().pointerUp(x, y);
+    engine().frame(kFrame);
+  }
+  void clickPicture(const std::string& name) { click(picture(name)); }
+  /// Long enough for every slide to end.
+  void settle() { runFor(Menu::kSlideSeconds + 0.2f); }
+
+  std::string folder_;
+};
+
+void expectRect(const Rect& actual, const Rect& expected, float tolerance = 0) {
+  EXPECT_NEAR(actual.x, expected.x, tolerance);
+  EXPECT_NEAR(actual.y, expected.y, tolerance);
+  EXPECT_NEAR(actual.width, expected.width, tolerance);
+  EXPECT_NEAR(actual.height, expected.height, tolerance);
+}
+
+// --- start-up --------------------------------------------------------------------------------
+
+TEST_F(MenuTest, StartUpShowsTheMainPanelAtOnceAndRestoresTheClock) {
+  engine().time().timeScale = 0.001f;  // a level left while paused
+  Menu& menu = loadMenu();
+  EXPECT_EQ(engine().time().timeScale, 1.0f);
+  EXPECT_EQ(std::count(logLines().begin(), logLines().end(), "MenuScript start"), 1);
+  for (int s = 0; s < kScreenCount; ++s) expectRect(MenuTestAccess::screen(menu, s), kStartRects[s]);
+  EXPECT_EQ(MenuTestAccess::currentItem(menu), Item::menu);
+  EXPECT_EQ(MenuTestAccess::loading(menu), Menu::selectTexture::items);
+  EXPECT_TRUE(engine().platform().keepScreenOn);
+  EXPECT_EQ(engine::Tweens::of(engine()).count(), 0u);
+}
+
+TEST_F(MenuTest, WithoutProgressOnlyLevelOneIsOpenAndTheFileIsMade) {
+  Menu& menu = loadMenu();
+  EXPECT_EQ(MenuTestAccess::maxLevel(menu), 1);
+  EXPECT_TRUE(fs::exists(folder_ + "/levels.xml"));
+}
+
+TEST_F(MenuTest, AStoredLevelOfZeroBecomesLevelOne) {
+  storeProgress(0);
+  Menu& menu = loadMenu();
+  EXPECT_EQ(MenuTestAccess::maxLevel(menu), 1);
+  EXPECT_EQ(Levels::MaxAllowLevel(), 1);
+}
+
+// --- the transition table --------------------------------------------------------------------
+
+struct Slide {
+  Screen screen;
+  Rect from, to;
+};
+struct TransitionCase {
+  const char* name;
+  Item shown;
+  Item requested;
+  std::vector<Slide> slides;
+  bool logsOk = false;
+};
+
+class MenuTransitionTest : public MenuTest, public testing::WithParamInterface<TransitionCase> {};
+
+TEST_P(MenuTransitionTest, StartsItsSlidesFromFixedPlacesAndEndsExactly) {
+  const TransitionCase& c = GetParam();
+  Menu& menu = loadMenu();
+  MenuTestAccess::setCurrentItem(menu, c.shown);
+  MenuTestAccess::request(menu, c.requested);
+  frames(1);
+  EXPECT_FALSE(MenuTestAccess::buttonPressed(menu));
+  EXPECT_EQ(MenuTestAccess::currentItem(menu), c.requested);
+  EXPECT_EQ(engine::Tweens::of(engine()).count(), c.slides.size());
+  // One frame in, every slide stands near its start, wherever the screen was before.
+  for (const Slide& s : c.slides) {
+    SCOPED_TRACE(s.screen);
+    const float span = std::fabs(s.to.x - s.from.x) + std::fabs(s.to.width - s.from.width) +
+                       std::fabs(s.to.y - s.from.y) + std::fabs(s.to.height - s.from.height);
+    expectRect(MenuTestAccess::screen(menu, s.screen), s.from, 0.02f * span + 0.5f);
+  }
+  settle();
+  std::vector<Rect> expected(std::begin(kStartRects), std::end(kStartRects));
+  for (const Slide& s : c.slides) expected[s.screen] = s.to;
+  for (int s = 0; s < kScreenCount; ++s) {
+    SCOPED_TRACE(s);
+    expectRect(MenuTestAccess::screen(menu, s), expected[static_cast<std::size_t>(s)]);
+  }
+  EXPECT_EQ(std::count(logLines().begin(), logLines().end(), "ok"), c.logsOk ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, MenuTransitionTest,
+    testing::Values(
+        TransitionCase{"Page2ToPage1", Item::selectLevels2, Item::selectLevels1,
+                       {{kPage1, kPosition2, kPosition1}, {kPage2, kPosition1, kPosition2}}, true},
+        TransitionCase{"MenuToPage1", Item::menu, Item::selectLevels1,
+                       {{kPage1, kPosition2, kPosition1}, {kMain, kPositionMenu1, kPosition2}}},
+        TransitionCase{"CreditsToPage1", Item::credits, Item::selectLevels1,
+                       {{kPage1, kPosition2, kPosition1}, {kMain, kPositionMenu1, kPosition2}}},
+        TransitionCase{"Page3ToPage2", Item::selectLevels3, Item::selectLevels2,
+                       {{kPage2, kPosition2, kPosition1}, {kPage3, kPosition1, kPosition2}}},
+        TransitionCase{"Page1ToPage2", Item::selectLevels1, Item::selectLevels2,
+                       {{kPage2, kPosition2, kPosition1}, {kPage1, kPosition1, kPosition2}}},
+        TransitionCase{"Page2ToPage3", Item::selectLevels2, Item::selectLevels3,
+                       {{kPage3, kPosition2, kPosition1}, {kPage2, kPosition1, kPosition2}}},
+        TransitionCase{"Page1ToMenu", Item::selectLevels1, Item::menu,
+                       {{kPage1, kPosition1, kPosition2}, {kMain, kPosition2, kPositionMenu1}}},
+        TransitionCase{"MenuToMenu", Item::menu, Item::menu,
+                       {{kMain, kPosition2, kPositionMenu1}}},
+        TransitionCase{"CreditsToMenu", Item::credits, Item::menu,
+                       {{kMain, kPosition2, kPositionMenu1}, {kCredits, kCreditsOpen, kCreditsClosed}}},
+        TransitionCase{"TutorialToMenu", Item::tutorial, Item::menu,
+                       {{kMain, kPosition2, kPositionMenu1},
+                        {kTutorial, kTutorialOpen, kCreditsClosed}}},
+        TransitionCase{"MenuToCredits", Item::menu, Item::credits,
+                       {{kCredits, kCreditsClosed, kCreditsOpen}, {kMain, kPositionMenu1, kPosition2}}},
+        TransitionCase{"MenuToTutorial", Item::menu, Item::tutorial,
+                       {{kTutorial, kCreditsClosed, kTutorialOpen},
+                        {kMain, kPositionMenu1, kPosition2}}}),
+    [](const testing::TestParamInfo<TransitionCase>& p) { return std::string(p.param.name); });
+
+TEST_F(MenuTest, NothingMovesUntilARequest) {
+  Menu& menu = loadMenu();
+  settle();
+  for (int s = 0; s < kScreenCount; ++s) expectRect(MenuTestAccess::screen(menu, s), kStartRects[s]);
+}
+
+TEST_F(MenuTest, OfTwoRequestsInOneFrameOnlyTheLastIsHandledOnce) {
+  Menu& menu = loadMenu();
+  MenuTestAccess::request(menu, Item::selectLevels1);
+  MenuTestAccess::request(menu, Item::credits);
+  frames(1);
+  EXPECT_EQ(MenuTestAccess::currentItem(menu), Item::credits);
+  EXPECT_EQ(engine::Tweens::of(engine()).count(), 2u);
+  settle();
+  expectRect(MenuTestAccess::screen(menu, kCredits), kCreditsOpen);
+  expectRect(MenuTestAccess::screen(menu, kPage1), kOffRight);
+  expectRect(MenuTestAccess::screen(menu, kMain), kPosition2);
+}
+
+TEST_F(MenuTest, ARequestDuringASlideStartsFromTheFixedPlacesAndWinsAtTheEnd) {
+  Menu& menu = loadMenu();
+  MenuTestAccess::request(menu, Item::selectLevels1);
+  runFor(0.5f);
+  const float halfway = MenuTestAccess::screen(menu, kPage1).x;
+  EXPECT_GT(halfway, kPosition1.x + 10);
+  EXPECT_LT(halfway, kPosition2.x - 10);
+  MenuTestAccess::request(menu, Item::menu);
+  frames(1);
+  // The earlier slides go on beside the new ones.
+  EXPECT_EQ(engine::Tweens::of(engine()).count(), 4u);
+  settle();
+  expectRect(MenuTestAccess::screen(menu, kPage1), kPosition2);
+  expectRect(MenuTestAccess::screen(menu, kMain), kPositionMenu1);
+  EXPECT_EQ(MenuTestAccess::currentItem(menu), Item::menu);
+}
+
+// --- the level buttons -----------------------------------------------------------------------
+
+class MenuLockTest : public MenuTest, public testing::WithParamInterface<int> {};
+
+TEST_P(MenuLockTest, ButtonsUpToTheStoredLevelAreOpen) {
+  const int stored = GetParam();
+  storeProgress(stored);
+  Menu& menu = loadMenu();
+  // Every page draws on every pass, off the screen too: each number once, background first.
+  std::vector<std::string> looks(Menu::kLevelCount + 2);
+  const auto& commands = drawn().commands;
+  for (std::size_t i = 1; i < commands.size(); ++i) {
+    const auto& c = commands[i];
+    if (c.kind != engine::DrawCommand::Kind::Text) continue;
+    const int n = std::stoi(c.text);
+    ASSERT_GE(n, 1);
+    ASSERT_LE(n, Menu::kLevelCount) << "a button past the last level";
+    ASSERT_TRUE(looks[static_cast<std::size_t>(n)].empty()) << "level " << n << " twice";
+    ASSERT_TRUE(commands[i - 1].texture);
+    looks[static_cast<std::size_t>(n)] = commands[i - 1].texture->name();
+  }
+  for (int n = 1; n <= Menu::kLevelCount; ++n) {
+    SCOPED_TRACE(n);
+    EXPECT_EQ(looks[static_cast<std::size_t>(n)],
+              n <= stored ? "menu_level_unlocked" : "menu_level_locked");
+  }
+  EXPECT_EQ(MenuTestAccess::buttonStyleCurrent(menu),
+            stored >= Menu::kLevelCount ? &menu.ButtonStyleUnLock : &menu.ButtonStyleLock);
+}
+
+INSTANTIATE_TEST_SUITE_P(StoredLevels, MenuLockTest, testing::Values(1, 16, 46, 99));
+
+// --- pressing buttons ------------------------------------------------------------------------
+
+TEST_F(MenuTest, TheLevelsButtonShowsPageOneWhoseButtonStartsItsLevel) {
+  Menu& menu = loadMenu();
+  clickPicture("menu_button_levels");
+  settle();
+  EXPECT_EQ(MenuTestAccess::currentItem(menu), Item::selectLevels1);
+  expectRect(MenuTestAccess::screen(menu, kPage1), kPosition1);
+  click(levelButton(1));
+  EXPECT_EQ(MenuTestAccess::loading(menu), Menu::selectTexture::loading);
+  // The press's own frame repaints with only the loading picture, under a fade towards black.
+  std::vector<std::string> pictures;
+  for (const auto& c : drawn().commands) {
+    EXPECT_NE(c.kind, engine::DrawCommand::Kind::Text) << c.text;
+    if (c.texture) pictures.push_back(c.texture->name());
+  }
+  EXPECT_EQ(pictures, std::vector<std::string>{"loading_band"});
+  EXPECT_TRUE(engine::Tweens::of(engine()).cameraFade().fading());
+  frames(1);
+  EXPECT_EQ(engine().sceneName(), "Level1");
+}
+
+TEST_F(MenuTest, PagesFollowNextAndBackAndALockedLevelDoesNothing) {
+  storeProgress(16);
+  Menu& menu = loadMenu();
+  clickPicture("menu_button_levels");
+  settle();
+  clickPicture("menu_button_next");
+  settle();
+  EXPECT_EQ(MenuTestAccess::currentItem(menu), Item::selectLevels2);
+  click(levelButton(17));
+  frames(2);
+  EXPECT_EQ(MenuTestAccess::loading(menu), Menu::selectTexture::items);
+  EXPECT_EQ(engine().sceneName(), "Menu");
+  clickPicture("menu_button_back");
+  settle();
+  EXPECT_EQ(MenuTestAccess::currentItem(menu), Item::selectLevels1);
+  EXPECT_EQ(std::count(logLines().begin(), logLines().end(), "ok"), 1);
+  clickPicture("menu_button_next");
+  settle();
+  click(levelButton(16));
+  frames(2);
+  EXPECT_EQ(engine().sceneName(), "Level16");
+}
+
+TEST_F(MenuTest, PageThreeOpensTheStoreSearchAndGoesBack) {
+  std::vector<std::string> opened;
+  engine().platform().openUrl = [&](const std::string& url) { opened.push_back(url); };
+  Menu& menu = loadMenu();
+  clickPicture("menu_button_levels");
+  settle();
+  clickPicture("menu_button_next");
+  settle();
+  clickPicture("menu_button_next");
+  settle();
+  EXPECT_EQ(MenuTestAccess::currentItem(menu), Item::selectLevels3);
+  clickPicture("menu_button_store");
+  EXPECT_EQ(opened, std::vector<std::string>{"https://play.google.com/store/search?q=Candy%20Beam"});
+  EXPECT_EQ(MenuTestAccess::item(menu), Item::selectLevels3);
+  clickPicture("menu_button_back");
+  settle();
+  EXPECT_EQ(MenuTestAccess::currentItem(menu), Item::selectLevels2);
+}
+
+TEST_F(MenuTest, TheStoreSearchUsesTheStoreApplicationOnAndroid) {
+  Menu& menu = loadMenu();
+  engine().platform().android = true;
+  menu.StoreSearchTerm = "pub:Sweet & Co";
+  EXPECT_EQ(menu.storeSearchUrl(), "market://search?q=pub%3ASweet%20%26%20Co");
+  menu.StoreSearchAddress = "https://example.org/find?term=";
+  EXPECT_EQ(menu.storeSearchUrl(), "https://example.org/find?term=pub%3ASweet%20%26%20Co");
+}
+
+TEST_F(MenuTest, CreditsAndTutorialCloseOnTheirPictures) {
+  Menu& menu = loadMenu();
+  clickPicture("menu_button_credits");
+  settle();
+  EXPECT_EQ(MenuTestAccess::currentItem(menu), Item::credits);
+  clickPicture("menu_credits");
+  settle();
+  EXPECT_EQ(MenuTestAccess::currentItem(menu), Item::menu);
+  expectRect(MenuTestAccess::screen(menu, kMain), kPositionMenu1);
+
+  clickPicture("menu_button_tutorial");
+  settle();
+  EXPECT_EQ(MenuTestAccess::currentItem(menu), Item::tutorial);
+  clickPicture("menu_button_back");
+  settle();
+  EXPECT_EQ(MenuTestAccess::currentItem(menu), Item::menu);
+  clickPicture("menu_button_tutorial");
+  settle();
+  clickPicture("menu_tutorial");
+  frames(1);
+  EXPECT_EQ(MenuTestAccess::item(menu), Item::menu);
+}
+
+TEST_F(MenuTest, AClosedScreenCatchesNoPress) {
+  Menu& menu = loadMenu();
+  // Credits and tutorial have shrunk to nothing at the top-left corner.
+  MenuTestAccess::setCurrentItem(menu, Item::tutorial);
+  MenuTestAccess::request(menu, Item::menu);
+  settle();
+  click(Rect{0, 0, 40, 40});
+  click(Rect{900, 400, 40, 40});
+  frames(1);
+  EXPECT_FALSE(MenuTestAccess::buttonPressed(menu));
+  EXPECT_EQ(MenuTestAccess::currentItem(menu), Item::menu);
+}
+
+TEST_F(MenuTest, NewGameStartsLevelOneAndExitQuitsAtOnce) {
+  Menu& menu = loadMenu();
+  clickPicture("menu_button_exit");
+  EXPECT_TRUE(engine().quitRequested());
+  EXPECT_EQ(MenuTestAccess::loading(menu), Menu::selectTexture::items);
+  clickPicture("menu_button_newgame");
+  frames(2);
+  EXPECT_EQ(engine().sceneName(), "Level1");
+}
+
+TEST_F(MenuTest, TheExitRoutineSaysGoodbyeThenQuitsTwoSecondsLater) {
+  // The routine outlives the menu's object, as its caller must.
+  auto routine = MenuTestAccess::exitGame(loadMenu());
+  EXPECT_TRUE(routine(kFrame));
+  frames(1);
+  EXPECT_FALSE(exists("Menu"));
+  float waited = 0;
+  while (routine(kFrame)) {
+    EXPECT_FALSE(engine().quitRequested());
+    waited += kFrame;
+    ASSERT_LT(waited, 3.0f);
+  }
+  EXPECT_TRUE(engine().quitRequested());
+  EXPECT_NEAR(waited, 2.0f, 2 * kFrame);
+}
+
+}  // namespace
