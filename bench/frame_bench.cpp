@@ -1,11 +1,13 @@
 // One engine frame of a level: physics steps, per-frame hooks, tweens and the clock's tag lookup.
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
 #include <string>
 
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
 #include "engine/gui/gui.h"
+#include "engine/render/renderer.h"
 #include "engine/input/input.h"
 #include "engine/platform/runtime.h"
 #include "game/game_setup.h"
@@ -89,5 +91,42 @@ void BM_Level1Frame(benchmark::State& state) {
   state.counters["objects"] = static_cast<double>(e.objects().size());
 }
 BENCHMARK(BM_Level1Frame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+namespace {
+
+/// The main menu (touch or panel), headless: logic and GUI passes; with `rendered`, also drawn
+/// at 1920x1080 with the software renderer offscreen.
+void menuFrame(benchmark::State& state, const char* variant, bool rendered) {
+  engine::RuntimeOptions o;
+  o.assetDir = CANDYBEAM_ASSET_DIR;
+  engine::Runtime rt(o);
+  game::registerGameComponents(rt.registry());
+  game::resetGameStatics();
+  engine::Engine& e = rt.engine();
+  e.setSceneList(game::sceneList());
+  const std::string dir = "/tmp/candybeam-bench-menu";
+  std::filesystem::create_directories(dir);
+  e.platform().persistentDataPath = dir;
+  e.platform().menuVariant = variant;
+  engine::Renderer* renderer = nullptr;
+  if (rendered) renderer = &e.addModule(engine::Renderer::offscreen(e, rt.assets(), 1920, 1080));
+  e.loadScene("Menu", rt.loader().read("Menu"));
+  for (int i = 0; i < 180; ++i) e.frame(1.0f / 60.0f);  // past the slide-ins
+  for (auto _ : state) {
+    e.input().beginFrame();
+    e.frame(1.0f / 60.0f);
+    if (renderer) renderer->drawOverlay();
+  }
+}
+
+void BM_MenuFrame(benchmark::State& state) { menuFrame(state, state.range(0) ? "panel" : "touch", false); }
+BENCHMARK(BM_MenuFrame)->Arg(0)->Arg(1)->ArgName("panel")->Unit(benchmark::kMicrosecond);
+
+void BM_MenuFrameRendered(benchmark::State& state) {
+  menuFrame(state, state.range(0) ? "panel" : "touch", true);
+}
+BENCHMARK(BM_MenuFrameRendered)->Arg(0)->Arg(1)->ArgName("panel")->Unit(benchmark::kMillisecond);
 
 }  // namespace
