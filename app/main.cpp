@@ -19,6 +19,7 @@
 #include "engine/platform/input_feed.h"
 #include "engine/platform/runtime.h"
 #include "engine/platform/sdl_loop.h"
+#include "game/autoplay/auto_player.h"
 #include "game/game_setup.h"
 
 namespace {
@@ -157,6 +158,7 @@ int run(const app::Options& opt) {
   if (!opt.headless) window = openWindow(opt);
   rt = makeRuntime(opt);
   game::registerGameComponents(rt->registry());
+  if (opt.autoplay) rt->engine().addModule(std::make_unique<game::AutoPlayer>(rt->engine()));
   engine::Engine& e = rt->engine();
   e.setSceneList(game::sceneList());
   e.log().setSink([](std::string_view line) {
