@@ -15,6 +15,21 @@
 
 namespace {
 
+/// A headless engine with the game's components and fresh statics.
+struct BenchGame {
+  BenchGame() : rt(options()) {
+    game::registerGameComponents(rt.registry());
+    game::resetGameStatics();
+    rt.engine().setSceneList(game::sceneList());
+  }
+  static engine::RuntimeOptions options() {
+    engine::RuntimeOptions o;
+    o.assetDir = CANDYBEAM_ASSET_DIR;
+    return o;
+  }
+  engine::Runtime rt;
+};
+
 /// Ticks the level clock the way the cannon does during play, tag lookup included.
 class BenchClock final : public engine::Behaviour {
  public:
@@ -52,14 +67,10 @@ std::string levelScene(int blocks) {
 }
 
 void BM_LevelFrame(benchmark::State& state) {
-  engine::RuntimeOptions o;
-  o.assetDir = CANDYBEAM_ASSET_DIR;
-  engine::Runtime rt(o);
-  game::registerGameComponents(rt.registry());
+  BenchGame game;
+  engine::Runtime& rt = game.rt;
   rt.registry().add<BenchClock>("BenchClock");
-  game::resetGameStatics();
   engine::Engine& e = rt.engine();
-  e.setSceneList(game::sceneList());
   e.loadScene("Bench", rt.loader().readText(levelScene(static_cast<int>(state.range(0))), "bench"));
   for (int i = 0; i < 120; ++i) e.frame(1.0f / 60.0f);  // past the start and the motion delay
   for (auto _ : state) {
@@ -72,13 +83,9 @@ BENCHMARK(BM_LevelFrame)->Arg(60)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 /// The whole first level headless during play: logic and GUI passes, no rendering.
 void BM_Level1Frame(benchmark::State& state) {
-  engine::RuntimeOptions o;
-  o.assetDir = CANDYBEAM_ASSET_DIR;
-  engine::Runtime rt(o);
-  game::registerGameComponents(rt.registry());
-  game::resetGameStatics();
+  BenchGame game;
+  engine::Runtime& rt = game.rt;
   engine::Engine& e = rt.engine();
-  e.setSceneList(game::sceneList());
   e.loadScene("Level1", rt.loader().read("Level1"));
   for (int i = 0; i < 700; ++i) e.frame(1.0f / 60.0f);  // past the loading screen and countdown
   game::Score::Time = 1'000'000;  // play on for as long as the benchmark runs
@@ -92,20 +99,12 @@ void BM_Level1Frame(benchmark::State& state) {
 }
 BENCHMARK(BM_Level1Frame)->Unit(benchmark::kMicrosecond);
 
-}  // namespace
-
-namespace {
-
 /// The main menu (touch or panel), headless: logic and GUI passes; with `rendered`, also drawn
 /// at 1920x1080 with the software renderer offscreen.
 void menuFrame(benchmark::State& state, const char* variant, bool rendered) {
-  engine::RuntimeOptions o;
-  o.assetDir = CANDYBEAM_ASSET_DIR;
-  engine::Runtime rt(o);
-  game::registerGameComponents(rt.registry());
-  game::resetGameStatics();
+  BenchGame game;
+  engine::Runtime& rt = game.rt;
   engine::Engine& e = rt.engine();
-  e.setSceneList(game::sceneList());
   const std::string dir = "/tmp/candybeam-bench-menu";
   std::filesystem::create_directories(dir);
   e.platform().persistentDataPath = dir;

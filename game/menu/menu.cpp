@@ -9,6 +9,7 @@
 #include "engine/core/object.h"
 #include "engine/gui/gui.h"
 #include "engine/tween/tweens.h"
+#include "game/menu/menu_progress.h"
 #include "game/progress/levels.h"
 
 namespace game {
@@ -64,13 +65,7 @@ void Menu::start() {
     log().write("MenuScript start");
     resolutions = kReferenceResolution;
     item = selectItem::menu;
-    Levels::LoadLevels();
-    if (Levels::MaxAllowLevel() <= 0) {
-      maxLevel = 1;
-      Levels::SaveLevels(1);
-    } else {
-      maxLevel = Levels::MaxAllowLevel();
-    }
+    maxLevel = loadProgressForMenu();
     loading = selectTexture::items;
     menuPosition = positionMenu1;  // the main panel is simply there, no slide
     engine().platform().keepScreenOn = true;

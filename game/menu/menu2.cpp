@@ -6,6 +6,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/tween/tweens.h"
+#include "game/menu/menu_progress.h"
 #include "game/progress/levels.h"
 
 namespace game {
@@ -34,13 +35,7 @@ void Menu2::start() {
   engine::guarded(log(), engine::GuardLog::Message, [this] {
     engine().time().timeScale = 1;
     log().write("MenuScript start");
-    Levels::LoadLevels();
-    if (Levels::MaxAllowLevel() <= 0) {
-      maxLevel = 1;
-      Levels::SaveLevels(1);
-    } else {
-      maxLevel = Levels::MaxAllowLevel();
-    }
+    maxLevel = loadProgressForMenu();
     engine().platform().keepScreenOn = true;
   });
 }

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace game {
+
+/// What both main menus do with the progress when they start: load it; a stored level of 0 or
+/// less becomes level 1 and is saved. Returns the highest level the player may start.
+int loadProgressForMenu();
+
+}  // namespace game
