@@ -46,14 +46,14 @@ class MappingReader {
 
   void readAxes(const json& j, InputMapping& m) const {
     if (!j.is_object()) fail("axes", "expected an object of axis names");
-    for (const auto& [name, spec] : j.items()) {
+    for (const auto& [name, entry] : j.items()) {
       const std::string field = "axes." + name;
       if (name.empty()) fail(field, "an axis needs a name");
-      if (!spec.is_object())
+      if (!entry.is_object())
         fail(field, "expected an object with \"negative\", \"positive\", \"pad\", \"invertPad\"");
       InputMapping::Axis axis;
       axis.name = name;
-      for (const auto& [key, value] : spec.items()) {
+      for (const auto& [key, value] : entry.items()) {
         const std::string sub = field + "." + key;
         if (key == "negative") {
           axis.negative = readKeys(value, sub);
