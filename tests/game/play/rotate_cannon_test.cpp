@@ -15,6 +15,7 @@
 #include "game/overlay/gui_start_counter.h"
 #include "game/play/cube.h"
 #include "game/play/score.h"
+#include "tests/support/cannon_scene.h"
 #include "tests/support/game_fixture.h"
 
 namespace {
@@ -22,33 +23,13 @@ namespace {
 using game::RotateCannon;
 using game::Score;
 
-constexpr const char* kSounds =
-    R"(["time_gain", "burst", "click", "beam", "points_gain", "level_lost", "level_won", "target_reached"])";
-
-/// A cannon at (0, 5) pointing straight down (180 degrees), its muzzle 1 unit along the barrel.
-/// A "Candy" block far off to the side keeps the level from ending early.
+/// A cannon at (0, 5) pointing straight down (180 degrees), its muzzle 1 unit along the barrel,
+/// with a camera and a burst template, and the test's blocks.
 std::string cannonScene(const std::string& blocks, int levelTime = 60, int target = 50) {
   return std::string(R"({"templates": [{"name": "Burst", "components": [{"type": "ParticleEffect"}]}],
     "objects": [
     {"name": "Cam", "tag": "MainCamera", "position": [0, 0, -10], "components": [{"type": "Camera"}]},
-    {"name": "Cannon", "position": [0, 5, 0], "rotation": [0, 0, 180],
-     "components": [{"type": "AudioSource"},
-       {"type": "RotateCannon", "LevelTime": )") +
-         std::to_string(levelTime) + R"(, "LevelMinScore": )" + std::to_string(target) +
-         R"(, "Zvuky": )" + kSounds + R"(,
-        "StartTransform": "Cannon/Muzzle", "EndTransform": "Cannon/End", "Laser": "Cannon/Muzzle/Beam",
-        "Player": "Player", "Paka": "Lever", "hviezdicky": "Sparkle"}],
-     "children": [
-       {"name": "Muzzle", "position": [0, 1, 0], "children": [
-         {"name": "Beam", "active": false, "components": [{"type": "LineRenderer"},
-           {"type": "LightningBolt", "target": "BeamEnd"}]}]},
-       {"name": "End", "position": [0, 2, 0]}]},
-    {"name": "BeamEnd"},
-    {"name": "Player", "components": [{"type": "Animator"}]},
-    {"name": "Lever", "components": [{"type": "Animator"}]},
-    {"name": "Sparkle", "active": false},
-    {"name": "FarAway", "tag": "Candy", "position": [500, -500], "components": [{"type": "Cube"}]})" +
-         blocks + "]}";
+    )") + testing_support::cannonObjects(levelTime, target) + blocks + "]}";
 }
 
 std::string block(const std::string& name, const std::string& kind, float x, float y,
