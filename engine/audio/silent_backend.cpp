@@ -5,6 +5,7 @@ namespace engine {
 void SilentBackend::record(const PlayRequest& request, Kind kind) {
   played_.push_back({request.clip ? request.clip->name() : std::string(), kind,
                      std::string(request.sourceName), request.source, request.volume});
+  if (played_.size() > kMaxRecords) played_.pop_front();
 }
 
 void SilentBackend::playOneShot(const PlayRequest& request) {

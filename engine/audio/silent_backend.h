@@ -1,15 +1,17 @@
 #pragma once
 
+#include <cstddef>
+#include <deque>
 #include <map>
 #include <string>
-#include <vector>
 
 #include "engine/audio/audio_backend.h"
 
 namespace engine {
 
 /// No device: remembers what was played, in order, so headless runs and tests can check which
-/// sounds the game made. A source's own voice counts as playing for the clip's duration of
+/// sounds the game made. Only the latest `kMaxRecords` plays are kept: a long run (or a window
+/// with no sound device) must not grow without bound. A source's own voice counts as playing for the clip's duration of
 /// real time (see `advance`), as it would on a device.
 class SilentBackend final : public AudioBackend {
  public:
@@ -30,14 +32,17 @@ class SilentBackend final : public AudioBackend {
   void setMasterVolume(float volume) override { masterVolume_ = volume; }
   void advance(float realSeconds) override;
 
-  [[nodiscard]] const std::vector<Record>& played() const { return played_; }
+  static constexpr std::size_t kMaxRecords = 1024;
+
+  /// The latest plays, oldest first.
+  [[nodiscard]] const std::deque<Record>& played() const { return played_; }
   void clearPlayed() { played_.clear(); }
   [[nodiscard]] float masterVolume() const { return masterVolume_; }
 
  private:
   void record(const PlayRequest& request, Kind kind);
 
-  std::vector<Record> played_;
+  std::deque<Record> played_;
   std::map<AudioSourceId, float> remaining_;  // seconds left on each source's own voice
   float masterVolume_ = 1;
 };

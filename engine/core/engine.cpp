@@ -229,8 +229,21 @@ void Engine::applyPendingLoad() {
 void Engine::unloadAll() {
   // On-destroy hooks may spawn objects (an effect where something was); they belong to the old
   // scene too. A few rounds, so a hook that spawns on every destroy cannot hang the load.
-  for (int round = 0; round < 4 && !objects_.empty(); ++round) {
+  for (int round = 0; round < kUnloadRounds && !objects_.empty(); ++round) {
     for (const auto& o : objects_) o->destroying_ = true;
+    anyDestroyed_ = true;
+    flushDestroyed();
+  }
+  if (!objects_.empty()) {
+    // Whatever the last round's hooks spawned goes without hooks of its own: it must not live
+    // on into the next scene, and running its hooks could spawn yet more.
+    log_.write("Scene '" + sceneName_ + "': " + std::to_string(objects_.size()) +
+               " objects spawned while it unloaded were removed without their destroy hooks");
+    for (const auto& o : objects_) {
+      o->destroying_ = true;
+      for (const auto& c : o->components_)
+        if (auto* b = dynamic_cast<Behaviour*>(c.get())) b->destroyed_ = true;
+    }
     anyDestroyed_ = true;
     flushDestroyed();
   }

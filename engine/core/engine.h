@@ -100,6 +100,9 @@ class Engine {
   void frame(float unscaledDelta);
   /// Physics steps a frame may run at most; the rest of a long frame is dropped.
   static constexpr int kMaxStepsPerFrame = 50;
+  /// Destroy rounds an unload runs for objects that on-destroy hooks spawn; what the last round
+  /// spawns is removed without hooks, with a log line.
+  static constexpr int kUnloadRounds = 4;
 
   /// The debug view: the debug-draw hooks run every frame (editor markers).
   void setDebugView(bool on) { debugView_ = on; }

@@ -77,6 +77,15 @@ TEST_F(AudioTest, RecordsOneShotsAndPlaysInOrder) {
   EXPECT_EQ(p[4].sourceId, 0u);
 }
 
+TEST_F(AudioTest, KeepsOnlyTheLatestPlaysSoALongRunStaysSmall) {
+  const auto click = clipOf("click", 0.05f);
+  const auto last = clipOf("last", 0.05f);
+  for (std::size_t i = 0; i < 5 * SilentBackend::kMaxRecords; ++i) audio_->playOneShot(click, 1);
+  audio_->playOneShot(last, 1);
+  EXPECT_EQ(silent_->played().size(), SilentBackend::kMaxRecords);
+  EXPECT_EQ(silent_->played().back().clip, "last");
+}
+
 TEST_F(AudioTest, PlayRunsForTheClipInRealTimeAndRestarts) {
   AudioSource& s = sourceOn("Cannon");
   s.setClip(beam_);

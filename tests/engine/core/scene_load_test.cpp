@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -87,6 +88,26 @@ TEST_F(SceneLoad, ObjectsSpawnedByOnDestroyHooksGoWithTheOldScene) {
   EXPECT_EQ(engine.findByName("Debris"), nullptr);
   EXPECT_EQ(engine.objects().size(), 2u);
   EXPECT_THAT(take(), Not(Contains("Debris.update")));
+}
+
+TEST_F(SceneLoad, ObjectsThatKeepSpawningOnDestroyAreRemovedWithALogLine) {
+  engine.loadScene("One");
+  step();
+  // Every destroy spawns another: the unload's rounds run out with one still there.
+  std::function<void(Recorder&)> respawn = [&](Recorder&) {
+    recorder(spawn("Debris")).on("destroy", respawn);
+  };
+  recorder(*engine.findByName("P")).on("destroy", respawn);
+  engine.log().clear();
+  engine.loadScene("Two");
+  step();
+  EXPECT_EQ(engine.findByName("Debris"), nullptr);
+  EXPECT_EQ(engine.objects().size(), 2u);
+  const Journal seen = take();
+  EXPECT_EQ(std::count(seen.begin(), seen.end(), "Debris.destroy"), Engine::kUnloadRounds - 1)
+      << "the leftover goes without its hook";
+  ASSERT_EQ(engine.log().lines().size(), 1u);
+  EXPECT_THAT(engine.log().lines()[0], HasSubstr("1 objects spawned while it unloaded"));
 }
 
 TEST_F(SceneLoad, DelayedDestroysOfTheOldSceneAreForgotten) {

@@ -4,8 +4,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "engine/core/engine.h"
 
 namespace engine {
 namespace {
@@ -32,6 +35,11 @@ struct Listener {
   Listener* victim = nullptr;  // unsubscribed by onRaiseDropOther
 
   void onRaise(int v) { heard.push_back(name + " " + std::to_string(v)); }
+  void onRaiseThrow(int v) {
+    heard.push_back(name + " throws " + std::to_string(v));
+    if (v > 0) throw std::runtime_error(name + " broke");
+    throw 42;  // not a std::exception
+  }
   void onRaiseAgain(int v) { heard.push_back(name + " again " + std::to_string(v)); }
   void onRaiseDropSelf(int v) {
     heard.push_back(name + " " + std::to_string(v));
@@ -128,6 +136,20 @@ TEST_F(StaticEventTest, HandlerSubscribedDuringARaiseRunsFromTheNextRaise) {
   event.subscribe(Event::Handler::bind<&Listener::onRaiseSubscribeOther>(&a));
   EXPECT_THAT(raise(1), ElementsAre("a 1"));
   EXPECT_THAT(raise(2), ElementsAre("a 2", "b 2"));
+}
+
+TEST_F(StaticEventTest, HandlerThatThrowsIsLoggedOnItsOwnLineAndTheOthersStillRun) {
+  Engine running;
+  running.log().setKeepLines(true);
+  event.subscribe(a.plain());
+  event.subscribe(Event::Handler::bind<&Listener::onRaiseThrow>(&b));
+  event.subscribe(a.again());
+  event.subscribe(Event::Handler::bind<&Listener::onRaiseThrow>(&b));
+  EXPECT_THAT(raise(1), ElementsAre("a 1", "b throws 1", "a again 1", "b throws 1"));
+  EXPECT_THAT(raise(0), ElementsAre("a 0", "b throws 0", "a again 0", "b throws 0"));
+  ASSERT_EQ(running.log().lines().size(), 4u);
+  EXPECT_NE(running.log().lines()[0].find("b broke"), std::string::npos);
+  EXPECT_NE(running.log().lines()[2].find("unknown exception"), std::string::npos);
 }
 
 }  // namespace

@@ -139,25 +139,28 @@ struct Thrower {
   void fail(int, int) { throw std::runtime_error("handler broke"); }
 };
 
-TEST_F(ScoreTest, FailingHandlerIsLoggedAndSkipsTheRestButKeepsTheAward) {
+TEST_F(ScoreTest, FailingHandlerIsLoggedAndTheOthersStillRun) {
   Score::PointsMinInLevel = 50;
   Score::Points = 40;
   Score::AddPoints(-1);  // arm
   Score::AddPoints(1);
   Thrower t;
   Score::OnScoreChanged.subscribe(Score::Action::bind<&Thrower::fail>(&t));
-  ScoreWatcher w;  // subscribed after the thrower: never reached
+  Score::OnScoreComplied.subscribe(Score::Action::bind<&Thrower::fail>(&t));
+  ScoreWatcher w;  // subscribed after the thrower
   engine().log().clear();
   Score::AddPoints(20);
+  Score::AddPoints(5);  // the target was announced once; a later award must not repeat it
   Score::OnScoreChanged.unsubscribe(Score::Action::bind<&Thrower::fail>(&t));
+  Score::OnScoreComplied.unsubscribe(Score::Action::bind<&Thrower::fail>(&t));
 
-  EXPECT_EQ(Score::Points, 60);
-  EXPECT_EQ(Score::BestScore, 60);
-  EXPECT_EQ(Score::PointsDiferent, 20);
-  EXPECT_TRUE(w.log.entries.empty());
-  ASSERT_EQ(logLines().size(), 1u);
-  EXPECT_NE(logLines()[0].find("handler broke"), std::string::npos);
-  EXPECT_TRUE(Score::armed()) << "the arming step was skipped with the rest";
+  EXPECT_EQ(Score::Points, 65);
+  EXPECT_EQ(Score::BestScore, 65);
+  EXPECT_EQ(w.log.entries,
+            (std::vector<std::string>{"changed(60,20)", "complied(60,20)", "changed(65,5)"}));
+  ASSERT_EQ(logLines().size(), 3u) << "one line per failed handler";
+  for (const auto& line : logLines()) EXPECT_NE(line.find("handler broke"), std::string::npos);
+  EXPECT_FALSE(Score::armed());
 }
 
 TEST_F(ScoreTest, FailingTimeHandlerKeepsTheNewTime) {
