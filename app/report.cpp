@@ -23,6 +23,9 @@ void writeReport(const std::filesystem::path& file, engine::Engine& engine, long
       {"maxAllowLevel", game::Levels::MaxAllowLevel()},
       {"timeScale", engine.time().timeScale},
       {"volume", audio ? audio->masterVolume() : 0.0f},
+      // null while progress is safe; else why the last save failed
+      {"saveError", game::Levels::SaveError() ? nlohmann::ordered_json(*game::Levels::SaveError())
+                                              : nlohmann::ordered_json(nullptr)},
   };
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
   if (!out) throw std::runtime_error(file.string() + ": cannot write the report");

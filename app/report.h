@@ -9,7 +9,8 @@ class Engine;
 namespace app {
 
 /// Writes the end-of-run summary: scene, frame, points, time, target, bestScore,
-/// maxAllowLevel, timeScale, volume. Throws std::runtime_error naming the file on failure.
+/// maxAllowLevel, timeScale, volume, saveError (null, or why the last save failed). Throws
+/// std::runtime_error naming the file on failure.
 void writeReport(const std::filesystem::path& file, engine::Engine& engine, long frames);
 
 }  // namespace app

@@ -1,26 +1,42 @@
 // One engine frame of a level: physics steps, per-frame hooks, tweens and the clock's tag lookup.
 #include <benchmark/benchmark.h>
+#include <stdlib.h>
 
 #include <filesystem>
+#include <stdexcept>
 #include <string>
+#include <system_error>
 
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
 #include "engine/gui/gui.h"
-#include "engine/render/renderer.h"
 #include "engine/input/input.h"
 #include "engine/platform/runtime.h"
+#include "engine/render/renderer.h"
 #include "game/game_setup.h"
 #include "game/play/score.h"
 
 namespace {
 
-/// A headless engine with the game's components and fresh statics.
+/// A headless engine with the game's components, fresh statics and a data folder of its own:
+/// the levels and menus save progress when they start, and a benchmark run from the source
+/// tree must not leave the player's file there.
 struct BenchGame {
   BenchGame() : rt(options()) {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "candybeam-bench-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) throw std::runtime_error("no temporary folder for the bench");
+    dataDir = pattern;
+    rt.engine().platform().persistentDataPath = dataDir;
     game::registerGameComponents(rt.registry());
     game::resetGameStatics();
     rt.engine().setSceneList(game::sceneList());
+  }
+  BenchGame(const BenchGame&) = delete;
+  BenchGame& operator=(const BenchGame&) = delete;
+  ~BenchGame() {
+    std::error_code ec;
+    std::filesystem::remove_all(dataDir, ec);
   }
   static engine::RuntimeOptions options() {
     engine::RuntimeOptions o;
@@ -28,6 +44,7 @@ struct BenchGame {
     return o;
   }
   engine::Runtime rt;
+  std::string dataDir;
 };
 
 /// Ticks the level clock the way the cannon does during play, tag lookup included.
@@ -105,9 +122,6 @@ void menuFrame(benchmark::State& state, const char* variant, bool rendered) {
   BenchGame game;
   engine::Runtime& rt = game.rt;
   engine::Engine& e = rt.engine();
-  const std::string dir = "/tmp/candybeam-bench-menu";
-  std::filesystem::create_directories(dir);
-  e.platform().persistentDataPath = dir;
   e.platform().menuVariant = variant;
   engine::Renderer* renderer = nullptr;
   if (rendered) renderer = &e.addModule(engine::Renderer::offscreen(e, rt.assets(), 1920, 1080));

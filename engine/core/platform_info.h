@@ -17,8 +17,10 @@ struct PlatformInfo {
   /// The main menu asked for on the command line: "panel", "touch", or empty for the default
   /// (the panel menu on a television, the touch menu elsewhere).
   std::string menuVariant;
-  /// The folder of the game's saved data, without a trailing separator.
-  std::string persistentDataPath = ".";
+  /// The folder of the game's saved data, without a trailing separator. Empty until the
+  /// platform sets it: with none the game keeps nothing, rather than write into whatever the
+  /// current folder happens to be.
+  std::string persistentDataPath;
   /// Opens a web or store address with the system's handler; never through a shell.
   std::function<void(const std::string& url)> openUrl;
 };

@@ -12,6 +12,7 @@
 #include "engine/audio/audio_loader.h"
 #include "engine/audio/silent_backend.h"
 #include "engine/gui/gui.h"
+#include "engine/gui/screen_notice.h"
 #include "engine/gui/style.h"
 #include "engine/input/input.h"
 #include "engine/input/input_mapping_file.h"
@@ -68,6 +69,7 @@ Runtime::Runtime(const RuntimeOptions& options)
   engine_->addModule(std::make_unique<DebugDraw>());
   Gui& gui = engine_->addModule(std::make_unique<Gui>(*engine_));
   engine_->addModule(std::make_unique<WidgetCanvas>(*engine_));
+  engine_->addModule(std::make_unique<ScreenNotice>(*engine_));
   if (options.fontMeasure) {
     // The renderer's own measure, from a renderer made only for it: the measure keeps the
     // fonts, and the particle system the renderer adds stays, so every run has the same modules.

@@ -14,6 +14,7 @@
 #include "engine/core/object.h"
 #include "engine/gui/draw_list.h"
 #include "engine/gui/gui.h"
+#include "engine/gui/screen_notice.h"
 #include "engine/gui/style.h"
 #include "engine/render/animator.h"
 #include "engine/render/camera.h"
@@ -365,6 +366,7 @@ void Renderer::drawOverlay() {
   // The widgets lie under the immediate-mode GUI: the level's overlay stays on top.
   if (const auto* widgets = engine_.module<WidgetCanvas>()) drawGui(widgets->drawList());
   if (const Gui* gui = engine_.module<Gui>()) drawGui(gui->drawList());
+  if (const auto* notice = engine_.module<ScreenNotice>()) drawGui(notice->drawList());
   textures_->endFrame();
   texts_->endFrame();
 }

@@ -7,35 +7,34 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/gui/screen_notice.h"
 #include "game/play/score.h"
+#include "game/progress/file_lock.h"
+#include "game/progress/keep_aside.h"
 #include "game/progress/xml_data.h"
 #include "game/progress/xml_helper.h"
 
 namespace game {
-namespace {
-
-/// Both operations log only the failure's message and go on.
-template <class Fn>
-void guard(Fn&& fn) {
-  engine::Engine* e = engine::Engine::current();
-  if (!e) return;  // no engine: no data folder to use and no log to tell
-  engine::guarded(e->log(), engine::GuardLog::Message, std::forward<Fn>(fn));
-}
-
-}  // namespace
 
 std::string Levels::path() {
   engine::Engine* e = engine::Engine::current();
   if (!e) throw std::runtime_error("no engine is running, so there is no saved-data folder");
-  return e->platform().persistentDataPath + "/levels.xml";
+  const std::string& folder = e->platform().persistentDataPath;
+  if (folder.empty())
+    throw std::runtime_error(
+        "levels.xml: no folder for saved data is set, so progress is not kept");
+  return folder + "/levels.xml";
 }
 
 void Levels::LoadLevels() {
-  guard([] {
+  engine::Engine* e = engine::Engine::current();
+  if (!e) return;  // no engine: no data folder to use and no log to tell
+  // Only the failure's message goes to the log; the game goes on.
+  engine::guarded(e->log(), engine::GuardLog::Message, [] {
     const std::string file = path();
     std::error_code ec;
-    // Anything but a regular file counts as none; the save then says what is wrong.
-    if (!std::filesystem::is_regular_file(file, ec)) {
+    // A link is something there, never followed: the read refuses it as a damaged file.
+    if (std::filesystem::symlink_status(file, ec).type() == std::filesystem::file_type::not_found) {
       SaveLevels(1);
       return;
     }
@@ -47,8 +46,8 @@ void Levels::LoadLevels() {
 
 void Levels::removeLeftovers(const std::string& file) {
   // A save cut short (the game killed mid-write) leaves its temporary "levels.xml.tmp-XXXXXX"
-  // beside the file; it never replaced levels.xml, so it is only clutter. The game is the only
-  // writer, so any such file is a leftover.
+  // beside the file; it never replaced levels.xml, so it is only clutter. Every save holds the
+  // file's lock while its temporary file exists, so under the lock any such file is a leftover.
   const std::filesystem::path target(file);
   const std::string prefix = target.filename().string() + XmlHelper::kTemporarySuffix;
   std::error_code ec;
@@ -60,16 +59,53 @@ void Levels::removeLeftovers(const std::string& file) {
   }
 }
 
+void Levels::store(int level, int bestScore) {
+  const std::string file = path();
+  XmlData data;
+  data.MaxAllowLevel = level;
+  data.BestScore = bestScore;
+
+  const FileLock lock(file);
+  if (lock.held()) removeLeftovers(file);
+  try {
+    // Another copy of the game may have stored more since this one loaded: never lower it.
+    const XmlData stored = XmlHelper::DeserializeFromXML<XmlData>(file);
+    data.MaxAllowLevel = std::max(data.MaxAllowLevel, stored.MaxAllowLevel);
+    data.BestScore = std::max(data.BestScore, stored.BestScore);
+  } catch (const XmlError& err) {
+    switch (err.kind()) {
+      case XmlError::Kind::Missing:
+        break;
+      case XmlError::Kind::Damaged:
+        engine::Engine::current()->log().write(std::string(err.what()) +
+                                               "; kept the damaged file as " + keepAside(file));
+        break;
+      case XmlError::Kind::Unreadable:
+      case XmlError::Kind::Write:
+        // It may hold the player's record and be readable again later.
+        throw XmlError(std::string(err.what()) + "; not saving over a file that cannot be read",
+                       err.kind());
+    }
+  }
+  XmlHelper::SerializeToXML(data, file);
+}
+
 void Levels::SaveLevels(int level) {
-  guard([level] {
-    const std::string file = path();
-    XmlData data;
-    data.BestScore = Score::BestScore;
-    data.MaxAllowLevel = std::max(maxAllowLevel, level);
-    maxAllowLevel = data.MaxAllowLevel;
-    removeLeftovers(file);
-    XmlHelper::SerializeToXML(data, file);
-  });
+  engine::Engine* e = engine::Engine::current();
+  if (!e) return;
+  maxAllowLevel = std::max(maxAllowLevel, level);  // raised even when the write fails
+  try {
+    store(maxAllowLevel, Score::BestScore);
+    saveError.reset();  // progress is safe again
+    return;
+  } catch (const std::exception& err) {
+    saveError = err.what();
+  } catch (...) {
+    saveError = "unknown exception";
+  }
+  e->log().write(*saveError);
+  if (auto* notice = e->module<engine::ScreenNotice>())
+    notice->show("Progress could not be saved: " + *saveError);
 }
 
 }  // namespace game

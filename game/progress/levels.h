@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "engine/core/component.h"
@@ -16,18 +17,33 @@ class Levels final : public engine::Behaviour {
   /// when there is none. A failure is logged and leaves both values as they were.
   static void LoadLevels();
   /// Raises the level to `level` if that is higher and stores it with the best score. The level
-  /// stays raised even when the write fails (the failure is logged).
+  /// stays raised even when the write fails (the failure is logged, kept in SaveError() and
+  /// shown on screen).
+  ///
+  /// Copies of the game saving into one folder take turns under the file's lock, and each
+  /// writes no value below what the file holds. A stored file that does not load is kept
+  /// aside (see keepAside) before it is written over; one that cannot be read just now
+  /// (permissions, I/O) is never written over: that save fails.
   static void SaveLevels(int level);
 
-  /// The progress file: the engine's saved-data folder + "/levels.xml".
+  /// The progress file: the engine's saved-data folder + "/levels.xml". Throws when the
+  /// engine has no saved-data folder: the game never saves into the current folder.
   [[nodiscard]] static std::string path();
 
-  /// Back to a fresh process's level 0 (tests, a new run).
-  static void resetStatics() { maxAllowLevel = 0; }
+  /// Why the last save failed; none once a save has succeeded since.
+  [[nodiscard]] static const std::optional<std::string>& SaveError() { return saveError; }
+
+  /// Back to a fresh process's level 0 and no save failure (tests, a new run).
+  static void resetStatics() {
+    maxAllowLevel = 0;
+    saveError.reset();
+  }
 
  private:
+  static void store(int level, int bestScore);
   static void removeLeftovers(const std::string& file);
   static inline int maxAllowLevel = 0;
+  static inline std::optional<std::string> saveError;
 };
 
 }  // namespace game

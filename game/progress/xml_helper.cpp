@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <pugixml.hpp>
@@ -21,12 +22,15 @@ static_assert(sizeof(int) == 4, "record properties are 32-bit integers");
 constexpr std::size_t kMaxFileBytes = 1 << 20;
 constexpr std::size_t kMaxQuoted = 40;
 
-[[noreturn]] void fail(std::string_view label, std::string_view what) {
-  throw XmlError(std::string(label) + ": " + std::string(what));
+using Kind = XmlError::Kind;
+
+[[noreturn]] void fail(std::string_view label, std::string_view what, Kind kind = Kind::Damaged) {
+  throw XmlError(std::string(label) + ": " + std::string(what), kind);
 }
 
-[[noreturn]] void failErrno(std::string_view label, std::string_view what, int err) {
-  fail(label, std::string(what) + ": " + std::strerror(err));
+[[noreturn]] void failErrno(std::string_view label, std::string_view what, int err,
+                            Kind kind = Kind::Write) {
+  fail(label, std::string(what) + ": " + std::strerror(err), kind);
 }
 
 /// File text in a message: printable ASCII as is, everything else escaped, long text cut, so a
@@ -169,6 +173,30 @@ class TemporaryFile final {
   std::string path_;
 };
 
+/// What stands at a path, for a message.
+const char* typeName(mode_t mode) {
+  if (S_ISLNK(mode)) return "a symbolic link";
+  if (S_ISDIR(mode)) return "a folder";
+  if (S_ISFIFO(mode)) return "a FIFO";
+  if (S_ISSOCK(mode)) return "a socket";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+  return "of an unknown type";
+}
+
+/// A failure to reach the file: only "nothing there" and "a link where the file should be" say
+/// anything about the file; the rest (permissions, I/O, no descriptors) may pass.
+Kind openFailure(int err) {
+  switch (err) {
+    case ENOENT:
+    case ENOTDIR:
+      return Kind::Missing;
+    case ELOOP:  // O_NOFOLLOW met a link
+      return Kind::Damaged;
+    default:
+      return Kind::Unreadable;
+  }
+}
+
 void writeAll(int fd, std::string_view bytes, std::string_view label) {
   while (!bytes.empty()) {
     const ssize_t n = ::write(fd, bytes.data(), bytes.size());
@@ -266,8 +294,12 @@ void replaceFile(const std::string& fileName, std::string_view bytes) {
   if (fd.get() < 0) failErrno(fileName, "cannot create a temporary file", errno);
   TemporaryFile cleanup(temporary);
 
-  // mkstemp makes the file private; give it what a plain create would.
-  if (::fchmod(fd.get(), S_IRUSR | S_IWUSR | S_IRGRP | S_IROTH) != 0)
+  // mkstemp makes the file private; give it the permissions of the file it replaces (a player
+  // who made the file read-only keeps it so), else what a plain create would.
+  mode_t mode = S_IRUSR | S_IWUSR | S_IRGRP | S_IROTH;
+  struct stat old {};
+  if (::lstat(fileName.c_str(), &old) == 0 && S_ISREG(old.st_mode)) mode = old.st_mode & 07777;
+  if (::fchmod(fd.get(), mode) != 0)
     failErrno(fileName, "cannot set the permissions of the temporary file", errno);
   writeAll(fd.get(), bytes, fileName);
   if (::fsync(fd.get()) != 0) failErrno(fileName, "cannot flush to disk", errno);
@@ -279,18 +311,32 @@ void replaceFile(const std::string& fileName, std::string_view bytes) {
 }
 
 std::string readFile(const std::string& fileName) {
-  Descriptor fd(::open(fileName.c_str(), O_RDONLY | O_CLOEXEC));
-  if (fd.get() < 0) failErrno(fileName, "cannot open", errno);
+  // Looked at before it is opened: opening a FIFO waits for a writer, and a device may act.
+  struct stat st {};
+  if (::lstat(fileName.c_str(), &st) != 0)
+    failErrno(fileName, "cannot open", errno, openFailure(errno));
+  if (!S_ISREG(st.st_mode))
+    fail(fileName, std::string("not a regular file but ") + typeName(st.st_mode));
+  Descriptor fd(
+      ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY));
+  if (fd.get() < 0) failErrno(fileName, "cannot open", errno, openFailure(errno));
+  // Again on what was opened: the name may have changed hands since.
+  if (::fstat(fd.get(), &st) != 0) failErrno(fileName, "cannot read", errno, Kind::Unreadable);
+  if (!S_ISREG(st.st_mode))
+    fail(fileName, std::string("not a regular file but ") + typeName(st.st_mode));
+  if (static_cast<std::uintmax_t>(st.st_size) > kMaxFileBytes)
+    fail(fileName, "too large to be a record file (" + std::to_string(st.st_size) + " bytes)");
   std::string bytes;
   char buffer[4096];
   for (;;) {
     const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
     if (n < 0) {
       if (errno == EINTR) continue;
-      failErrno(fileName, "cannot read", errno);
+      failErrno(fileName, "cannot read", errno, Kind::Unreadable);
     }
     if (n == 0) break;
     bytes.append(buffer, static_cast<std::size_t>(n));
+    // It may grow while it is read.
     if (bytes.size() > kMaxFileBytes) fail(fileName, "too large to be a record file");
   }
   return bytes;

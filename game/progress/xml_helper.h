@@ -14,7 +14,20 @@ namespace game {
 /// Any failure to write or read a record's file: the message names the file and what is wrong.
 class XmlError final : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  /// What a failed read found, so a caller can tell a file worth keeping aside from one that
+  /// only could not be read just now.
+  enum class Kind {
+    Damaged,     ///< no record: bad text, too large, or not a regular file
+    Missing,     ///< nothing stands at the path
+    Unreadable,  ///< it could not be read now (permissions, I/O, no descriptors left)
+    Write,       ///< a write failed
+  };
+  explicit XmlError(const std::string& what, Kind kind = Kind::Damaged)
+      : std::runtime_error(what), kind_(kind) {}
+  [[nodiscard]] Kind kind() const { return kind_; }
+
+ private:
+  Kind kind_;
 };
 
 /// One property of a record: the element name it is stored under and the member that holds it.
@@ -47,8 +60,11 @@ struct Field {
 /// Parses `bytes` and fills every field's value; `label` names the source in messages.
 void readText(std::string_view bytes, std::string_view label, std::string_view root,
               std::span<Field> fields);
-/// Replaces the file with `bytes` so that it is always either the old or the new file.
+/// Replaces the file with `bytes` so that it is always either the old or the new file. The new
+/// file takes the old one's permissions (0644 when there was none).
 void replaceFile(const std::string& fileName, std::string_view bytes);
+/// The bytes of a regular file; a link, FIFO, folder or device is refused without being
+/// opened through.
 [[nodiscard]] std::string readFile(const std::string& fileName);
 
 template <class T>
@@ -71,6 +87,7 @@ class XmlHelper final {
     xml_detail::replaceFile(fileName, ToXMLText(obj));
   }
 
+  /// Reads `fileName`; the error's kind says whether the file is damaged, missing or unreadable.
   template <XmlRecord T>
   [[nodiscard]] static T DeserializeFromXML(const std::string& fileName) {
     return DeserializeFromXMLText<T>(xml_detail::readFile(fileName), fileName);

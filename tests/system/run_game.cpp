@@ -47,7 +47,7 @@ std::pair<int, int> pngSize(const std::string& path) {
   return {be32(16), be32(20)};
 }
 
-RunResult runGame(const std::vector<std::string>& args, const std::vector<EnvChange>& env) {
+GameRun startGame(const std::vector<std::string>& args, const std::vector<EnvChange>& env) {
   const std::string dir = makeTempDir();
   const std::string outPath = dir + "/out", errPath = dir + "/err";
   posix_spawn_file_actions_t actions;
@@ -78,15 +78,32 @@ RunResult runGame(const std::vector<std::string>& args, const std::vector<EnvCha
   pid_t pid = 0;
   const int rc = posix_spawn(&pid, CANDYBEAM_BINARY, &actions, nullptr, cargs.data(), cenv.data());
   posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0) throw std::runtime_error("cannot start " + std::string(CANDYBEAM_BINARY));
-  int wstatus = 0;
-  waitpid(pid, &wstatus, 0);
+  if (rc != 0) {
+    std::filesystem::remove_all(dir);
+    throw std::runtime_error("cannot start " + std::string(CANDYBEAM_BINARY));
+  }
+  return GameRun(pid, dir);
+}
+
+RunResult GameRun::wait() {
   RunResult r;
+  if (pid_ < 0) return r;
+  int wstatus = 0;
+  waitpid(pid_, &wstatus, 0);
+  pid_ = -1;
   r.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
-  r.out = readFile(outPath);
-  r.err = readFile(errPath);
-  std::filesystem::remove_all(dir);
+  r.out = readFile(scratch_ + "/out");
+  r.err = readFile(scratch_ + "/err");
+  std::filesystem::remove_all(scratch_);
   return r;
+}
+
+GameRun::~GameRun() {
+  if (pid_ >= 0) (void)wait();
+}
+
+RunResult runGame(const std::vector<std::string>& args, const std::vector<EnvChange>& env) {
+  return startGame(args, env).wait();
 }
 
 }  // namespace testing_support

@@ -19,8 +19,29 @@ struct EnvChange {
   std::optional<std::string> value;
 };
 
-/// Runs the built game with these arguments (no shell involved) and collects what it printed.
-/// It gets this test's environment, with `env` applied.
+/// A run of the built game that has started and is not waited for yet, so that several can run
+/// at once. Waited for when it goes, if nobody did.
+class GameRun {
+ public:
+  GameRun(int pid, std::string scratch) : pid_(pid), scratch_(std::move(scratch)) {}
+  GameRun(GameRun&& other) noexcept
+      : pid_(std::exchange(other.pid_, -1)), scratch_(std::move(other.scratch_)) {}
+  GameRun(const GameRun&) = delete;
+  GameRun& operator=(const GameRun&) = delete;
+  GameRun& operator=(GameRun&&) = delete;
+  ~GameRun();
+  /// Waits for the game to end and collects what it printed.
+  RunResult wait();
+
+ private:
+  int pid_;
+  std::string scratch_;
+};
+
+/// Starts the built game with these arguments (no shell involved). It gets this test's
+/// environment, with `env` applied.
+GameRun startGame(const std::vector<std::string>& args, const std::vector<EnvChange>& env = {});
+/// Runs the game to its end and collects what it printed.
 RunResult runGame(const std::vector<std::string>& args, const std::vector<EnvChange>& env = {});
 
 /// Width and height of a PNG file, or {0, 0} when it is not one.

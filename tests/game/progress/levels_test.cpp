@@ -1,15 +1,25 @@
 #include "game/progress/levels.h"
 
+#include <fcntl.h>
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
-#include <filesystem>
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "engine/gui/screen_notice.h"
 #include "game/play/score.h"
+#include "game/progress/xml_data.h"
+#include "game/progress/xml_helper.h"
 #include "tests/support/game_fixture.h"
 
 namespace {
@@ -64,12 +74,20 @@ class LevelsTest : public testing_support::GameFixture {
   static void write(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
   }
-  /// Names in the data folder: a save must leave no temporary file behind.
+  /// Names in the data folder, sorted: a save must leave no temporary file behind.
   [[nodiscard]] std::vector<std::string> folderNames() const {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(folder_))
       names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
     return names;
+  }
+  /// What a save leaves: the file and its lock.
+  static std::vector<std::string> savedNames() { return {"levels.xml", "levels.xml.lock"}; }
+  [[nodiscard]] static struct stat entry(const std::string& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) st.st_ino = 0;
+    return st;
   }
 
  private:
@@ -87,8 +105,10 @@ TEST_F(LevelsTest, FirstStartCreatesTheFileWithLevelOne) {
             "  <MaxAllowLevel>1</MaxAllowLevel>\n"
             "  <BestScore>0</BestScore>\n"
             "</XmlData>");
-  EXPECT_EQ(folderNames(), std::vector<std::string>{"levels.xml"});
+  EXPECT_EQ(folderNames(), savedNames());
+  EXPECT_EQ(entry(file()).st_mode & 07777, 0644u);
   EXPECT_TRUE(logLines().empty());
+  EXPECT_FALSE(Levels::SaveError());
 }
 
 TEST_F(LevelsTest, SavingNeverLowersTheLevelAndAlwaysStoresTheBestScore) {
@@ -200,6 +220,22 @@ TEST_P(DamagedFileTest, LogsOneLineAndChangesNothing) {
   EXPECT_EQ(read(file()), c.bytes);
 }
 
+// The load leaves the file alone; the first save after it (here the menu's level 1) moves the
+// damaged bytes aside, says where, and only then writes.
+TEST_P(DamagedFileTest, TheNextSaveKeepsTheBytesAsideAndSaysWhere) {
+  const DamagedCase& c = GetParam();
+  write(file(), c.bytes);
+
+  Levels::LoadLevels();
+  Levels::SaveLevels(1);
+
+  EXPECT_EQ(read(file() + ".damaged"), c.bytes);
+  EXPECT_EQ(read(file()), progressFile(1, 0)) << "a failed load still starts at level 1";
+  ASSERT_EQ(logLines().size(), 2u);
+  EXPECT_EQ(logLines()[1], logLines()[0] + "; kept the damaged file as " + file() + ".damaged");
+  EXPECT_FALSE(Levels::SaveError());
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Damaged, DamagedFileTest,
     testing::Values(
@@ -245,49 +281,375 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedCase{"lineBreakInValue",
                     "<XmlData><MaxAllowLevel>1\n2</MaxAllowLevel>"
                     "<BestScore>1</BestScore></XmlData>",
-                    "MaxAllowLevel: '1\\x0A2' is not a whole number"}),
+                    "MaxAllowLevel: '1\\x0A2' is not a whole number"},
+        DamagedCase{"strayByteAfterRoot", progressFile(4, 9) + "x",
+                    "text outside the root element"},
+        DamagedCase{"billionLaughs",
+                    "<?xml version=\"1.0\"?>\n<!DOCTYPE XmlData [<!ENTITY a \"aaaaaaaaaa\">"
+                    "<!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">"
+                    "<!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\">]>"
+                    "<XmlData><MaxAllowLevel>&c;</MaxAllowLevel><BestScore>1</BestScore></XmlData>",
+                    "MaxAllowLevel: '&c;' is not a whole number"},
+        DamagedCase{"latin1Value", progressText("4", "9\xE9"),
+                    "BestScore: '9\\xE9' is not a whole number"}),
     [](const auto& p) { return std::string(p.param.name); });
 
-// --- writes that fail -------------------------------------------------------------------------
+// --- things that are not a regular file ------------------------------------------------------
 
-TEST_F(LevelsTest, AFolderThatCannotHoldFilesLogsAndKeepsTheRaisedLevel) {
-  // chmod does not stop root; a folder path through a regular file stops everyone.
-  const std::string notAFolder = folder() + "/afile";
-  write(notAFolder, "x");
-  engine().platform().persistentDataPath = notAFolder;
+struct EntryCase {
+  const char* name;
+  /// Puts the entry at `file`; `folder` is the data folder.
+  std::function<void(const std::string& file, const std::string& folder)> make;
+  const char* reason;  ///< the whole message after "FILE: "
+};
 
-  Levels::SaveLevels(3);
+class EntryTest : public LevelsTest, public testing::WithParamInterface<EntryCase> {};
 
-  EXPECT_EQ(Levels::MaxAllowLevel(), 3);
+// Never opened through (a FIFO would block the game, a link would read or write elsewhere), and
+// kept aside as it is: the link itself, the folder with what it holds, the file unread.
+TEST_P(EntryTest, IsNeverReadThroughAndIsKeptAsideWhole) {
+  const EntryCase& c = GetParam();
+  c.make(file(), folder());
+  const struct stat before = entry(file());
+  ASSERT_NE(before.st_ino, 0u);
+  std::string linkTarget, targetBytes;
+  if (S_ISLNK(before.st_mode)) {
+    linkTarget = fs::read_symlink(file()).string();
+    targetBytes = read(linkTarget);
+  }
+
+  Levels::LoadLevels();
+
+  EXPECT_EQ(Levels::MaxAllowLevel(), 0);
+  EXPECT_EQ(Score::BestScore, 0);
   ASSERT_EQ(logLines().size(), 1u);
-  EXPECT_NE(logLines()[0].find(notAFolder + "/levels.xml: "), std::string::npos) << logLines()[0];
-  EXPECT_EQ(read(notAFolder), "x");
-  EXPECT_EQ(folderNames(), std::vector<std::string>{"afile"});
+  EXPECT_EQ(logLines()[0], file() + ": " + c.reason);
+  EXPECT_EQ(entry(file()).st_ino, before.st_ino) << "a load changes nothing";
+
+  Levels::SaveLevels(1);
+
+  const struct stat kept = entry(file() + ".damaged");
+  EXPECT_EQ(kept.st_ino, before.st_ino) << "the entry itself is kept";
+  EXPECT_EQ(kept.st_mode & S_IFMT, before.st_mode & S_IFMT);
+  EXPECT_TRUE(S_ISREG(entry(file()).st_mode));
+  EXPECT_EQ(read(file()), progressFile(1, 0));
+  EXPECT_FALSE(Levels::SaveError());
+  if (!linkTarget.empty()) {
+    EXPECT_EQ(fs::read_symlink(file() + ".damaged").string(), linkTarget);
+    EXPECT_EQ(read(linkTarget), targetBytes) << "nothing written through the link";
+  }
 }
 
-TEST_F(LevelsTest, AFolderInPlaceOfTheFileIsReportedAndLeftAlone) {
-  fs::create_directory(file());
-
-  Levels::LoadLevels();  // no file: it tries to create one with level 1
-
-  EXPECT_EQ(Levels::MaxAllowLevel(), 1);
-  ASSERT_EQ(logLines().size(), 1u);
-  EXPECT_NE(logLines()[0].find("cannot replace the file"), std::string::npos) << logLines()[0];
-  EXPECT_TRUE(fs::is_directory(file()));
-  EXPECT_EQ(folderNames(), std::vector<std::string>{"levels.xml"}) << "temporary file left";
+void symlinkTo(const std::string& target, const std::string& file) {
+  ASSERT_EQ(::symlink(target.c_str(), file.c_str()), 0);
 }
 
-}  // namespace
+INSTANTIATE_TEST_SUITE_P(
+    NotAFile, EntryTest,
+    testing::Values(EntryCase{"linkToPasswd",
+                              [](const std::string& f, const std::string&) {
+                                symlinkTo("/etc/passwd", f);
+                              },
+                              "not a regular file but a symbolic link"},
+                    EntryCase{"linkToAGoodFile",
+                              [](const std::string& f, const std::string& dir) {
+                                std::ofstream(dir + "/elsewhere.xml", std::ios::binary)
+                                    << progressFile(30, 300);
+                                symlinkTo(dir + "/elsewhere.xml", f);
+                              },
+                              "not a regular file but a symbolic link"},
+                    EntryCase{"danglingLink",
+                              [](const std::string& f, const std::string& dir) {
+                                symlinkTo(dir + "/nothing", f);
+                              },
+                              "not a regular file but a symbolic link"},
+                    EntryCase{"fifo",
+                              [](const std::string& f, const std::string&) {
+                                ASSERT_EQ(::mkfifo(f.c_str(), 0644), 0);
+                              },
+                              "not a regular file but a FIFO"},
+                    EntryCase{"folder",
+                              [](const std::string& f, const std::string&) {
+                                fs::create_directory(f);
+                                std::ofstream(f + "/inside") << "the player's";
+                              },
+                              "not a regular file but a folder"},
+                    EntryCase{"hundredMegabytes",
+                              [](const std::string& f, const std::string&) {
+                                std::ofstream(f, std::ios::binary) << progressFile(4, 9);
+                                fs::resize_file(f, 100u << 20);  // sparse: quick to make
+                              },
+                              "too large to be a record file (104857600 bytes)"}),
+    [](const auto& p) { return std::string(p.param.name); });
 
-namespace {
+// --- what another copy of the game stored ------------------------------------------------------
+
+struct StoredCase {
+  const char* name;
+  int storedLevel, storedBest;  ///< in the file, written by another copy since this one loaded
+  int best, save;               ///< this copy's best score and the level it saves
+  int fileLevel, fileBest;      ///< what the file must hold then
+};
+
+class StoredTest : public LevelsTest, public testing::WithParamInterface<StoredCase> {};
+
+TEST_P(StoredTest, ASaveNeverWritesBelowWhatIsStored) {
+  const StoredCase& c = GetParam();
+  write(file(), progressFile(c.storedLevel, c.storedBest));
+  Score::BestScore = c.best;
+
+  Levels::SaveLevels(c.save);
+
+  EXPECT_EQ(read(file()), progressFile(c.fileLevel, c.fileBest));
+  EXPECT_EQ(Levels::MaxAllowLevel(), c.save) << "memory stays this copy's own";
+  EXPECT_EQ(Score::BestScore, c.best);
+}
+
+INSTANTIATE_TEST_SUITE_P(Merged, StoredTest,
+                         testing::Values(StoredCase{"higherLevelStored", 12, 50, 100, 8, 12, 100},
+                                         StoredCase{"higherBestStored", 3, 500, 100, 8, 8, 500},
+                                         StoredCase{"bothHigherStored", 12, 500, 100, 8, 12, 500},
+                                         StoredCase{"bothLowerStored", 3, 50, 100, 8, 8, 100},
+                                         StoredCase{"negativeStored", -5, -1, 0, 1, 1, 0}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+// Copies of the game saving into one folder at once: each climbs its own ladder of levels. No
+// save may fail (one copy removing another's temporary file did that), the stored level may
+// never go down while they run, and the end holds the highest of all.
+TEST_F(LevelsTest, CopiesSavingAtOnceNeverFailAndNeverLowerTheFile) {
+  constexpr int kCopies = 4, kSaves = 40;
+  std::vector<pid_t> children;
+  for (int c = 0; c < kCopies; ++c) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      for (int i = 0; i < kSaves; ++i) {
+        const int level = 1 + c + i * kCopies;
+        Score::BestScore = 10 * level;
+        Levels::SaveLevels(level);
+        if (Levels::SaveError()) ::_exit(10);
+      }
+      ::_exit(0);
+    }
+    children.push_back(child);
+  }
+
+  int seen = 0, lowered = 0, running = kCopies;
+  std::vector<int> statuses;
+  while (running > 0) {
+    try {
+      const auto d = game::XmlHelper::DeserializeFromXML<game::XmlData>(file());
+      if (d.MaxAllowLevel < seen) ++lowered;
+      seen = std::max(seen, d.MaxAllowLevel);
+    } catch (const game::XmlError&) {
+      // not written yet
+    }
+    for (pid_t& child : children) {
+      int status = 0;
+      if (child > 0 && ::waitpid(child, &status, WNOHANG) == child) {
+        statuses.push_back(WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+        child = 0;
+        --running;
+      }
+    }
+  }
+  EXPECT_EQ(statuses, std::vector<int>(kCopies, 0)) << "10: a save failed";
+  EXPECT_EQ(lowered, 0) << "the stored level went down while the copies saved";
+  EXPECT_EQ(read(file()), progressFile(kCopies * kSaves, 10 * kCopies * kSaves));
+  EXPECT_EQ(folderNames(), savedNames());
+}
 
 TEST_F(LevelsTest, ASaveClearsWhatAnInterruptedSaveLeftBehind) {
   std::ofstream(folder() + "/levels.xml.tmp-Ab3dE9") << "<XmlData><MaxAl";  // killed mid-write
   std::ofstream(folder() + "/levels.xml.backup") << "the player's own copy";
   Levels::SaveLevels(2);
-  auto names = folderNames();
-  std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{"levels.xml", "levels.xml.backup"}));
+  EXPECT_EQ(folderNames(),
+            (std::vector<std::string>{"levels.xml", "levels.xml.backup", "levels.xml.lock"}));
+}
+
+// --- saves that fail ---------------------------------------------------------------------------
+
+/// Every file in the folder with its bytes (folders as "<folder>"), to see that nothing changed.
+std::vector<std::pair<std::string, std::string>> snapshot(const std::string& folder) {
+  std::vector<std::pair<std::string, std::string>> out;
+  for (const auto& e : fs::recursive_directory_iterator(folder)) {
+    std::string bytes = "<folder>";
+    if (!e.is_directory()) {
+      std::ifstream in(e.path(), std::ios::binary);
+      bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    out.emplace_back(e.path().string(), std::move(bytes));
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+struct FailingFolder {
+  const char* name;
+  /// Makes saving into `folder` fail; returns the data folder the game is given.
+  std::function<std::string(const std::string& folder)> spoil;
+  /// Puts it right again.
+  std::function<void(const std::string& folder)> mend;
+  const char* reason;  ///< part of the message
+  bool rootIgnores = false;
+};
+
+class FailingSaveTest : public LevelsTest, public testing::WithParamInterface<FailingFolder> {};
+
+TEST_P(FailingSaveTest, IsReportedShownAndLowersNothingUntilASaveWorksAgain) {
+  const FailingFolder& c = GetParam();
+  if (c.rootIgnores && ::geteuid() == 0) GTEST_SKIP() << "permissions do not stop root";
+  const std::string data = c.spoil(folder());
+  engine().platform().persistentDataPath = data;
+  const auto before = snapshot(folder());
+
+  Levels::SaveLevels(2);
+
+  EXPECT_EQ(Levels::MaxAllowLevel(), 2) << "memory keeps the raised level";
+  ASSERT_TRUE(Levels::SaveError());
+  const std::string& message = *Levels::SaveError();
+  EXPECT_EQ(message.rfind(data + "/levels.xml: ", 0), 0u) << message;
+  EXPECT_NE(message.find(c.reason), std::string::npos) << message;
+  EXPECT_EQ(logLines(), std::vector<std::string>{message});
+  const auto* notice = engine().module<engine::ScreenNotice>();
+  ASSERT_NE(notice, nullptr);
+  EXPECT_TRUE(notice->showing());
+  EXPECT_EQ(notice->text(), "Progress could not be saved: " + message);
+  EXPECT_EQ(snapshot(folder()), before) << "nothing stored changed";
+
+  c.mend(folder());
+  Levels::SaveLevels(2);
+  EXPECT_FALSE(Levels::SaveError()) << "progress is safe again";
+  EXPECT_EQ(read(data + "/levels.xml"), progressFile(2, 0));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Folders, FailingSaveTest,
+    testing::Values(
+        FailingFolder{"pathThroughAFile",
+                      [](const std::string& dir) {
+                        std::ofstream(dir + "/afile") << "x";
+                        return dir + "/afile";
+                      },
+                      [](const std::string& dir) {
+                        fs::remove(dir + "/afile");
+                        fs::create_directory(dir + "/afile");
+                      },
+                      "Not a directory"},
+        FailingFolder{"lockFileIsAFolder",
+                      [](const std::string& dir) {
+                        std::ofstream(dir + "/levels.xml") << progressFile(1, 0);
+                        fs::create_directory(dir + "/levels.xml.lock");
+                        return dir;
+                      },
+                      [](const std::string& dir) { fs::remove(dir + "/levels.xml.lock"); },
+                      "cannot open its lock file"},
+        FailingFolder{"readOnlyFolder",
+                      [](const std::string& dir) {
+                        std::ofstream(dir + "/levels.xml") << progressFile(1, 0);
+                        std::ofstream(dir + "/levels.xml.lock");
+                        fs::permissions(dir, fs::perms(0555));
+                        return dir;
+                      },
+                      [](const std::string& dir) { fs::permissions(dir, fs::perms(0755)); },
+                      "cannot create a temporary file: Permission denied", true}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+/// Runs `fn` in a child process (limits set there bind nobody else) and returns its exit code.
+int inChild(const std::function<int()>& fn) {
+  const pid_t child = ::fork();
+  if (child < 0) return -1;
+  if (child == 0) ::_exit(fn());
+  int status = 0;
+  if (::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
+TEST_F(LevelsTest, AFullDiskFailsTheSaveAndKeepsTheStoredFile) {
+  write(file(), progressFile(1, 0));
+  const int code = inChild([&] {
+    ::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{16, 16};  // the file system takes no more than 16 bytes per file
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    Levels::SaveLevels(2);
+    if (!Levels::SaveError()) return 1;
+    if (Levels::SaveError()->rfind(file() + ": cannot write: File too large", 0) != 0) return 2;
+    return Levels::MaxAllowLevel() == 2 ? 0 : 3;
+  });
+  EXPECT_EQ(code, 0) << "1: no error, 2: wrong message, 3: level not raised";
+  EXPECT_EQ(read(file()), progressFile(1, 0));
+  EXPECT_EQ(folderNames(), savedNames()) << "temporary file left";
+}
+
+// A file that could not be read just now may hold the player's record: it is not kept aside as
+// damaged, and nothing is written over it.
+TEST_F(LevelsTest, AFileThatCannotBeReadJustNowIsNeverWrittenOver) {
+  write(file(), progressFile(30, 300));
+  const int code = inChild([&] {
+    // One descriptor left: the save's lock takes it and the read of the stored file finds none.
+    const int spare = ::open("/dev/null", O_RDONLY);
+    ::close(spare);
+    const rlimit limit{static_cast<rlim_t>(spare + 1), static_cast<rlim_t>(spare + 1)};
+    ::setrlimit(RLIMIT_NOFILE, &limit);
+    Levels::SaveLevels(2);
+    if (!Levels::SaveError()) return 1;
+    if (Levels::SaveError()->find(
+            "Too many open files; not saving over a file that cannot be read") == std::string::npos)
+      return 2;
+    return 0;
+  });
+  EXPECT_EQ(code, 0) << "1: saved anyway, 2: wrong message";
+  EXPECT_EQ(read(file()), progressFile(30, 300));
+  EXPECT_EQ(folderNames(), savedNames()) << "nothing kept aside, no temporary file left";
+}
+
+TEST_F(LevelsTest, AFileThePlayerMayNotReadIsNeverWrittenOver) {
+  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not stop root";
+  write(file(), progressFile(30, 300));
+  fs::permissions(file(), fs::perms::none);
+
+  Levels::LoadLevels();
+  Levels::SaveLevels(1);
+
+  fs::permissions(file(), fs::perms(0644));
+  EXPECT_EQ(read(file()), progressFile(30, 300));
+  ASSERT_TRUE(Levels::SaveError());
+  EXPECT_NE(Levels::SaveError()->find("Permission denied; not saving over"), std::string::npos)
+      << *Levels::SaveError();
+  EXPECT_EQ(folderNames(), savedNames());
+}
+
+class KeptModeTest : public LevelsTest, public testing::WithParamInterface<unsigned> {};
+
+// A player who made the file read-only (or private) keeps it so after the next save.
+TEST_P(KeptModeTest, TheNewFileTakesTheOldOnesPermissions) {
+  write(file(), progressFile(1, 0));
+  fs::permissions(file(), fs::perms(GetParam()));
+
+  Levels::SaveLevels(2);
+
+  EXPECT_FALSE(Levels::SaveError()) << *Levels::SaveError();
+  EXPECT_EQ(read(file()), progressFile(2, 0));
+  EXPECT_EQ(entry(file()).st_mode & 07777, GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, KeptModeTest, testing::Values(0444u, 0400u, 0600u, 0640u, 0664u));
+
+TEST_F(LevelsTest, WithoutADataFolderNothingIsWrittenAnywhere) {
+  const fs::path before = fs::current_path();
+  fs::current_path(folder());  // where a default of "." would have written
+  engine().platform().persistentDataPath.clear();
+
+  Levels::LoadLevels();
+  Levels::SaveLevels(1);
+
+  fs::current_path(before);
+  EXPECT_TRUE(folderNames().empty());
+  EXPECT_EQ(Levels::MaxAllowLevel(), 1);
+  ASSERT_TRUE(Levels::SaveError());
+  EXPECT_EQ(*Levels::SaveError(),
+            "levels.xml: no folder for saved data is set, so progress is not kept");
+  EXPECT_EQ(logLines().size(), 2u) << "the load and the save";
 }
 
 }  // namespace
