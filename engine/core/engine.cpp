@@ -8,22 +8,37 @@
 
 namespace engine {
 namespace {
-Engine* gCurrent = nullptr;  // the running engine, for the game's static helpers
+
+/// The engines of this thread that are not scratch ones, oldest first: the newest is current,
+/// for the game's static helpers. Per thread, so a scene read on another thread cannot swap the
+/// main thread's engine; a list, so an engine may end before a newer one.
+std::vector<Engine*>& engines() {
+  thread_local std::vector<Engine*> list;
+  return list;
 }
 
-Engine::Engine() : input_(std::make_unique<Input>()), previous_(gCurrent) {
+}  // namespace
+
+Engine::Engine() : Engine(Scratch{}) {
+  scratch_ = false;
+  engines().push_back(this);
+}
+
+Engine::Engine(Scratch) : input_(std::make_unique<Input>()), scratch_(true) {
   slots_.push_back(nullptr);  // slot 0 stays empty so a zero id never resolves
   generations_.push_back(0);
-  gCurrent = this;
 }
 
 Engine::~Engine() {
   unloadAll();
   modules_.clear();
-  if (gCurrent == this) gCurrent = previous_;
+  if (!scratch_) std::erase(engines(), this);
 }
 
-Engine* Engine::current() { return gCurrent; }
+Engine* Engine::current() {
+  const auto& list = engines();
+  return list.empty() ? nullptr : list.back();
+}
 
 // --- objects ---------------------------------------------------------------------------------
 
