@@ -41,7 +41,7 @@ void registerGameComponents(engine::ComponentRegistry& r) {
       .field("Zvuky", &Cube::Zvuky)
       .check("Zvuky", [](const Cube& c, engine::LoadContext& ctx) {
         if (c.Candy == Cube::CandyType::explosion || c.Candy == Cube::CandyType::autoExplosion)
-          engine::requireEntries(c.Zvuky.size(), Cube::kBurstClipCount, "clips", ctx);
+          engine::requireEntries(c.Zvuky.size(), Cube::kBurstClipCount, "clip", ctx);
       });
   r.add<LightningBolt>("LightningBolt").field("target", &LightningBolt::target);
   r.add<MoveLoop>("MoveLoop").field("RunMove", &MoveLoop::RunMove);
@@ -80,7 +80,7 @@ void registerGameComponents(engine::ComponentRegistry& r) {
       .field("Zvuky", &RotateCannon::Zvuky)
       .check("Zvuky",
              [](const RotateCannon& c, engine::LoadContext& ctx) {
-               engine::requireEntries(c.Zvuky.size(), RotateCannon::kClipCount, "clips", ctx);
+               engine::requireEntries(c.Zvuky.size(), RotateCannon::kClipCount, "clip", ctx);
              })
       .field("stepAngle", &RotateCannon::stepAngle)
       .field("StartTransform", &RotateCannon::StartTransform)

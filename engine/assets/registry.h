@@ -99,7 +99,8 @@ template <class T>
 void readAssetName(const nlohmann::json& j, std::string& out, LoadContext& ctx) {
   readAssetName(j, out, std::type_index(typeid(T)), ctx);
 }
-/// Fails unless a list the code reads by index has `needed` entries: "needs 8 clips, has 6".
+/// Fails unless a list the code reads by index has `needed` entries of what `noun` names:
+/// "needs 8 clips, has 6" for ("clip", 8).
 void requireEntries(std::size_t has, std::size_t needed, std::string_view noun, LoadContext& ctx);
 /// An enumeration given by name or by number.
 int readEnum(const nlohmann::json& j, const std::vector<std::pair<std::string, int>>& names,

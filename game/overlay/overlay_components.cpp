@@ -25,7 +25,7 @@ void registerOverlayComponents(engine::ComponentRegistry& r) {
       .field("StyleTargetCounterZ0", &GuiStartCounter::StyleTargetCounterZ0)
       .field("Zvuky", &GuiStartCounter::Zvuky)
       .check("Zvuky", [](const GuiStartCounter& c, engine::LoadContext& ctx) {
-        engine::requireEntries(c.Zvuky.size(), GuiStartCounter::kClipCount, "clips", ctx);
+        engine::requireEntries(c.Zvuky.size(), GuiStartCounter::kClipCount, "clip", ctx);
       });
   r.add<GuiScore>("GuiScore")
       .field("Points", &GuiScore::Points)
