@@ -9,22 +9,22 @@
 namespace engine {
 namespace {
 
-/// The engines of this thread that are not scratch ones, oldest first: the newest is current,
-/// for the game's static helpers. Per thread, so a scene read on another thread cannot swap the
-/// main thread's engine; a list, so an engine may end before a newer one.
-std::vector<Engine*>& engines() {
-  thread_local std::vector<Engine*> list;
-  return list;
-}
+/// The newest engine of this thread that is not a scratch one: the current one, for the game's
+/// static helpers. Per thread, so a scene read on another thread cannot swap the main thread's
+/// engine. A plain pointer (no destructor), so an engine that outlives the thread's own objects
+/// (a static one) can still leave the list.
+thread_local Engine* tNewest = nullptr;
 
 }  // namespace
 
 Engine::Engine() : Engine(Scratch{}) {
   scratch_ = false;
-  engines().push_back(this);
+  older_ = tNewest;
+  if (older_) older_->newer_ = this;
+  tNewest = this;
 }
 
-Engine::Engine(Scratch) : input_(std::make_unique<Input>()), scratch_(true) {
+Engine::Engine(Scratch) : input_(std::make_unique<Input>()) {
   slots_.push_back(nullptr);  // slot 0 stays empty so a zero id never resolves
   generations_.push_back(0);
 }
@@ -32,13 +32,14 @@ Engine::Engine(Scratch) : input_(std::make_unique<Input>()), scratch_(true) {
 Engine::~Engine() {
   unloadAll();
   modules_.clear();
-  if (!scratch_) std::erase(engines(), this);
+  if (scratch_) return;
+  // Out of the list wherever it stands: an older engine may end before a newer one.
+  if (newer_) newer_->older_ = older_;
+  else tNewest = older_;
+  if (older_) older_->newer_ = newer_;
 }
 
-Engine* Engine::current() {
-  const auto& list = engines();
-  return list.empty() ? nullptr : list.back();
-}
+Engine* Engine::current() { return tNewest; }
 
 // --- objects ---------------------------------------------------------------------------------
 

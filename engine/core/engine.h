@@ -163,7 +163,10 @@ class Engine {
   Random random_;
   std::unique_ptr<Input> input_;
   PlatformInfo platform_;
-  bool scratch_ = false;
+  bool scratch_ = true;
+  // This thread's engines, oldest to newest (a scratch engine is in no list).
+  Engine* older_ = nullptr;
+  Engine* newer_ = nullptr;
   std::vector<std::unique_ptr<Module>> modules_;
 
   std::vector<std::unique_ptr<Object>> objects_;
