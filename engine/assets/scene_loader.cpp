@@ -35,14 +35,42 @@ std::string describeParseError(const json::parse_error& e) {
   return escaped(what, kMessageLength);
 }
 
+/// "at line L, column C: " of the bracket that opens one level too many. The parser's callback
+/// is not told where it is, so the text is walked again, once it has failed.
+std::string tooDeepAt(std::string_view text) {
+  int depth = 0;
+  std::size_t line = 1, column = 0;
+  bool inString = false, escape = false;
+  for (const char c : text) {
+    ++column;
+    if (c == '\n') {
+      ++line;
+      column = 0;
+    } else if (inString) {
+      if (escape) escape = false;
+      else if (c == '\\') escape = true;
+      else if (c == '"') inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > kMaxNesting)
+        return "at line " + std::to_string(line) + ", column " + std::to_string(column) + ": ";
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return {};
+}
+
 json parseText(std::string_view text, const std::string& label) {
   // The depth is refused while parsing, before anything walks the tree.
-  const auto limits = [&label](int depth, json::parse_event_t event, json& parsed) {
+  const auto limits = [&](int depth, json::parse_event_t event, json& parsed) {
     if ((event == json::parse_event_t::object_start ||
          event == json::parse_event_t::array_start) &&
         depth >= kMaxNesting)
-      throw SceneError(escaped(label, kMessageLength) + ": arrays and objects nest deeper than " +
-                       std::to_string(kMaxNesting) + " levels");
+      throw SceneError(escaped(label, kMessageLength) + ": " + tooDeepAt(text) +
+                       "arrays and objects nest deeper than " + std::to_string(kMaxNesting) +
+                       " levels");
     if (event == json::parse_event_t::key && parsed == kSourceKey)
       throw SceneError(escaped(label, kMessageLength) + ": the key '" + kSourceKey +
                        "' is the loader's own");

@@ -373,9 +373,13 @@ INSTANTIATE_TEST_SUITE_P(
                                    "fields": {"count": "sixty"}}]})",
                 {"Level9.json: ", "object 'Cannon'", "field 'Gadget.count'"}},
         BadFile{"MissingInclude", R"({"include": ["nowhere"]})", {"Level9.json: ", "nowhere.json"}},
-        BadFile{"DeepInAField",
+        BadFile{"DeepInAField",  // the 129th bracket: 5 open before the value, then its 124th
                 cannon(R"("label": )" + deep()),
-                {"Level9.json: ", "arrays and objects nest deeper than 128 levels"}},
+                {"Level9.json: at line 1, column 199: "
+                 "arrays and objects nest deeper than 128 levels"}},
+        BadFile{"DeepAfterBracketsInText",  // brackets in a string are no nesting
+                cannon(R"("label": "[[{\"[", "steps": )" + deep()),
+                {"Level9.json: at line 1, column 218: "}},
         BadFile{"DeepInATemplate",
                 R"({"templates": [{"name": "Bullet", "children": )" + deep() + "}]}",
                 {"Level9.json: ", "nest deeper than 128 levels"}},
@@ -434,10 +438,13 @@ TEST_F(SceneFiles, IncludesThatIncludeEachOtherFail) {
   EXPECT_THROW((void)loader_.readText(R"({"include": ["a"]})", "Level9.json"), SceneError);
 }
 
-TEST_F(SceneFiles, NestingWellInsideTheLimitLoads) {
+TEST_F(SceneFiles, NestingWellInsideTheLimitLoadsAndBracketsInTextDoNotCount) {
   // Nothing a real scene does comes near the limit: a comment of 100 levels is read fine.
-  run(R"({"comment": )" + deep(100) + R"(, "objects": [{"name": "G", "components": [{"type": "Gadget"}]}]})");
+  const std::string brackets = "\\\"" + std::string(1000, '[');
+  run(R"({"comment": )" + deep(100) + R"(, "objects": [{"name": "G", "components": [
+      {"type": "Gadget", "label": ")" + brackets + R"("}]}]})");
   EXPECT_EQ(gadget("G").updates, 1);
+  EXPECT_EQ(gadget("G").label, "\"" + std::string(1000, '['));
 }
 
 TEST_F(SceneFiles, ADeeplyNestedIncludedFileFailsNamingThatFile) {
@@ -447,7 +454,8 @@ TEST_F(SceneFiles, ADeeplyNestedIncludedFileFailsNamingThatFile) {
     (void)loader_.readText(R"({"include": ["common"]})", "Level9.json");
     FAIL() << "no error";
   } catch (const SceneError& e) {
-    EXPECT_THAT(e.what(), HasSubstr("common.json: arrays and objects nest deeper than 128"));
+    EXPECT_THAT(e.what(), HasSubstr("common.json: at line 1, column "));
+    EXPECT_THAT(e.what(), HasSubstr("arrays and objects nest deeper than 128"));
   }
 }
 
