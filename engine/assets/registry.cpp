@@ -259,8 +259,8 @@ void readAssetName(const nlohmann::json& j, std::string& out, std::type_index ty
 
 void requireEntries(std::size_t has, std::size_t needed, std::string_view noun, LoadContext& ctx) {
   if (has < needed)
-    ctx.fail("needs " + std::to_string(needed) + " " + std::string(noun) + (needed == 1 ? "" : "s") +
-             ", has " + std::to_string(has));
+    ctx.fail("needs " + std::to_string(needed) + " " + std::string(noun) +
+             (needed == 1 ? "" : "s") + ", has " + std::to_string(has));
 }
 
 int readEnum(const nlohmann::json& j, const std::vector<std::pair<std::string, int>>& names,

@@ -91,7 +91,7 @@ void readComponentRef(const nlohmann::json& j, ObjectRef& out, LoadContext& ctx,
 std::shared_ptr<const void> readAsset(const nlohmann::json& j, std::type_index type,
                                       LoadContext& ctx);
 /// The name of an asset that is kept as a name and loaded where it is used (a sprite's picture,
-/// a font pattern): the library loads it now, so a missing one fails the load. null or "" is
+/// an animator's): the library loads it now, so a missing one fails the load. null or "" is
 /// none.
 void readAssetName(const nlohmann::json& j, std::string& out, std::type_index type,
                    LoadContext& ctx);
@@ -185,10 +185,10 @@ class ComponentRegistry {
     /// A check that runs once every field given is read, also when `field` is not given (a list
     /// the code indexes must be long enough, say); its failure names `field`.
     Entry& check(std::string field, std::function<void(const T&, LoadContext&)> f) {
-      type_.checks.emplace_back(std::move(field), [f = std::move(f)](const Component& c,
-                                                                     LoadContext& ctx) {
-        f(static_cast<const T&>(c), ctx);
-      });
+      type_.checks.emplace_back(std::move(field),
+                                [f = std::move(f)](const Component& c, LoadContext& ctx) {
+                                  f(static_cast<const T&>(c), ctx);
+                                });
       return *this;
     }
     /// A method without arguments that scene files may bind by name.

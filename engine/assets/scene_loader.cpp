@@ -47,9 +47,12 @@ std::string tooDeepAt(std::string_view text) {
       ++line;
       column = 0;
     } else if (inString) {
-      if (escape) escape = false;
-      else if (c == '\\') escape = true;
-      else if (c == '"') inString = false;
+      if (escape)
+        escape = false;
+      else if (c == '\\')
+        escape = true;
+      else if (c == '"')
+        inString = false;
     } else if (c == '"') {
       inString = true;
     } else if (c == '[' || c == '{') {
@@ -65,8 +68,7 @@ std::string tooDeepAt(std::string_view text) {
 json parseText(std::string_view text, const std::string& label) {
   // The depth is refused while parsing, before anything walks the tree.
   const auto limits = [&](int depth, json::parse_event_t event, json& parsed) {
-    if ((event == json::parse_event_t::object_start ||
-         event == json::parse_event_t::array_start) &&
+    if ((event == json::parse_event_t::object_start || event == json::parse_event_t::array_start) &&
         depth >= kMaxNesting)
       throw SceneError(escaped(label, kMessageLength) + ": " + tooDeepAt(text) +
                        "arrays and objects nest deeper than " + std::to_string(kMaxNesting) +
@@ -379,8 +381,8 @@ json resolveIncludes(json doc, const std::string& file, const fs::path& scenesDi
     if (!merged.insert(key).second)
       throw SceneError(self + ": include " + quote(n) + ": " + shown +
                        " is already part of this scene (each file is merged once)");
-    json sub = resolveIncludes(parseText(readWhole(path), path.string()), path.string(),
-                               scenesDir, depth + 1, merged);
+    json sub = resolveIncludes(parseText(readWhole(path), path.string()), path.string(), scenesDir,
+                               depth + 1, merged);
     applyOverrides(sub, path.string());
     const std::string source = path.string();
     moveNodes(sub, "objects", &source, objects);
@@ -418,8 +420,7 @@ std::unique_ptr<SceneData> SceneLoader::readGuarded(std::string_view text, const
   }
 }
 
-std::unique_ptr<SceneData> SceneLoader::readChecked(std::string_view text,
-                                                    const std::string& label,
+std::unique_ptr<SceneData> SceneLoader::readChecked(std::string_view text, const std::string& label,
                                                     const std::filesystem::path& self) const {
   std::set<fs::path> merged;
   if (!self.empty()) {

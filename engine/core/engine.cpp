@@ -34,8 +34,10 @@ Engine::~Engine() {
   modules_.clear();
   if (scratch_) return;
   // Out of the list wherever it stands: an older engine may end before a newer one.
-  if (newer_) newer_->older_ = older_;
-  else tNewest = older_;
+  if (newer_)
+    newer_->older_ = older_;
+  else
+    tNewest = older_;
   if (older_) older_->newer_ = newer_;
 }
 

@@ -29,8 +29,8 @@ struct RuntimeOptions {
 /// The engine put together: the asset library with its loaders (sounds, pictures, skins,
 /// fonts), the component registry with every engine component, the scene loader, the input
 /// mapping from assetDir/input.json (the defaults when there is none), and the engine with its
-/// modules (physics, tweens, audio, debug view, GUI). A missing default font throws std::runtime_error
-/// when `fontMeasure` is asked for. The game adds its own components to
+/// modules (physics, tweens, audio, debug view, GUI). A missing default font throws
+/// std::runtime_error when `fontMeasure` is asked for. The game adds its own components to
 /// `registry()` and its scene list to the engine. A bad input.json throws InputMappingError.
 class Runtime {
  public:

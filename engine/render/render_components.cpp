@@ -1,5 +1,7 @@
 #include "engine/render/render_components.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/assets/registry.h"
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
@@ -10,8 +12,6 @@
 #include "engine/render/sprite.h"
 #include "engine/render/text_label.h"
 #include "engine/render/texture.h"
-
-#include <nlohmann/json.hpp>
 
 namespace engine {
 
@@ -26,10 +26,8 @@ void registerRenderComponents(ComponentRegistry& r) {
       .field("orthographicSize", &Camera::orthographicSize)
       .field("background", &Camera::background);
   r.add<Sprite>("Sprite")
-      .custom("art",
-              [](Sprite& sp, const nlohmann::json& j, LoadContext& ctx) {
-                readAssetName<Texture>(j, sp.art, ctx);
-              })
+      .custom("art", [](Sprite& sp, const nlohmann::json& j,
+                        LoadContext& ctx) { readAssetName<Texture>(j, sp.art, ctx); })
       .field("size", &Sprite::size)
       .field("tint", &Sprite::tint)
       .field("order", &Sprite::order);

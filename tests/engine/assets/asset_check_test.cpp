@@ -34,13 +34,14 @@ class Skinned final : public Component {
 
 fs::path makeAssetDir() {
   static std::atomic<int> counter{0};
-  const fs::path dir = fs::temp_directory_path() / ("candybeam-assets-" +
-                                                    std::to_string(::getpid()) + "-" +
-                                                    std::to_string(counter++));
+  const fs::path dir =
+      fs::temp_directory_path() /
+      ("candybeam-assets-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
   for (const char* sub : {"scenes", "art", "sounds", "skins"}) fs::create_directories(dir / sub);
   std::ofstream(dir / "art" / "dot.svg")
       << R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 8 8"><circle cx="4" cy="4" r="4"/></svg>)";
-  fs::copy_file(fs::path(CANDYBEAM_ASSET_DIR) / "sounds" / "click.json", dir / "sounds" / "click.json");
+  fs::copy_file(fs::path(CANDYBEAM_ASSET_DIR) / "sounds" / "click.json",
+                dir / "sounds" / "click.json");
   std::ofstream(dir / "skins" / "plain.json") << R"({"styles": {"Big": {"fontSize": 60}}})";
   std::ofstream(dir / "skins" / "oddfont.json")
       << R"({"styles": {"Big": {"font": "No Such Sans", "fontSize": 60}}})";
@@ -62,9 +63,8 @@ class AssetCheck : public ::testing::Test {
 
   /// One object "A" with the given components, read as Level9.json.
   std::unique_ptr<SceneData> read(const std::string& components) {
-    return rt_.loader().readText(R"({"objects": [{"name": "A", "components": [)" + components +
-                                     "]}]}",
-                                 "Level9.json");
+    return rt_.loader().readText(
+        R"({"objects": [{"name": "A", "components": [)" + components + "]}]}", "Level9.json");
   }
 
   static RuntimeOptions options(const fs::path& dir) {

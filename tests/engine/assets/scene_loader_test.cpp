@@ -45,10 +45,10 @@ class SceneFiles : public ::testing::Test {
 
   SceneFiles() {
     registerTestComponents(registry_);
-    registry_.add<Probe>("Probe").custom(
-        "note", [this](Probe&, const nlohmann::json&, LoadContext& ctx) {
-          sightings.push_back({Engine::current(), &ctx.engine()});
-        });
+    registry_.add<Probe>("Probe").custom("note",
+                                         [this](Probe&, const nlohmann::json&, LoadContext& ctx) {
+                                           sightings.push_back({Engine::current(), &ctx.engine()});
+                                         });
     assets_.addLoader<Tune>([](const std::string& name) -> std::shared_ptr<const Tune> {
       if (name != "pop") throw SceneError("sounds/" + name + ".json: no such file");
       return std::make_shared<Tune>(Tune{name});
@@ -386,7 +386,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"DeepInAnOverrideValue",
                 R"({"include": ["common"],
                     "overrides": [{"object": "Cannon", "component": "Gadget",
-                                   "fields": {"steps": )" + deep() + "}}]}",
+                                   "fields": {"steps": )" +
+                    deep() + "}}]}",
                 {"Level9.json: ", "nest deeper than 128 levels"}},
         BadFile{"ChildrenTooDeep",
                 [] {
@@ -442,7 +443,8 @@ TEST_F(SceneFiles, NestingWellInsideTheLimitLoadsAndBracketsInTextDoNotCount) {
   // Nothing a real scene does comes near the limit: a comment of 100 levels is read fine.
   const std::string brackets = "\\\"" + std::string(1000, '[');
   run(R"({"comment": )" + deep(100) + R"(, "objects": [{"name": "G", "components": [
-      {"type": "Gadget", "label": ")" + brackets + R"("}]}]})");
+      {"type": "Gadget", "label": ")" +
+      brackets + R"("}]}]})");
   EXPECT_EQ(gadget("G").updates, 1);
   EXPECT_EQ(gadget("G").label, "\"" + std::string(1000, '['));
 }
@@ -499,12 +501,11 @@ INSTANTIATE_TEST_SUITE_P(
                       {{"a", R"({"include": ["b"]})"}, {"b", R"({"include": ["a"]})"}},
                       R"({"include": ["a"]})",
                       {"b.json: include 'a': ", "a.json"}},
-        IncludeLayout{"ADiamond",  // b and c both bring d: its objects would come twice
-                      {{"b", R"({"include": ["d"]})"},
-                       {"c", R"({"include": ["d"]})"},
-                       {"d", kFloor}},
-                      R"({"include": ["b", "c"]})",
-                      {"c.json: include 'd': ", "d.json"}},
+        IncludeLayout{
+            "ADiamond",  // b and c both bring d: its objects would come twice
+            {{"b", R"({"include": ["d"]})"}, {"c", R"({"include": ["d"]})"}, {"d", kFloor}},
+            R"({"include": ["b", "c"]})",
+            {"c.json: include 'd': ", "d.json"}},
         IncludeLayout{"AFileAndItsOwnInclude",
                       {{"base", kFloor}, {"common", R"({"include": ["base"]})"}},
                       R"({"include": ["common", "base"]})",
@@ -532,7 +533,8 @@ TEST_F(SceneFiles, DistinctIncludesAllMergeOnce) {
   EXPECT_THAT(order, ElementsAre("Floor", "Cannon", "Wall", "Block"));
 }
 
-// --- file text in messages ------------------------------------------------------------------------
+// --- file text in messages
+// ------------------------------------------------------------------------
 
 /// A name a hostile file might hold, and how a message must show it.
 struct HostileName {
@@ -547,9 +549,8 @@ struct NamePlace {
   std::string (*scene)(const std::string& jsonName);  // the name as a JSON string literal
 };
 
-class HostileNames
-    : public SceneFiles,
-      public ::testing::WithParamInterface<std::tuple<NamePlace, HostileName>> {};
+class HostileNames : public SceneFiles,
+                     public ::testing::WithParamInterface<std::tuple<NamePlace, HostileName>> {};
 
 TEST_P(HostileNames, ShowInTheMessageAsOnePlainLine) {
   const auto& [place, name] = GetParam();
@@ -619,8 +620,7 @@ TEST_F(SceneFiles, AParseErrorQuotesNoRawBytes) {
     (void)loader_.readText("{\"objects\": [\"caf\xc3\xa9\x1b\"]}", "Level9.json");
     FAIL() << "no error";
   } catch (const SceneError& e) {
-    for (const char c : std::string(e.what()))
-      EXPECT_TRUE(c >= 0x20 && c < 0x7f) << e.what();
+    for (const char c : std::string(e.what())) EXPECT_TRUE(c >= 0x20 && c < 0x7f) << e.what();
   }
 }
 
@@ -643,7 +643,8 @@ TEST_F(SceneFiles, TheCheckBuildsInAScratchEngineWhileTheRunningOneStaysCurrent)
 
   sightings.clear();
   engine.loadScene("Level9", loader_.readText(R"({"objects": [{"name": "P",
-      "components": [{"type": "Probe", "note": 1}]}]})", "Level9.json"));
+      "components": [{"type": "Probe", "note": 1}]}]})",
+                                              "Level9.json"));
   engine.frame(0.02f);
   ASSERT_EQ(sightings.size(), 2u);  // the check, then the real build
   EXPECT_EQ(sightings[1].current, &engine);

@@ -34,9 +34,7 @@ TEST(CurrentEngine, AScratchEngineNeverBecomesCurrent) {
     EXPECT_EQ(Engine::current(), &inner);
   }
   EXPECT_EQ(Engine::current(), &running);
-  {
-    Engine scratch{Engine::Scratch{}};
-  }
+  { Engine scratch{Engine::Scratch{}}; }
   EXPECT_EQ(Engine::current(), &running);
 }
 

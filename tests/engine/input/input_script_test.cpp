@@ -174,14 +174,15 @@ INSTANTIATE_TEST_SUITE_P(
         HostileLine{"LineBreakEndsTheLine", "5 key-down a\n6 key-\x1b",
                     R"(s.txt:2: unknown event 'key-\x1B')"},
         HostileLine{"VeryLongAxisValue", "5 pad-axis leftx 1." + std::string(10000, '5'),
-                    "s.txt:1: pad-axis value 1." + std::string(38, '5') +
-                        "... is outside -1..1"},
+                    "s.txt:1: pad-axis value 1." + std::string(38, '5') + "... is outside -1..1"},
         HostileLine{"VeryLongEventName", "5 " + std::string(10000, '\x1b'),
-                    "s.txt:1: unknown event '" + [] {
-                      std::string s;
-                      for (int i = 0; i < 40; ++i) s += "\\x1B";
-                      return s;
-                    }() + "...'"}),
+                    "s.txt:1: unknown event '" +
+                        [] {
+                          std::string s;
+                          for (int i = 0; i < 40; ++i) s += "\\x1B";
+                          return s;
+                        }() +
+                        "...'"}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST(InputScript, CommentsBlankLinesAndCrLfAreSkipped) {

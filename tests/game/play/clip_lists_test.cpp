@@ -23,15 +23,18 @@ std::string clips(int n) {
 
 std::string cannonWith(const std::string& zvuky) {
   return R"({"objects": [{"name": "Cannon", "components": [{"type": "AudioSource"},
-      {"type": "RotateCannon")" + zvuky + "}]}]}";
+      {"type": "RotateCannon")" +
+         zvuky + "}]}]}";
 }
 std::string counterWith(const std::string& zvuky) {
   return R"({"objects": [{"name": "Counter", "components": [{"type": "AudioSource"},
-      {"type": "GuiStartCounter")" + zvuky + "}]}]}";
+      {"type": "GuiStartCounter")" +
+         zvuky + "}]}]}";
 }
 std::string blockWith(const std::string& fields) {
   return R"({"objects": [{"name": "Bomb", "tag": "Candy", "components": [{"type": "AudioSource"},
-      {"type": "Cube", )" + fields + "}]}]}";
+      {"type": "Cube", )" +
+         fields + "}]}]}";
 }
 
 struct ShortList {
@@ -60,7 +63,8 @@ INSTANTIATE_TEST_SUITE_P(
         ShortList{"CannonWithSix",
                   cannonWith(", \"Zvuky\": " + clips(6)),
                   {"'Cannon'", "field 'RotateCannon.Zvuky'", "needs 8 clips, has 6"}},
-        ShortList{"CannonWithNone", cannonWith(""), {"'RotateCannon.Zvuky'", "needs 8 clips, has 0"}},
+        ShortList{
+            "CannonWithNone", cannonWith(""), {"'RotateCannon.Zvuky'", "needs 8 clips, has 0"}},
         ShortList{"CountdownWithOne",
                   counterWith(", \"Zvuky\": " + clips(1)),
                   {"'Counter'", "field 'GuiStartCounter.Zvuky'", "needs 2 clips, has 1"}},
@@ -76,7 +80,8 @@ INSTANTIATE_TEST_SUITE_P(
         ShortList{"OverriddenShort",  // a level shortening the shared cannon's list
                   R"({"objects": [)" + testing_support::cannonObjects() + R"(],
                       "overrides": [{"object": "Cannon", "component": "RotateCannon",
-                                     "fields": {"Zvuky": )" + clips(7) + "}}]}",
+                                     "fields": {"Zvuky": )" +
+                      clips(7) + "}}]}",
                   {"'RotateCannon.Zvuky'", "needs 8 clips, has 7"}}),
     [](const auto& c) { return std::string(c.param.label); });
 
