@@ -38,7 +38,11 @@ void registerGameComponents(engine::ComponentRegistry& r) {
       .field("ExplosionDelay", &Cube::ExplosionDelay)
       .field("counterText", &Cube::counterText)
       .field("particleExlopsion", &Cube::particleExlopsion)
-      .field("Zvuky", &Cube::Zvuky);
+      .field("Zvuky", &Cube::Zvuky)
+      .check("Zvuky", [](const Cube& c, engine::LoadContext& ctx) {
+        if (c.Candy == Cube::CandyType::explosion || c.Candy == Cube::CandyType::autoExplosion)
+          engine::requireEntries(c.Zvuky.size(), Cube::kBurstClipCount, "clip", ctx);
+      });
   r.add<LightningBolt>("LightningBolt").field("target", &LightningBolt::target);
   r.add<MoveLoop>("MoveLoop").field("RunMove", &MoveLoop::RunMove);
   r.add<PathPoint>("PathPoint");
@@ -74,6 +78,10 @@ void registerGameComponents(engine::ComponentRegistry& r) {
       .field("LevelMinScore", &RotateCannon::LevelMinScore)
       .field("LevelTime", &RotateCannon::LevelTime)
       .field("Zvuky", &RotateCannon::Zvuky)
+      .check("Zvuky",
+             [](const RotateCannon& c, engine::LoadContext& ctx) {
+               engine::requireEntries(c.Zvuky.size(), RotateCannon::kClipCount, "clip", ctx);
+             })
       .field("stepAngle", &RotateCannon::stepAngle)
       .field("StartTransform", &RotateCannon::StartTransform)
       .field("EndTransform", &RotateCannon::EndTransform)

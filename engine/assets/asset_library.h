@@ -11,7 +11,8 @@ namespace engine {
 
 /// Assets by type and name, loaded on first use and shared afterwards. Each subsystem adds a
 /// loader for its own asset type (sound clips, pictures, styles); a loader throws
-/// `SceneError` naming the file it looked for when the asset cannot be had.
+/// `SceneError` naming the file it looked for when the asset cannot be had. A name holding a
+/// control character is refused before any loader sees it.
 class AssetLibrary {
  public:
   using Loader = std::function<std::shared_ptr<const void>(const std::string& name)>;

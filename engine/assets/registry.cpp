@@ -11,6 +11,7 @@
 #include "engine/assets/asset_library.h"
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
+#include "engine/core/text_escape.h"
 
 namespace engine {
 namespace {
@@ -67,14 +68,19 @@ std::vector<float> numbers(const nlohmann::json& j, std::size_t min, std::size_t
 
 // --- LoadContext ----------------------------------------------------------------------------
 
+// Names come from the file: escaped, and cut where a hostile file makes them long.
 std::string LoadContext::where() const {
-  std::string w = file_;
-  if (!objectName.empty()) w += ": object '" + objectName + "'";
-  if (!fieldName.empty()) w += ", field '" + fieldName + "'";
+  constexpr std::size_t kNameLength = 120;
+  std::string w = escaped(file_, kMessageLength);
+  if (!objectName.empty()) w += ": object " + quote(objectName, kNameLength);
+  if (!fieldName.empty()) w += ", field " + quote(fieldName, kNameLength);
   return w;
 }
 
-void LoadContext::fail(const std::string& what) const { throw SceneError(where() + ": " + what); }
+void LoadContext::fail(const std::string& what) const {
+  // `what` may carry file text its maker did not quote (an asset loader's path, say).
+  throw SceneError(where() + ": " + escaped(what, kMessageLength));
+}
 
 void LoadContext::deferRef(std::string path, std::function<void(Object&)> bind) {
   deferred_.push_back({std::move(path), file_, objectName, fieldName, std::move(bind)});
@@ -94,7 +100,7 @@ void LoadContext::resolveRefs() {
     file_ = d.file;
     objectName = d.objectName;
     fieldName = d.fieldName;
-    if (!target) fail("no object named '" + d.path + "'");
+    if (!target) fail("no object named " + quote(d.path));
     d.bind(*target);
   }
   deferred_.clear();
@@ -146,7 +152,7 @@ void readField(const nlohmann::json& j, Color& out, LoadContext& ctx) {
     const std::string s = j.get<std::string>();
     const bool ok = s.size() == 7 || s.size() == 9;
     if (!ok || s[0] != '#' || s.find_first_not_of("0123456789abcdefABCDEF", 1) != std::string::npos)
-      ctx.fail("expected a colour like \"#ff8800\" or \"#ff880080\", got \"" + s + "\"");
+      ctx.fail("expected a colour like \"#ff8800\" or \"#ff880080\", got " + quote(s));
     auto channel = [&](std::size_t i) {
       return static_cast<float>(std::stoi(s.substr(i, 2), nullptr, 16)) / 255.0f;
     };
@@ -176,7 +182,7 @@ void readComponentRef(const nlohmann::json& j, ObjectRef& out, LoadContext& ctx,
   const std::string path = j.get<std::string>();
   const std::string type = readableTypeName(typeName);
   ctx.deferRef(path, [&out, &ctx, path, type, has = std::move(hasComponent)](Object& o) {
-    if (!has(o)) ctx.fail("object '" + path + "' has no " + type + " component");
+    if (!has(o)) ctx.fail("object " + quote(path) + " has no " + type + " component");
     out = ObjectRef(&o);
   });
 }
@@ -189,7 +195,7 @@ void readField(const nlohmann::json& j, TemplateRef& out, LoadContext& ctx) {
   if (!j.is_string()) wrongType(j, "a template name", ctx);
   const auto name = j.get<std::string>();
   const auto it = ctx.templates.find(name);
-  if (it == ctx.templates.end()) ctx.fail("no template named '" + name + "'");
+  if (it == ctx.templates.end()) ctx.fail("no template named " + quote(name));
   out = it->second;
 }
 
@@ -201,9 +207,10 @@ void readField(const nlohmann::json& j, std::function<void()>& out, LoadContext&
                         : key == "component" ? &component
                         : key == "method"    ? &method
                                              : nullptr;
-    if (!part) ctx.fail("unknown key '" + key + "' (a method call has target, component, method)");
+    if (!part)
+      ctx.fail("unknown key " + quote(key) + " (a method call has target, component, method)");
     if (!value.is_string() || value.get_ref<const std::string&>().empty())
-      ctx.fail("'" + key + "': expected a name, got " +
+      ctx.fail(quote(key) + ": expected a name, got " +
                (value.is_string() ? std::string("an empty string") : kindOf(value)));
     *part = value.get<std::string>();
   }
@@ -214,8 +221,9 @@ void readField(const nlohmann::json& j, std::function<void()>& out, LoadContext&
   // What the registry alone can tell fails here, before any object exists.
   if (!component.empty()) {
     const ComponentRegistry::Type* type = registry->find(component);
-    if (!type) ctx.fail("unknown component type '" + component + "'");
-    if (!type->methods.count(method)) ctx.fail(component + " has no method '" + method + "'");
+    if (!type) ctx.fail("unknown component type " + quote(component));
+    if (!type->methods.count(method))
+      ctx.fail(escaped(component) + " has no method " + quote(method));
   }
   out = nullptr;
   ctx.deferRef(target, [&out, &ctx, registry, component, method](Object& o) {
@@ -236,6 +244,25 @@ std::shared_ptr<const void> readAsset(const nlohmann::json& j, std::type_index t
   }
 }
 
+void readAssetName(const nlohmann::json& j, std::string& out, std::type_index type,
+                   LoadContext& ctx) {
+  if (j.is_null()) {
+    out.clear();
+    return;
+  }
+  if (!j.is_string()) wrongType(j, "an asset name", ctx);
+  out = j.get<std::string>();
+  // Loaded now, though the name is what is kept: the cache serves the later use, and a missing
+  // asset fails here instead of at its first use.
+  if (!out.empty()) (void)readAsset(j, type, ctx);
+}
+
+void requireEntries(std::size_t has, std::size_t needed, std::string_view noun, LoadContext& ctx) {
+  if (has < needed)
+    ctx.fail("needs " + std::to_string(needed) + " " + std::string(noun) +
+             (needed == 1 ? "" : "s") + ", has " + std::to_string(has));
+}
+
 int readEnum(const nlohmann::json& j, const std::vector<std::pair<std::string, int>>& names,
              LoadContext& ctx) {
   if (j.is_number_integer()) {
@@ -250,7 +277,7 @@ int readEnum(const nlohmann::json& j, const std::vector<std::pair<std::string, i
     if (n == s) return value;
   std::string known;
   for (const auto& [n, value] : names) known += (known.empty() ? "" : ", ") + n;
-  ctx.fail("unknown value '" + s + "' (one of: " + known + ")");
+  ctx.fail("unknown value " + quote(s) + " (one of: " + known + ")");
 }
 
 std::size_t arraySize(const nlohmann::json& j, LoadContext& ctx) {
@@ -280,7 +307,7 @@ Component& ComponentRegistry::create(const std::string& name, const nlohmann::js
   const Type* type = find(name);
   if (!type) {
     ctx.fieldName = "type";
-    ctx.fail("unknown component type '" + name + "'");
+    ctx.fail("unknown component type " + quote(name));
   }
   std::unique_ptr<Component> c = type->make();
   c->typeName_ = name;
@@ -291,6 +318,10 @@ Component& ComponentRegistry::create(const std::string& name, const nlohmann::js
     const auto f = type->fields.find(key);
     if (f == type->fields.end()) ctx.fail("unknown field");
     f->second(*c, value, ctx);
+  }
+  for (const auto& [field, check] : type->checks) {
+    ctx.fieldName = name + "." + field;
+    check(*c, ctx);
   }
   ctx.fieldName.clear();
   return o.addComponent(std::move(c), type->hooks);
@@ -325,14 +356,13 @@ std::function<void()> ComponentRegistry::bindMethod(Object& target, std::string_
     };
   }
   if (whyNot) {
-    const std::string object = "object '" + target.name() + "'";
-    const std::string m(method), type(component);
+    const std::string object = "object " + quote(target.name());
     if (component.empty())
-      *whyNot = "no component of " + object + " has a method '" + m + "'";
+      *whyNot = "no component of " + object + " has a method " + quote(method);
     else if (!named)
-      *whyNot = object + " has no " + type + " component";
+      *whyNot = object + " has no " + escaped(component) + " component";
     else
-      *whyNot = type + " has no method '" + m + "'";
+      *whyNot = escaped(component) + " has no method " + quote(method);
   }
   return {};
 }

@@ -90,6 +90,18 @@ void readComponentRef(const nlohmann::json& j, ObjectRef& out, LoadContext& ctx,
 /// An asset by name from the library.
 std::shared_ptr<const void> readAsset(const nlohmann::json& j, std::type_index type,
                                       LoadContext& ctx);
+/// The name of an asset that is kept as a name and loaded where it is used (a sprite's picture,
+/// an animator's): the library loads it now, so a missing one fails the load. null or "" is
+/// none.
+void readAssetName(const nlohmann::json& j, std::string& out, std::type_index type,
+                   LoadContext& ctx);
+template <class T>
+void readAssetName(const nlohmann::json& j, std::string& out, LoadContext& ctx) {
+  readAssetName(j, out, std::type_index(typeid(T)), ctx);
+}
+/// Fails unless a list the code reads by index has `needed` entries of what `noun` names:
+/// "needs 8 clips, has 6" for ("clip", 8).
+void requireEntries(std::size_t has, std::size_t needed, std::string_view noun, LoadContext& ctx);
 /// An enumeration given by name or by number.
 int readEnum(const nlohmann::json& j, const std::vector<std::pair<std::string, int>>& names,
              LoadContext& ctx);
@@ -140,11 +152,14 @@ class ComponentRegistry {
     /// afresh every time.
     std::function<Component*(Object&)> find;
   };
+  /// A check of a whole component once its fields are read, failing through the context.
+  using Check = std::function<void(const Component&, LoadContext&)>;
   struct Type {
     std::function<std::unique_ptr<Component>()> make;
     unsigned hooks = 0;
     std::map<std::string, FieldReader, std::less<>> fields;
     std::map<std::string, Method, std::less<>> methods;
+    std::vector<std::pair<std::string, Check>> checks;  // by the field a failure names
   };
 
   template <class T>
@@ -165,6 +180,15 @@ class ComponentRegistry {
                                                          LoadContext& ctx) {
         f(static_cast<T&>(c), j, ctx);
       };
+      return *this;
+    }
+    /// A check that runs once every field given is read, also when `field` is not given (a list
+    /// the code indexes must be long enough, say); its failure names `field`.
+    Entry& check(std::string field, std::function<void(const T&, LoadContext&)> f) {
+      type_.checks.emplace_back(std::move(field),
+                                [f = std::move(f)](const Component& c, LoadContext& ctx) {
+                                  f(static_cast<const T&>(c), ctx);
+                                });
       return *this;
     }
     /// A method without arguments that scene files may bind by name.

@@ -10,39 +10,87 @@
 #include "engine/assets/registry.h"
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
+#include "engine/core/text_escape.h"
 
 namespace engine {
 namespace {
 
+namespace fs = std::filesystem;
 using json = nlohmann::json;
 using TemplateMap = std::map<std::string, TemplateRef, std::less<>>;
 
 constexpr int kMaxIncludeDepth = 8;
-constexpr int kMaxObjectDepth = 64;
-/// Set on objects merged in from an include: the file they came from.
+constexpr int kMaxObjectDepth = 32;
+/// Arrays and objects inside one another, in any one file. Real scenes use about a dozen; the
+/// limit keeps every walk over a parsed tree (the library's own copies too) far from the end of
+/// the stack.
+constexpr int kMaxNesting = 128;
+/// Set on objects merged in from an include: the file they came from. Files may not use it.
 constexpr const char* kSourceKey = "$file";
 
 std::string describeParseError(const json::parse_error& e) {
   std::string what = e.what();
   // Drop the library's "[json.exception.parse_error.101] " prefix.
   if (const auto p = what.find("] "); p != std::string::npos) what = what.substr(p + 2);
-  return what;
+  return escaped(what, kMessageLength);
+}
+
+/// "at line L, column C: " of the bracket that opens one level too many. The parser's callback
+/// is not told where it is, so the text is walked again, once it has failed.
+std::string tooDeepAt(std::string_view text) {
+  int depth = 0;
+  std::size_t line = 1, column = 0;
+  bool inString = false, escape = false;
+  for (const char c : text) {
+    ++column;
+    if (c == '\n') {
+      ++line;
+      column = 0;
+    } else if (inString) {
+      if (escape)
+        escape = false;
+      else if (c == '\\')
+        escape = true;
+      else if (c == '"')
+        inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > kMaxNesting)
+        return "at line " + std::to_string(line) + ", column " + std::to_string(column) + ": ";
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return {};
 }
 
 json parseText(std::string_view text, const std::string& label) {
+  // The depth is refused while parsing, before anything walks the tree.
+  const auto limits = [&](int depth, json::parse_event_t event, json& parsed) {
+    if ((event == json::parse_event_t::object_start || event == json::parse_event_t::array_start) &&
+        depth >= kMaxNesting)
+      throw SceneError(escaped(label, kMessageLength) + ": " + tooDeepAt(text) +
+                       "arrays and objects nest deeper than " + std::to_string(kMaxNesting) +
+                       " levels");
+    if (event == json::parse_event_t::key && parsed == kSourceKey)
+      throw SceneError(escaped(label, kMessageLength) + ": the key '" + kSourceKey +
+                       "' is the loader's own");
+    return true;
+  };
   try {
-    return json::parse(text);
+    return json::parse(text, limits);
   } catch (const json::parse_error& e) {
-    throw SceneError(label + ": " + describeParseError(e));
+    throw SceneError(escaped(label, kMessageLength) + ": " + describeParseError(e));
   }
 }
 
-json parseFile(const std::filesystem::path& file) {
+std::string readWhole(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
-  if (!in) throw SceneError(file.string() + ": cannot open the file");
+  if (!in) throw SceneError(escaped(file.string(), kMessageLength) + ": cannot open the file");
   std::stringstream ss;
   ss << in.rdbuf();
-  return parseText(ss.str(), file.string());
+  return ss.str();
 }
 
 void expectObject(const json& j, const std::string& where) {
@@ -80,7 +128,6 @@ class Builder {
       std::string ignored;
       readField(*n, ignored, ctx_);  // fails naming what was given instead
     }
-    if (depth > kMaxObjectDepth) ctx_.fail("children nest deeper than " + std::to_string(kMaxObjectDepth));
     for (const auto& [key, value] : node.items()) {
       if (!kKeys.count(key)) {
         ctx_.fieldName = key;
@@ -132,6 +179,9 @@ class Builder {
       ctx_.objectName = path;
       ctx_.fieldName = "children";
       if (!kids->is_array()) ctx_.fail("expected an array");
+      // Checked before going down, so the recursion never follows the file further.
+      if (!kids->empty() && depth + 1 > kMaxObjectDepth)
+        ctx_.fail("children nest deeper than " + std::to_string(kMaxObjectDepth) + " levels");
       for (const json& k : *kids) build(k, &o, path, depth + 1);
     }
     ctx_.objectName = path;
@@ -188,16 +238,19 @@ class JsonScene final : public SceneData {
       : doc_(std::move(doc)), file_(std::move(file)), registry_(registry), assets_(assets) {
     auto map = std::make_shared<TemplateMap>();
     std::vector<std::shared_ptr<JsonTemplate>> made;
-    if (const json* ts = member(doc_, "templates")) {
+    if (const auto ts = doc_.find("templates"); ts != doc_.end()) {
       for (std::size_t i = 0; i < ts->size(); ++i) {
-        const json& t = (*ts)[i];
+        json& t = (*ts)[i];
         if (!t.is_object() || !t.contains("name") || !t["name"].is_string())
-          throw SceneError(file_ + ": templates[" + std::to_string(i) + "]: needs a \"name\"");
-        const std::string name = t["name"].get<std::string>();
-        auto tmpl = std::make_shared<JsonTemplate>(name, t, file_, registry_, assets_);
-        map->emplace(name, tmpl);
-        made.push_back(tmpl);
+          throw SceneError(escaped(file_, kMessageLength) + ": templates[" + std::to_string(i) +
+                           "]: needs a \"name\"");
+        std::string name = t["name"].get<std::string>();
+        // Each template keeps its own node; the document has no more use for it.
+        auto tmpl = std::make_shared<JsonTemplate>(name, std::move(t), file_, registry_, assets_);
+        map->emplace(std::move(name), tmpl);
+        made.push_back(std::move(tmpl));
       }
+      doc_.erase(ts);
     }
     for (auto& t : made) t->setSiblings(map);
     templates_ = std::move(map);
@@ -226,38 +279,50 @@ class JsonScene final : public SceneData {
 };
 
 void checkTopLevel(const json& doc, const std::string& file) {
-  expectObject(doc, file);
+  expectObject(doc, escaped(file, kMessageLength));
   static const std::set<std::string, std::less<>> kKeys = {"include", "templates", "objects",
                                                            "overrides", "comment"};
   for (const auto& [key, value] : doc.items()) {
-    if (!kKeys.count(key)) throw SceneError(file + ": unknown key '" + key + "'");
+    if (!kKeys.count(key))
+      throw SceneError(escaped(file, kMessageLength) + ": unknown key " + quote(key));
     if (key != "comment" && !value.is_array())
-      throw SceneError(file + ": '" + key + "' must be an array");
+      throw SceneError(escaped(file, kMessageLength) + ": " + quote(key) + " must be an array");
   }
 }
 
 /// Finds the node of an object by its path ("Cannon/Muzzle") among `objects`.
-json* findNode(json& objects, std::string_view path, int depth = 0) {
-  if (depth > kMaxObjectDepth || !objects.is_array()) return nullptr;
-  const auto slash = path.find('/');
-  const std::string_view head = path.substr(0, slash);
-  for (json& node : objects) {
-    const json* name = node.is_object() ? member(node, "name") : nullptr;
-    if (!name || !name->is_string() || name->get_ref<const std::string&>() != head) continue;
-    if (slash == std::string_view::npos) return &node;
-    if (!node.contains("children")) return nullptr;
-    return findNode(node["children"], path.substr(slash + 1), depth + 1);
+json* findNode(json& objects, std::string_view path) {
+  json* list = &objects;
+  for (int depth = 0; depth <= kMaxObjectDepth && list->is_array(); ++depth) {
+    const auto slash = path.find('/');
+    const std::string_view head = path.substr(0, slash);
+    json* found = nullptr;
+    for (json& node : *list) {
+      const json* name = node.is_object() ? member(node, "name") : nullptr;
+      if (name && name->is_string() && name->get_ref<const std::string&>() == head) {
+        found = &node;
+        break;
+      }
+    }
+    if (!found) return nullptr;
+    if (slash == std::string_view::npos) return found;
+    const auto kids = found->find("children");
+    if (kids == found->end()) return nullptr;
+    list = &*kids;
+    path.remove_prefix(slash + 1);
   }
   return nullptr;
 }
 
+/// Moves the overrides' values into the components they name; the overrides are used up.
 void applyOverrides(json& doc, const std::string& file) {
-  const json* overrides = member(doc, "overrides");
-  if (!overrides) return;
+  const auto overrides = doc.find("overrides");
+  if (overrides == doc.end()) return;
   json& objects = doc["objects"];
   for (std::size_t i = 0; i < overrides->size(); ++i) {
-    const json& o = (*overrides)[i];
-    const std::string where = file + ": overrides[" + std::to_string(i) + "]";
+    json& o = (*overrides)[i];
+    const std::string where =
+        escaped(file, kMessageLength) + ": overrides[" + std::to_string(i) + "]";
     if (!o.is_object() || !o.contains("object") || !o["object"].is_string() ||
         !o.contains("component") || !o["component"].is_string() || !o.contains("fields") ||
         !o["fields"].is_object())
@@ -265,53 +330,66 @@ void applyOverrides(json& doc, const std::string& file) {
     const std::string path = o["object"].get<std::string>();
     const std::string type = o["component"].get<std::string>();
     json* node = findNode(objects, path);
-    if (!node) throw SceneError(where + ": no object named '" + path + "'");
+    if (!node) throw SceneError(where + ": no object named " + quote(path));
     json* comp = nullptr;
-    if (node->contains("components"))
-      for (json& c : (*node)["components"])
+    if (const auto comps = node->find("components"); comps != node->end() && comps->is_array())
+      for (json& c : *comps)
         if (c.is_object() && c.contains("type") && c["type"] == type) comp = &c;
-    if (!comp) throw SceneError(where + ": object '" + path + "' has no component '" + type + "'");
-    for (const auto& [k, v] : o["fields"].items()) (*comp)[k] = v;
+    if (!comp)
+      throw SceneError(where + ": object " + quote(path) + " has no component " + quote(type));
+    json& fields = o["fields"];
+    for (auto f = fields.begin(); f != fields.end(); ++f) (*comp)[f.key()] = std::move(f.value());
     (*comp)[kSourceKey] = file;  // a bad overridden value is the overriding file's fault
+  }
+  doc.erase(overrides);
+}
+
+/// Moves the nodes of `from[key]` to the end of `to`, marked with the file they came from.
+void moveNodes(json& from, const char* key, const std::string* source, json& to) {
+  const auto list = from.find(key);
+  if (list == from.end() || !list->is_array()) return;
+  for (json& node : *list) {
+    if (source && node.is_object() && !node.contains(kSourceKey)) node[kSourceKey] = *source;
+    to.push_back(std::move(node));
   }
 }
 
-}  // namespace
-
-SceneLoader::SceneLoader(const ComponentRegistry& registry, AssetLibrary& assets,
-                         std::filesystem::path scenesDir)
-    : registry_(registry), assets_(assets), scenesDir_(std::move(scenesDir)) {}
-
-namespace {
-
-json resolveIncludes(json doc, const std::string& file, const std::filesystem::path& scenesDir,
-                     int depth) {
+/// The file's includes merged in ahead of its own objects and templates. `merged` holds every
+/// file of the scene so far: a file merged twice would make its objects twice, so any file met
+/// again (included twice, or back up its own chain) is an error.
+json resolveIncludes(json doc, const std::string& file, const fs::path& scenesDir, int depth,
+                     std::set<fs::path>& merged) {
   checkTopLevel(doc, file);
-  const json* inc = member(doc, "include");
-  if (!inc) return doc;
-  if (depth >= kMaxIncludeDepth) throw SceneError(file + ": includes nest too deep");
+  const auto inc = doc.find("include");
+  if (inc == doc.end()) return doc;
+  const std::string self = escaped(file, kMessageLength);
+  if (depth >= kMaxIncludeDepth) throw SceneError(self + ": includes nest too deep");
   json objects = json::array();
   json templates = json::array();
   for (const json& name : *inc) {
-    if (!name.is_string()) throw SceneError(file + ": 'include' takes file names");
+    if (!name.is_string()) throw SceneError(self + ": 'include' takes file names");
     const std::string n = name.get<std::string>();
     if (n.find("..") != std::string::npos || (!n.empty() && n[0] == '/'))
-      throw SceneError(file + ": include '" + n + "' must stay inside the scenes folder");
+      throw SceneError(self + ": include " + quote(n) + " must stay inside the scenes folder");
     const auto path = scenesDir / (n + ".json");
+    const std::string shown = escaped(path.string(), kMessageLength);
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec))
-      throw SceneError(file + ": include '" + n + "': cannot open " + path.string());
-    json sub = resolveIncludes(parseFile(path), path.string(), scenesDir, depth + 1);
-    if (sub.contains("overrides")) applyOverrides(sub, path.string());
-    auto fromFile = [&](json node) {
-      if (node.is_object() && !node.contains(kSourceKey)) node[kSourceKey] = path.string();
-      return node;
-    };
-    for (auto& o : sub.value("objects", json::array())) objects.push_back(fromFile(o));
-    for (auto& t : sub.value("templates", json::array())) templates.push_back(fromFile(t));
+    if (!fs::is_regular_file(path, ec))
+      throw SceneError(self + ": include " + quote(n) + ": cannot open " + shown);
+    fs::path key = fs::weakly_canonical(path, ec);
+    if (ec) key = path;
+    if (!merged.insert(key).second)
+      throw SceneError(self + ": include " + quote(n) + ": " + shown +
+                       " is already part of this scene (each file is merged once)");
+    json sub = resolveIncludes(parseText(readWhole(path), path.string()), path.string(), scenesDir,
+                               depth + 1, merged);
+    applyOverrides(sub, path.string());
+    const std::string source = path.string();
+    moveNodes(sub, "objects", &source, objects);
+    moveNodes(sub, "templates", &source, templates);
   }
-  for (auto& o : doc.value("objects", json::array())) objects.push_back(o);
-  for (auto& t : doc.value("templates", json::array())) templates.push_back(t);
+  moveNodes(doc, "objects", nullptr, objects);
+  moveNodes(doc, "templates", nullptr, templates);
   doc.erase("include");
   doc["objects"] = std::move(objects);
   doc["templates"] = std::move(templates);
@@ -320,27 +398,44 @@ json resolveIncludes(json doc, const std::string& file, const std::filesystem::p
 
 }  // namespace
 
+SceneLoader::SceneLoader(const ComponentRegistry& registry, AssetLibrary& assets,
+                         std::filesystem::path scenesDir)
+    : registry_(registry), assets_(assets), scenesDir_(std::move(scenesDir)) {}
+
 std::unique_ptr<SceneData> SceneLoader::readText(std::string_view text,
                                                  const std::string& label) const {
+  return readGuarded(text, label, {});
+}
+
+std::unique_ptr<SceneData> SceneLoader::readGuarded(std::string_view text, const std::string& label,
+                                                    const std::filesystem::path& self) const {
   try {
-    return readChecked(text, label);
-  } catch (const SceneError&) {
-    throw;
+    return readChecked(text, label, self);
+  } catch (const SceneError& e) {
+    // Whatever a reader let through unquoted, the message stays one plain line.
+    throw SceneError(escaped(e.what(), kMessageLength));
   } catch (const std::exception& e) {
     // A shape the checks above did not foresee still names the file, never escapes raw.
-    throw SceneError(label + ": " + e.what());
+    throw SceneError(escaped(label + ": " + e.what(), kMessageLength));
   }
 }
 
-std::unique_ptr<SceneData> SceneLoader::readChecked(std::string_view text,
-                                                    const std::string& label) const {
-  json doc = resolveIncludes(parseText(text, label), label, scenesDir_, 0);
+std::unique_ptr<SceneData> SceneLoader::readChecked(std::string_view text, const std::string& label,
+                                                    const std::filesystem::path& self) const {
+  std::set<fs::path> merged;
+  if (!self.empty()) {
+    std::error_code ec;
+    const fs::path key = fs::weakly_canonical(self, ec);
+    merged.insert(ec ? self : key);
+  }
+  json doc = resolveIncludes(parseText(text, label), label, scenesDir_, 0, merged);
   if (!doc.contains("objects")) doc["objects"] = json::array();
   applyOverrides(doc, label);
   auto scene = std::make_unique<JsonScene>(std::move(doc), label, registry_, assets_);
   {
-    // Off-stage build: every type, field, reference and asset is checked here.
-    Engine scratch;
+    // Off-stage build: every type, field, reference and asset is checked here. The scratch
+    // engine never becomes current, so the game's static helpers keep seeing the running one.
+    Engine scratch{Engine::Scratch{}};
     scene->build(scratch);
     scene->checkTemplates(scratch);
   }
@@ -348,11 +443,7 @@ std::unique_ptr<SceneData> SceneLoader::readChecked(std::string_view text,
 }
 
 std::unique_ptr<SceneData> SceneLoader::readFile(const std::filesystem::path& file) const {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw SceneError(file.string() + ": cannot open the file");
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return readText(ss.str(), file.string());
+  return readGuarded(readWhole(file), file.string(), file);
 }
 
 std::unique_ptr<SceneData> SceneLoader::read(const std::string& name) const {

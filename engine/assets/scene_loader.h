@@ -12,10 +12,11 @@ namespace engine {
 class AssetLibrary;
 class ComponentRegistry;
 
-/// Reads scene files (JSON) into checked scene data. A file is parsed, its includes merged and
-/// its overrides applied, then it is built once off-stage so every type, field, reference and
-/// asset is known good before the running scene is touched. Errors are SceneError with the
-/// file, the object and the field.
+/// Reads scene files (JSON) into checked scene data. A file is parsed (arrays and objects nest
+/// at most 128 deep), its includes merged (each file at most once per scene) and its overrides
+/// applied, then it is built once off-stage so every type, field, reference and asset is known
+/// good before the running scene is touched. Errors are SceneError with the file, the object
+/// and the field, file text in them escaped.
 ///
 ///   { "include": ["level_common"],
 ///     "templates": [ OBJECT, ... ],
@@ -42,8 +43,13 @@ class SceneLoader {
   [[nodiscard]] SceneSource source() const;
 
  private:
+  /// `self`: the file the text came from, if any (it may not include itself).
+  [[nodiscard]] std::unique_ptr<SceneData> readGuarded(std::string_view json,
+                                                       const std::string& label,
+                                                       const std::filesystem::path& self) const;
   [[nodiscard]] std::unique_ptr<SceneData> readChecked(std::string_view json,
-                                                       const std::string& label) const;
+                                                       const std::string& label,
+                                                       const std::filesystem::path& self) const;
   const ComponentRegistry& registry_;
   AssetLibrary& assets_;
   std::filesystem::path scenesDir_;

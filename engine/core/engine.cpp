@@ -8,22 +8,40 @@
 
 namespace engine {
 namespace {
-Engine* gCurrent = nullptr;  // the running engine, for the game's static helpers
+
+/// The newest engine of this thread that is not a scratch one: the current one, for the game's
+/// static helpers. Per thread, so a scene read on another thread cannot swap the main thread's
+/// engine. A plain pointer (no destructor), so an engine that outlives the thread's own objects
+/// (a static one) can still leave the list.
+thread_local Engine* tNewest = nullptr;
+
+}  // namespace
+
+Engine::Engine() : Engine(Scratch{}) {
+  scratch_ = false;
+  older_ = tNewest;
+  if (older_) older_->newer_ = this;
+  tNewest = this;
 }
 
-Engine::Engine() : input_(std::make_unique<Input>()), previous_(gCurrent) {
+Engine::Engine(Scratch) : input_(std::make_unique<Input>()) {
   slots_.push_back(nullptr);  // slot 0 stays empty so a zero id never resolves
   generations_.push_back(0);
-  gCurrent = this;
 }
 
 Engine::~Engine() {
   unloadAll();
   modules_.clear();
-  if (gCurrent == this) gCurrent = previous_;
+  if (scratch_) return;
+  // Out of the list wherever it stands: an older engine may end before a newer one.
+  if (newer_)
+    newer_->older_ = older_;
+  else
+    tNewest = older_;
+  if (older_) older_->newer_ = newer_;
 }
 
-Engine* Engine::current() { return gCurrent; }
+Engine* Engine::current() { return tNewest; }
 
 // --- objects ---------------------------------------------------------------------------------
 

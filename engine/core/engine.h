@@ -21,16 +21,25 @@ class Behaviour;
 class Input;
 class Object;
 
-/// Owns the objects of the running scene and runs the frame. One engine runs at a time; the
-/// game's static helpers reach it through `current()`.
+/// Owns the objects of the running scene and runs the frame. One engine runs at a time on a
+/// thread; the game's static helpers reach it through `current()`.
 class Engine {
  public:
+  /// Tag of an engine that only holds scene data being checked: it never becomes current.
+  struct Scratch {
+    explicit Scratch() = default;
+  };
+
+  /// Becomes the current engine of this thread until it ends (the one before it comes back).
+  /// End it on the thread that made it.
   Engine();
+  /// A scratch engine: the current engine stays what it was.
+  explicit Engine(Scratch);
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
   ~Engine();
 
-  /// The running engine, or nullptr outside one.
+  /// This thread's running engine (the newest one made here that still exists), or nullptr.
   [[nodiscard]] static Engine* current();
 
   [[nodiscard]] Time& time() { return time_; }
@@ -157,7 +166,10 @@ class Engine {
   Random random_;
   std::unique_ptr<Input> input_;
   PlatformInfo platform_;
-  Engine* previous_;  // the engine that was current before this one (a scratch engine nests)
+  bool scratch_ = true;
+  // This thread's engines, oldest to newest (a scratch engine is in no list).
+  Engine* older_ = nullptr;
+  Engine* newer_ = nullptr;
   std::vector<std::unique_ptr<Module>> modules_;
 
   std::vector<std::unique_ptr<Object>> objects_;

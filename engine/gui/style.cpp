@@ -13,6 +13,7 @@
 #include "engine/assets/asset_library.h"
 #include "engine/assets/registry.h"
 #include "engine/core/scene.h"
+#include "engine/render/font_file.h"
 #include "engine/render/texture.h"
 
 namespace engine {
@@ -64,6 +65,8 @@ struct StyleSource {
   std::function<void(const std::string& field, const std::string& what)> fail;
   std::function<std::shared_ptr<const Texture>(const std::string& name, const std::string& field)>
       picture;
+  /// Fails unless the font pattern finds a font.
+  std::function<void(const std::string& pattern, const std::string& field)> font;
   std::function<GuiStyle(const std::string& base, const std::string& field)> base;
 };
 
@@ -162,6 +165,7 @@ GuiStyle readStyle(const json& j, const std::string& path, const StyleSource& sr
     if (key == "font") {
       out.font = readString(value, field, src);
       if (out.font.empty()) fail(src, field, "expected a font name, got an empty string");
+      src.font(out.font, field);
     } else if (key == "fontSize") {
       out.fontSize = readNumber(value, field, src, true);
     } else if (key == "alignment") {
@@ -207,6 +211,13 @@ GuiSkin readSkin(const json& j, const std::string& skinName, const std::string& 
   src.picture = [&assets, &src](const std::string& name, const std::string& field) {
     try {
       return assets.get<Texture>(name);
+    } catch (const std::exception& e) {
+      fail(src, field, e.what());
+    }
+  };
+  src.font = [&assets, &src](const std::string& pattern, const std::string& field) {
+    try {
+      checkFont(assets, pattern);
     } catch (const std::exception& e) {
       fail(src, field, e.what());
     }
@@ -313,6 +324,13 @@ void readField(const nlohmann::json& j, GuiStyle& out, LoadContext& ctx) {
   src.picture = [&ctx, &src](const std::string& name, const std::string& field) {
     try {
       return ctx.assets().get<Texture>(name);
+    } catch (const std::exception& e) {
+      fail(src, field, e.what());
+    }
+  };
+  src.font = [&ctx, &src](const std::string& pattern, const std::string& field) {
+    try {
+      checkFont(ctx.assets(), pattern);
     } catch (const std::exception& e) {
       fail(src, field, e.what());
     }

@@ -10,6 +10,8 @@
 #include <sstream>
 #include <utility>
 
+#include "engine/core/text_escape.h"
+
 namespace engine {
 namespace {
 
@@ -36,16 +38,6 @@ std::string_view eventName(Type t) {
   for (const auto& [name, type] : kEventNames)
     if (type == t) return name;
   return "?";
-}
-
-/// Quotes text from the file, cut short so a message stays one readable line.
-std::string quote(std::string_view text) {
-  constexpr std::size_t kMax = 40;
-  std::string out = "'";
-  out += text.substr(0, kMax);
-  if (text.size() > kMax) out += "...";
-  out += "'";
-  return out;
 }
 
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
@@ -113,7 +105,7 @@ class LineParser {
         e.axis = *axis;
         e.value = number(words_[3]);
         if (e.value < -1 || e.value > 1)
-          throw LineError{"pad-axis value " + std::string(words_[3]) + " is outside -1..1"};
+          throw LineError{"pad-axis value " + escaped(words_[3]) + " is outside -1..1"};
         break;
       }
       case Type::FocusLost:
@@ -218,7 +210,8 @@ InputScript InputScript::parse(std::string_view text, const std::string& label) 
                         "; frames must not go backwards"};
       script.entries_.push_back(entry);
     } catch (const LineError& e) {
-      throw InputScriptError(label + ":" + std::to_string(lineNumber) + ": " + e.reason);
+      throw InputScriptError(escaped(label, kMessageLength) + ":" + std::to_string(lineNumber) +
+                             ": " + e.reason);
     }
   }
   return script;
@@ -226,7 +219,9 @@ InputScript InputScript::parse(std::string_view text, const std::string& label) 
 
 InputScript InputScript::readFile(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
-  if (!in) throw InputScriptError(file.string() + ": cannot open the input script");
+  if (!in)
+    throw InputScriptError(escaped(file.string(), kMessageLength) +
+                           ": cannot open the input script");
   std::stringstream ss;
   ss << in.rdbuf();
   return parse(ss.str(), file.string());

@@ -19,8 +19,9 @@
 #include "engine/physics/physics.h"
 #include "engine/physics/physics_components.h"
 #include "engine/render/debug_draw.h"
-#include "engine/render/renderer.h"
+#include "engine/render/font_file.h"
 #include "engine/render/render_components.h"
+#include "engine/render/renderer.h"
 #include "engine/render/texture.h"
 #include "engine/tween/tweens.h"
 #include "engine/widgets/widget_canvas.h"
@@ -59,6 +60,7 @@ Runtime::Runtime(const RuntimeOptions& options)
   addAudioLoader(assets_, assetDir_ / "sounds");
   addTextureLoader(assets_, assetDir_ / "art");
   addSkinLoader(assets_, assetDir_ / "skins");
+  addFontLoader(assets_);
   if (const auto mapping = assetDir_ / "input.json"; std::filesystem::exists(mapping))
     engine_->input().setMapping(readInputMapping(mapping));
   engine_->random().seed(options.seed);

@@ -26,12 +26,12 @@ struct RuntimeOptions {
   std::function<void(std::string_view)> diagnostics;
 };
 
-/// The engine put together: the asset library with its loaders (sounds, pictures, skins), the
-/// component registry with every engine component, the scene loader, the input mapping from
-/// assetDir/input.json (the defaults when there is none), and the engine with its modules
-/// (physics, tweens, audio, debug view, GUI, the screen notice). A missing default font throws
-/// std::runtime_error when `fontMeasure` is asked for. The game adds its own components to
-/// `registry()` and its scene list to the engine. A bad input.json throws InputMappingError.
+/// The engine put together: the asset library with its loaders (sounds, pictures, skins,
+/// fonts), the component registry with every engine component, the scene loader, the input
+/// mapping from assetDir/input.json (the defaults when there is none), and the engine with its
+/// modules (physics, tweens, audio, debug view, GUI, the screen notice). A missing default font
+/// throws std::runtime_error when `fontMeasure` is asked for. The game adds its own components
+/// to `registry()` and its scene list to the engine. A bad input.json throws InputMappingError.
 class Runtime {
  public:
   explicit Runtime(const RuntimeOptions& options);

@@ -1,5 +1,7 @@
 #include "engine/render/render_components.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/assets/registry.h"
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
@@ -9,8 +11,7 @@
 #include "engine/render/particle_effect.h"
 #include "engine/render/sprite.h"
 #include "engine/render/text_label.h"
-
-#include <nlohmann/json.hpp>
+#include "engine/render/texture.h"
 
 namespace engine {
 
@@ -25,7 +26,8 @@ void registerRenderComponents(ComponentRegistry& r) {
       .field("orthographicSize", &Camera::orthographicSize)
       .field("background", &Camera::background);
   r.add<Sprite>("Sprite")
-      .field("art", &Sprite::art)
+      .custom("art", [](Sprite& sp, const nlohmann::json& j,
+                        LoadContext& ctx) { readAssetName<Texture>(j, sp.art, ctx); })
       .field("size", &Sprite::size)
       .field("tint", &Sprite::tint)
       .field("order", &Sprite::order);
@@ -53,8 +55,8 @@ void registerRenderComponents(ComponentRegistry& r) {
                 if (!j.is_object()) ctx.fail("expected an object of value: art");
                 for (const auto& [k, v] : j.items()) {
                   std::string art;
-                  readField(v, art, ctx);
-                  a.states[k] = art;
+                  readAssetName<Texture>(v, art, ctx);
+                  a.states[k] = std::move(art);
                 }
               })
       .field("parameter", &Animator::parameter);

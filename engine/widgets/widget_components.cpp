@@ -10,6 +10,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
+#include "engine/render/font_file.h"
 #include "engine/render/texture.h"
 #include "engine/widgets/button.h"
 #include "engine/widgets/label.h"
@@ -50,8 +51,15 @@ void addTextFields(ComponentRegistry::Entry<T>& entry, TextLook T::*look, std::s
   entry
       .custom("font",
               [look](T& t, const nlohmann::json& j, LoadContext& ctx) {
-                readField(j, (t.*look).font, ctx);
-                if ((t.*look).font.empty()) ctx.fail("expected a font name, got an empty string");
+                std::string font;
+                readField(j, font, ctx);
+                if (font.empty()) ctx.fail("expected a font name, got an empty string");
+                try {
+                  checkFont(ctx.assets(), font);
+                } catch (const std::exception& e) {
+                  ctx.fail(e.what());
+                }
+                (t.*look).font = std::move(font);
               })
       .custom("fontSize",
               [look](T& t, const nlohmann::json& j, LoadContext& ctx) {

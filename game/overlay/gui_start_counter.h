@@ -31,6 +31,8 @@ class GuiStartCounter final : public engine::Behaviour {
   engine::GuiStyle StyleTargetCounterZ0;
   /// Index 0: the sound of "GO!"; index 1: the sound of each numeral.
   std::vector<std::shared_ptr<const engine::AudioClip>> Zvuky;
+  /// Entries of Zvuky the countdown plays by index; a scene must list at least this many.
+  static constexpr std::size_t kClipCount = 2;
 
   static inline engine::StaticEvent<GuiStartCounter> OnStart;
 

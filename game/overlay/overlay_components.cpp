@@ -23,7 +23,10 @@ void registerOverlayComponents(engine::ComponentRegistry& r) {
       .field("StyleStartCounterZ0", &GuiStartCounter::StyleStartCounterZ0)
       .field("StyleTargetCounterZ1", &GuiStartCounter::StyleTargetCounterZ1)
       .field("StyleTargetCounterZ0", &GuiStartCounter::StyleTargetCounterZ0)
-      .field("Zvuky", &GuiStartCounter::Zvuky);
+      .field("Zvuky", &GuiStartCounter::Zvuky)
+      .check("Zvuky", [](const GuiStartCounter& c, engine::LoadContext& ctx) {
+        engine::requireEntries(c.Zvuky.size(), GuiStartCounter::kClipCount, "clip", ctx);
+      });
   r.add<GuiScore>("GuiScore")
       .field("Points", &GuiScore::Points)
       .field("TimeTexture", &GuiScore::TimeTexture)

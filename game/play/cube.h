@@ -42,6 +42,8 @@ class Cube final : public engine::Behaviour {
   engine::TemplateRef particleExlopsion;
   /// Index 0: the burst sound.
   std::vector<std::shared_ptr<const engine::AudioClip>> Zvuky;
+  /// Entries of Zvuky an explosive block plays by index; other kinds never play one.
+  static constexpr std::size_t kBurstClipCount = 1;
 
   void start() override;
   void fixedUpdate() override;

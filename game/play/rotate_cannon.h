@@ -28,6 +28,8 @@ class RotateCannon final : public engine::Behaviour {
   int LevelTime = 100;
   /// 0 time gained, 1 burst, 3 beam, 4 points gained, 5 lost, 6 won, 7 target reached.
   std::vector<std::shared_ptr<const engine::AudioClip>> Zvuky;
+  /// Entries of Zvuky the cannon plays by index; a scene must list at least this many.
+  static constexpr std::size_t kClipCount = 8;
   /// Swing speed in degrees per second of game time.
   float stepAngle = 50;
   /// The muzzle: where the ray starts and where caught blocks are pulled.

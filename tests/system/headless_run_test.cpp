@@ -119,9 +119,18 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct BadScene {
   const char* name;
-  const char* text;
+  std::string text;
   std::vector<const char*> mentions;
 };
+
+/// Arrays inside one another, far deeper than any scene.
+std::string deep(int depth = 100000) { return std::string(depth, '[') + std::string(depth, ']'); }
+
+std::string repeated(const std::string& item, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += (i ? ", " : "") + item;
+  return out;
+}
 
 class BadSceneFiles : public ::testing::TestWithParam<BadScene> {};
 
@@ -131,7 +140,12 @@ TEST_P(BadSceneFiles, StopWithOneLineNamingFileObjectAndField) {
   writeFile(file, GetParam().text);
   const auto r = runGame({"--headless", "--scene-file", file, "--frames", "5"});
   EXPECT_EQ(r.status, 2);
-  EXPECT_EQ(lines(r.err).size(), 1u) << r.err;
+  const auto errLines = lines(r.err);
+  EXPECT_EQ(errLines.size(), 1u) << r.err;
+  // File text is escaped: nothing reaches the terminal but printable ASCII and the line break.
+  for (const std::string& line : errLines)
+    for (const char c : line)
+      EXPECT_TRUE(c >= 0x20 && c < 0x7f) << "byte " << int(static_cast<unsigned char>(c));
   EXPECT_NE(r.err.find("Broken.json"), std::string::npos) << r.err;
   for (const char* m : GetParam().mentions) EXPECT_NE(r.err.find(m), std::string::npos) << r.err;
   EXPECT_TRUE(r.out.empty());
@@ -147,15 +161,55 @@ INSTANTIATE_TEST_SUITE_P(
         BadScene{"UnknownField",
                  R"({"objects": [{"name": "A", "components": [{"type": "Cube", "Colour": 1}]}]})",
                  {"object 'A'", "Cube.Colour"}},
-        BadScene{"WrongType",
-                 R"({"objects": [{"name": "A", "components": [{"type": "Cube", "AddPoints": "ten"}]}]})",
-                 {"object 'A'", "Cube.AddPoints", "integer"}},
-        BadScene{"MissingObject",
-                 R"({"objects": [{"name": "A", "components": [{"type": "LightningBolt", "target": "Nowhere"}]}]})",
-                 {"object 'A'", "LightningBolt.target", "Nowhere"}},
-        BadScene{"MissingAsset",
-                 R"({"objects": [{"name": "A", "components": [{"type": "Cube", "Zvuky": ["no_such_sound"]}]}]})",
-                 {"object 'A'", "Cube.Zvuky[0]", "no_such_sound"}}),
+        BadScene{
+            "WrongType",
+            R"({"objects": [{"name": "A", "components": [{"type": "Cube", "AddPoints": "ten"}]}]})",
+            {"object 'A'", "Cube.AddPoints", "integer"}},
+        BadScene{
+            "MissingObject",
+            R"({"objects": [{"name": "A", "components": [{"type": "LightningBolt", "target": "Nowhere"}]}]})",
+            {"object 'A'", "LightningBolt.target", "Nowhere"}},
+        BadScene{
+            "MissingAsset",
+            R"({"objects": [{"name": "A", "components": [{"type": "Cube", "Zvuky": ["no_such_sound"]}]}]})",
+            {"object 'A'", "Cube.Zvuky[0]", "no_such_sound"}},
+        BadScene{"DeepInAField",
+                 R"({"objects": [{"name": "A", "components": [{"type": "Cube", "AddPoints": )" +
+                     deep() + "}]}]}",
+                 {"nest deeper than 128 levels"}},
+        BadScene{"DeepInATemplate",
+                 R"({"templates": [{"name": "T", "children": )" + deep() + "}]}",
+                 {"nest deeper than 128 levels"}},
+        BadScene{"DeepInAnOverride",
+                 R"({"objects": [{"name": "A", "components": [{"type": "Cube"}]}],
+                     "overrides": [{"object": "A", "component": "Cube", "fields": {"AddPoints": )" +
+                     deep() + "}}]}",
+                 {"nest deeper than 128 levels"}},
+        BadScene{
+            "ControlBytesInNames",
+            R"({"objects": [{"name": "A\u001b[2J\u0000", "components": [{"type": "Cu\u001b]0;be\u0007"}]}]})",
+            {R"(object 'A\x1B[2J\x00')", R"(unknown component type 'Cu\x1B]0;be\x07')"}},
+        BadScene{
+            "MissingPicture",
+            R"({"objects": [{"name": "A", "components": [{"type": "Sprite", "art": "no_such_picture"}]}]})",
+            {"object 'A'", "Sprite.art", "art/no_such_picture.svg"}},
+        BadScene{
+            "MissingFont",
+            R"({"objects": [{"name": "A", "components": [{"type": "Label", "font": "No Such Sans"}]}]})",
+            {"object 'A'", "Label.font", "font 'No Such Sans' not found"}},
+        BadScene{
+            "MissingSkin",
+            R"({"objects": [{"name": "A", "components": [{"type": "GuiPauseButton", "myGUISkin": "no_such_skin"}]}]})",
+            {"object 'A'", "GuiPauseButton.myGUISkin", "skins/no_such_skin.json"}},
+        BadScene{
+            "AnIncludeListed2000Times",
+            R"({"include": [)" + repeated(R"("include/level_common")", 2000) + "]}",
+            {"include 'include/level_common'", "level_common.json is already part of this scene"}},
+        BadScene{"ACannonWithSixClips",
+                 R"({"include": ["include/level_common"],
+                     "overrides": [{"object": "Cannon", "component": "RotateCannon",
+                                    "fields": {"Zvuky": ["burst", "burst", "burst", "burst", "burst", "burst"]}}]})",
+                 {"object 'Cannon'", "RotateCannon.Zvuky", "needs 8 clips, has 6"}}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST(HeadlessRunErrors, UnknownSceneNameAndMissingFile) {

@@ -9,8 +9,11 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
+#include <tuple>
 
 #include "engine/assets/asset_library.h"
 #include "engine/assets/registry.h"
@@ -25,10 +28,27 @@ namespace fs = std::filesystem;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
+/// Arrays inside one another, far deeper than any scene.
+std::string deep(std::size_t depth = 100000) {
+  return std::string(depth, '[') + std::string(depth, ']');
+}
+
+/// A component whose field, when read, notes which engine is current and which it is built in.
+class Probe final : public Component {};
+
 class SceneFiles : public ::testing::Test {
  protected:
+  struct Sighting {
+    Engine* current;
+    Engine* building;
+  };
+
   SceneFiles() {
     registerTestComponents(registry_);
+    registry_.add<Probe>("Probe").custom("note",
+                                         [this](Probe&, const nlohmann::json&, LoadContext& ctx) {
+                                           sightings.push_back({Engine::current(), &ctx.engine()});
+                                         });
     assets_.addLoader<Tune>([](const std::string& name) -> std::shared_ptr<const Tune> {
       if (name != "pop") throw SceneError("sounds/" + name + ".json: no such file");
       return std::make_shared<Tune>(Tune{name});
@@ -68,6 +88,7 @@ class SceneFiles : public ::testing::Test {
   AssetLibrary assets_;
   SceneLoader loader_{registry_, assets_, dir_};
   Engine engine;
+  std::vector<Sighting> sightings;
 };
 
 TEST_F(SceneFiles, FieldsNotGivenKeepTheirDefaults) {
@@ -352,6 +373,41 @@ INSTANTIATE_TEST_SUITE_P(
                                    "fields": {"count": "sixty"}}]})",
                 {"Level9.json: ", "object 'Cannon'", "field 'Gadget.count'"}},
         BadFile{"MissingInclude", R"({"include": ["nowhere"]})", {"Level9.json: ", "nowhere.json"}},
+        BadFile{"DeepInAField",  // the 129th bracket: 5 open before the value, then its 124th
+                cannon(R"("label": )" + deep()),
+                {"Level9.json: at line 1, column 199: "
+                 "arrays and objects nest deeper than 128 levels"}},
+        BadFile{"DeepAfterBracketsInText",  // brackets in a string are no nesting
+                cannon(R"("label": "[[{\"[", "steps": )" + deep()),
+                {"Level9.json: at line 1, column 218: "}},
+        BadFile{"DeepInATemplate",
+                R"({"templates": [{"name": "Bullet", "children": )" + deep() + "}]}",
+                {"Level9.json: ", "nest deeper than 128 levels"}},
+        BadFile{"DeepInAnOverrideValue",
+                R"({"include": ["common"],
+                    "overrides": [{"object": "Cannon", "component": "Gadget",
+                                   "fields": {"steps": )" +
+                    deep() + "}}]}",
+                {"Level9.json: ", "nest deeper than 128 levels"}},
+        BadFile{"ChildrenTooDeep",
+                [] {
+                  std::string s = R"({"objects": [)";
+                  for (int i = 0; i < 40; ++i) s += R"({"name": "c", "children": [)";
+                  for (int i = 0; i < 40; ++i) s += "]}";
+                  return s + "]}";
+                }(),
+                {"Level9.json: ", "object 'c/c/c", "field 'children'", "deeper than 32 levels"}},
+        BadFile{"OverridePathOfManyLevels",
+                [] {
+                  std::string path = "Cannon";
+                  for (int i = 0; i < 100000; ++i) path += "/Cannon";
+                  return R"({"include": ["common"], "overrides": [{"object": ")" + path +
+                         R"(", "component": "Gadget", "fields": {}}]})";
+                }(),
+                {"Level9.json: ", "overrides[0]", "no object named 'Cannon/Cannon/", "...'"}},
+        BadFile{"TheLoadersOwnKey",
+                cannon(R"("$file": "elsewhere.json")"),
+                {"Level9.json: ", "'$file'"}},
         BadFile{"IncludeOutsideTheFolder",
                 R"({"include": ["../secret"]})",
                 {"Level9.json: ", "'../secret'"}}),
@@ -381,6 +437,219 @@ TEST_F(SceneFiles, IncludesThatIncludeEachOtherFail) {
   write("a", R"({"include": ["b"]})");
   write("b", R"({"include": ["a"]})");
   EXPECT_THROW((void)loader_.readText(R"({"include": ["a"]})", "Level9.json"), SceneError);
+}
+
+TEST_F(SceneFiles, NestingWellInsideTheLimitLoadsAndBracketsInTextDoNotCount) {
+  // Nothing a real scene does comes near the limit: a comment of 100 levels is read fine.
+  const std::string brackets = "\\\"" + std::string(1000, '[');
+  run(R"({"comment": )" + deep(100) + R"(, "objects": [{"name": "G", "components": [
+      {"type": "Gadget", "label": ")" +
+      brackets + R"("}]}]})");
+  EXPECT_EQ(gadget("G").updates, 1);
+  EXPECT_EQ(gadget("G").label, "\"" + std::string(1000, '['));
+}
+
+TEST_F(SceneFiles, ADeeplyNestedIncludedFileFailsNamingThatFile) {
+  write("common", R"({"objects": [{"name": "Cannon", "components": [{"type": "Gadget", "steps": )" +
+                      deep() + "}]}]}");
+  try {
+    (void)loader_.readText(R"({"include": ["common"]})", "Level9.json");
+    FAIL() << "no error";
+  } catch (const SceneError& e) {
+    EXPECT_THAT(e.what(), HasSubstr("common.json: at line 1, column "));
+    EXPECT_THAT(e.what(), HasSubstr("arrays and objects nest deeper than 128"));
+  }
+}
+
+// --- includes: each file is merged into a scene at most once ----------------------------------
+
+struct IncludeLayout {
+  const char* label;
+  std::map<std::string, std::string> files;  // name -> text, in the scenes folder
+  std::string text;                          // the scene, read as Level9.json
+  std::vector<std::string> mentions;
+  friend void PrintTo(const IncludeLayout& l, std::ostream* os) { *os << l.label; }
+};
+
+class RepeatedInclude : public SceneFiles, public ::testing::WithParamInterface<IncludeLayout> {};
+
+TEST_P(RepeatedInclude, FailsNamingTheFileThatIncludesItAgain) {
+  for (const auto& [name, text] : GetParam().files) write(name, text);
+  try {
+    (void)loader_.readText(GetParam().text, "Level9.json");
+    FAIL() << "no error";
+  } catch (const SceneError& e) {
+    for (const std::string& m : GetParam().mentions) EXPECT_THAT(e.what(), HasSubstr(m));
+    EXPECT_THAT(e.what(), HasSubstr("is already part of this scene"));
+  }
+}
+
+const std::string kFloor = R"({"objects": [{"name": "Floor"}]})";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RepeatedInclude,
+    ::testing::Values(
+        IncludeLayout{"TwiceInOneList",
+                      {{"base", kFloor}},
+                      R"({"include": ["base", "base"]})",
+                      {"Level9.json: include 'base': ", "base.json"}},
+        IncludeLayout{"TwiceUnderTwoSpellings",
+                      {{"base", kFloor}},
+                      R"({"include": ["base", "./base"]})",
+                      {"Level9.json: include './base': "}},
+        IncludeLayout{"ACycle",
+                      {{"a", R"({"include": ["b"]})"}, {"b", R"({"include": ["a"]})"}},
+                      R"({"include": ["a"]})",
+                      {"b.json: include 'a': ", "a.json"}},
+        IncludeLayout{
+            "ADiamond",  // b and c both bring d: its objects would come twice
+            {{"b", R"({"include": ["d"]})"}, {"c", R"({"include": ["d"]})"}, {"d", kFloor}},
+            R"({"include": ["b", "c"]})",
+            {"c.json: include 'd': ", "d.json"}},
+        IncludeLayout{"AFileAndItsOwnInclude",
+                      {{"base", kFloor}, {"common", R"({"include": ["base"]})"}},
+                      R"({"include": ["common", "base"]})",
+                      {"Level9.json: include 'base': "}}),
+    [](const auto& c) { return std::string(c.param.label); });
+
+TEST_F(SceneFiles, AFileThatIncludesItselfFails) {
+  write("Level9", R"({"include": ["Level9"], "objects": [{"name": "Floor"}]})");
+  try {
+    (void)loader_.read("Level9");
+    FAIL() << "no error";
+  } catch (const SceneError& e) {
+    EXPECT_THAT(e.what(), HasSubstr("Level9.json: include 'Level9': "));
+    EXPECT_THAT(e.what(), HasSubstr("is already part of this scene"));
+  }
+}
+
+TEST_F(SceneFiles, DistinctIncludesAllMergeOnce) {
+  write("base", kFloor);
+  write("walls", R"({"objects": [{"name": "Wall"}]})");
+  write("common", R"({"include": ["base"], "objects": [{"name": "Cannon"}]})");
+  run(R"({"include": ["common", "walls"], "objects": [{"name": "Block"}]})");
+  std::vector<std::string> order;
+  for (const auto& o : engine.objects()) order.push_back(o->name());
+  EXPECT_THAT(order, ElementsAre("Floor", "Cannon", "Wall", "Block"));
+}
+
+// --- file text in messages
+// ------------------------------------------------------------------------
+
+/// A name a hostile file might hold, and how a message must show it.
+struct HostileName {
+  const char* label;
+  std::string name;
+  std::string shown;  // a part of the message that must appear
+};
+
+/// A place in a scene where a name from the file ends up in the error message.
+struct NamePlace {
+  const char* label;
+  std::string (*scene)(const std::string& jsonName);  // the name as a JSON string literal
+};
+
+class HostileNames : public SceneFiles,
+                     public ::testing::WithParamInterface<std::tuple<NamePlace, HostileName>> {};
+
+TEST_P(HostileNames, ShowInTheMessageAsOnePlainLine) {
+  const auto& [place, name] = GetParam();
+  write("common", R"({"objects": [{"name": "Cannon", "components": [{"type": "Gadget"}]}]})");
+  const std::string text = place.scene(nlohmann::json(name.name).dump());
+  try {
+    (void)loader_.readText(text, "Level9.json");
+    FAIL() << "no error";
+  } catch (const SceneError& e) {
+    const std::string what = e.what();
+    EXPECT_THAT(what, HasSubstr("Level9.json: "));
+    EXPECT_THAT(what, HasSubstr(name.shown));
+    for (const char c : what)
+      EXPECT_TRUE(c >= 0x20 && c < 0x7f) << "byte " << int(static_cast<unsigned char>(c));
+    EXPECT_LT(what.size(), 1200u);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HostileNames,
+    ::testing::Combine(
+        ::testing::Values(
+            NamePlace{"ObjectName",
+                      [](const std::string& n) {
+                        return R"({"objects": [{"name": )" + n + R"(, "colour": 1}]})";
+                      }},
+            NamePlace{"ComponentType",
+                      [](const std::string& n) {
+                        return R"({"objects": [{"name": "A", "components": [{"type": )" + n +
+                               "}]}]}";
+                      }},
+            NamePlace{"FieldName", [](const std::string& n) { return cannon(n + ": 1"); }},
+            NamePlace{"EnumValue",
+                      [](const std::string& n) { return cannon(R"("flavour": )" + n); }},
+            NamePlace{"ObjectReference",
+                      [](const std::string& n) { return cannon(R"("target": )" + n); }},
+            NamePlace{"TemplateReference",
+                      [](const std::string& n) { return cannon(R"("spawn": )" + n); }},
+            NamePlace{"AssetName", [](const std::string& n) { return cannon(R"("tune": )" + n); }},
+            NamePlace{"TopLevelKey", [](const std::string& n) { return "{" + n + ": []}"; }},
+            NamePlace{"IncludeName",
+                      [](const std::string& n) { return R"({"include": [)" + n + "]}"; }},
+            NamePlace{"OverriddenObject",
+                      [](const std::string& n) {
+                        return R"({"overrides": [{"object": )" + n +
+                               R"(, "component": "Gadget", "fields": {}}]})";
+                      }},
+            NamePlace{"OverriddenComponent",
+                      [](const std::string& n) {
+                        return R"({"include": ["common"], "overrides": [{"object": "Cannon",
+                                   "component": )" +
+                               n + R"(, "fields": {}}]})";
+                      }}),
+        ::testing::Values(
+            HostileName{"Escape", "\x1b[31mRed\x1b]0;title\x07", R"(\x1B[31mRed\x1B]0;title\x07)"},
+            HostileName{"Nul", std::string("a\0b", 3), R"(a\x00b)"},
+            HostileName{"LineBreaks", "two\nlines\r", R"(two\x0Alines\x0D)"},
+            HostileName{"NotAscii", "caf\xc3\xa9", R"(caf\xC3\xA9)"},
+            HostileName{"VeryLong", std::string(10000, 'x'), std::string(40, 'x') + "..."})),
+    [](const auto& c) {
+      return std::string(std::get<0>(c.param).label) + "_" + std::get<1>(c.param).label;
+    });
+
+TEST_F(SceneFiles, AParseErrorQuotesNoRawBytes) {
+  // The parser's own message shows the text it stopped at.
+  try {
+    (void)loader_.readText("{\"objects\": [\"caf\xc3\xa9\x1b\"]}", "Level9.json");
+    FAIL() << "no error";
+  } catch (const SceneError& e) {
+    for (const char c : std::string(e.what())) EXPECT_TRUE(c >= 0x20 && c < 0x7f) << e.what();
+  }
+}
+
+// --- the off-stage check ----------------------------------------------------------------------
+
+TEST_F(SceneFiles, TheCheckBuildsInAScratchEngineWhileTheRunningOneStaysCurrent) {
+  ASSERT_EQ(Engine::current(), &engine);
+  const auto scene = loader_.readText(R"({
+    "templates": [{"name": "Spark", "components": [{"type": "Probe", "note": 1}]}],
+    "objects": [{"name": "P", "components": [{"type": "Probe", "note": 1}]}]})",
+                                      "Level9.json");
+  // The scene's object, then the template: both built off-stage, neither in the running engine.
+  ASSERT_EQ(sightings.size(), 2u);
+  for (const Sighting& s : sightings) {
+    EXPECT_EQ(s.current, &engine);
+    EXPECT_NE(s.building, &engine);
+  }
+  EXPECT_EQ(sightings[0].building, sightings[1].building);
+  EXPECT_TRUE(engine.objects().empty());
+
+  sightings.clear();
+  engine.loadScene("Level9", loader_.readText(R"({"objects": [{"name": "P",
+      "components": [{"type": "Probe", "note": 1}]}]})",
+                                              "Level9.json"));
+  engine.frame(0.02f);
+  ASSERT_EQ(sightings.size(), 2u);  // the check, then the real build
+  EXPECT_EQ(sightings[1].current, &engine);
+  EXPECT_EQ(sightings[1].building, &engine);
+  EXPECT_EQ(Engine::current(), &engine);
 }
 
 TEST_F(SceneFiles, ABadFileLeavesTheRunningSceneAlone) {

@@ -138,6 +138,53 @@ INSTANTIATE_TEST_SUITE_P(
                 "s.txt:5: unknown event 'fly'"}),
     [](const auto& p) { return std::string(p.param.name); });
 
+// Bytes from a hostile script reach the message escaped, cut, and on one line.
+struct HostileLine {
+  const char* name;
+  std::string text;
+  std::string message;
+};
+
+class HostileLines : public ::testing::TestWithParam<HostileLine> {};
+
+TEST_P(HostileLines, ShowEscapedOnOneLine) {
+  try {
+    (void)InputScript::parse(GetParam().text, "s.txt");
+    FAIL() << "parsed";
+  } catch (const InputScriptError& e) {
+    EXPECT_EQ(e.what(), GetParam().message);
+    for (const char c : std::string(e.what()))
+      EXPECT_TRUE(c >= 0x20 && c < 0x7f) << "byte " << int(static_cast<unsigned char>(c));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HostileLines,
+    ::testing::Values(
+        HostileLine{"EscapeInAKeyName", "5 key-down \x1b[2J\x1b]0;x\x07",
+                    R"(s.txt:1: unknown key '\x1B[2J\x1B]0;x\x07')"},
+        HostileLine{"NulInAnEventName", std::string("5 key\0down a", 12),
+                    R"(s.txt:1: unknown event 'key\x00down')"},
+        HostileLine{"NulInAPadButton", std::string("5 pad-up a\0", 11),
+                    R"(s.txt:1: unknown pad button 'a\x00')"},
+        HostileLine{"DeleteAndHighBytesInAFrame", "\x7f\xff key-down a",
+                    R"(s.txt:1: '\x7F\xFF' is not a frame number)"},
+        HostileLine{"ControlByteInANumber", "5 pointer-down 1 2\x01",
+                    R"(s.txt:1: '2\x01' is not a number)"},
+        HostileLine{"LineBreakEndsTheLine", "5 key-down a\n6 key-\x1b",
+                    R"(s.txt:2: unknown event 'key-\x1B')"},
+        HostileLine{"VeryLongAxisValue", "5 pad-axis leftx 1." + std::string(10000, '5'),
+                    "s.txt:1: pad-axis value 1." + std::string(38, '5') + "... is outside -1..1"},
+        HostileLine{"VeryLongEventName", "5 " + std::string(10000, '\x1b'),
+                    "s.txt:1: unknown event '" +
+                        [] {
+                          std::string s;
+                          for (int i = 0; i < 40; ++i) s += "\\x1B";
+                          return s;
+                        }() +
+                        "...'"}),
+    [](const auto& p) { return std::string(p.param.name); });
+
 TEST(InputScript, CommentsBlankLinesAndCrLfAreSkipped) {
   const InputScript s = InputScript::parse(
       "# a run\r\n\r\n0 key-down space\r\n   # indented comment\n\t\n2 key-up space\r\n", "s.txt");
