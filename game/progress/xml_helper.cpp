@@ -7,11 +7,12 @@
 #include <cerrno>
 #include <charconv>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <pugixml.hpp>
 #include <system_error>
 #include <utility>
+
+#include "engine/core/text_escape.h"
 
 namespace game::xml_detail {
 namespace {
@@ -20,7 +21,6 @@ static_assert(sizeof(int) == 4, "record properties are 32-bit integers");
 
 /// A progress-sized file is a few hundred bytes; anything this big is not ours.
 constexpr std::size_t kMaxFileBytes = 1 << 20;
-constexpr std::size_t kMaxQuoted = 40;
 
 using Kind = XmlError::Kind;
 
@@ -31,24 +31,6 @@ using Kind = XmlError::Kind;
 [[noreturn]] void failErrno(std::string_view label, std::string_view what, int err,
                             Kind kind = Kind::Write) {
   fail(label, std::string(what) + ": " + std::strerror(err), kind);
-}
-
-/// File text in a message: printable ASCII as is, everything else escaped, long text cut, so a
-/// damaged file still gives one readable log line.
-std::string quoted(std::string_view text) {
-  std::string out = "'";
-  for (std::size_t i = 0; i < text.size() && i < kMaxQuoted; ++i) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    if (c >= 0x20 && c < 0x7f) {
-      out += static_cast<char>(c);
-    } else {
-      char hex[8];
-      std::snprintf(hex, sizeof hex, "\\x%02X", c);
-      out += hex;
-    }
-  }
-  if (text.size() > kMaxQuoted) out += "...";
-  return out + "'";
 }
 
 class StringWriter final : public pugi::xml_writer {
@@ -129,9 +111,9 @@ int parseInt(pugi::xml_node element, std::string_view name, std::string_view lab
   const char* end = digits.data() + digits.size();
   const auto [ptr, ec] = std::from_chars(digits.data(), end, value);
   if (ec == std::errc::result_out_of_range)
-    fail(label, std::string(name) + ": " + quoted(digits) + " does not fit a 32-bit integer");
+    fail(label, std::string(name) + ": " + engine::quote(digits) + " does not fit a 32-bit integer");
   if (ec != std::errc() || ptr != end)
-    fail(label, std::string(name) + ": " + quoted(digits) + " is not a whole number");
+    fail(label, std::string(name) + ": " + engine::quote(digits) + " is not a whole number");
   return value;
 }
 
@@ -266,10 +248,10 @@ void readText(std::string_view bytes, std::string_view label, std::string_view r
   }
   const pugi::xml_node top = rootOf(doc, label);
   if (top.name() != root)
-    fail(label, "root element is " + quoted(top.name()) + ", expected '" + std::string(root) + "'");
+    fail(label, "root element is " + engine::quote(top.name()) + ", expected '" + std::string(root) + "'");
   if (!ownNamespace(top).empty()) {
     fail(label, "root element '" + std::string(root) + "' is in namespace " +
-                    quoted(ownNamespace(top)) + ", expected none");
+                    engine::quote(ownNamespace(top)) + ", expected none");
   }
 
   for (Field& f : fields) {
