@@ -7,6 +7,7 @@
 #include <cctype>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <stdexcept>
 
 #include "engine/core/log.h"
@@ -45,13 +46,36 @@ bool hasFamily(FcPattern* p, const std::string& wanted) {
   return false;
 }
 
+// fontconfig keeps one configuration per process, so the count of its users is per process too.
+// Every FcPattern lives inside one user's scope, so none is left when the last user calls FcFini.
+std::mutex& fontconfigMutex() {
+  static std::mutex m;
+  return m;
+}
+
+int& fontconfigUsers() {
+  static int count = 0;
+  return count;
+}
+
 }  // namespace
+
+FontLibrary::FontconfigUse::FontconfigUse() {
+  const std::lock_guard lock(fontconfigMutex());
+  int& users = fontconfigUsers();
+  if (users == 0 && !FcInit()) throw std::runtime_error("fontconfig: cannot read its configuration");
+  ++users;
+}
+
+FontLibrary::FontconfigUse::~FontconfigUse() {
+  const std::lock_guard lock(fontconfigMutex());
+  if (--fontconfigUsers() == 0) FcFini();
+}
 
 FontLibrary::FontLibrary(std::shared_ptr<Log> diagnostics, std::string defaultPattern)
     : diagnostics_(std::move(diagnostics)), defaultPattern_(std::move(defaultPattern)) {
   if (TTF_Init() != 0) throw std::runtime_error(std::string("SDL_ttf: ") + TTF_GetError());
   try {
-    if (!FcInit()) throw std::runtime_error("fontconfig: cannot read its configuration");
     defaultFile_ = locate(defaultPattern_);
     files_[defaultPattern_] = defaultFile_;
     (void)font(defaultPattern_, 16);
@@ -68,6 +92,7 @@ FontLibrary::~FontLibrary() {
 }
 
 std::string FontLibrary::locate(const std::string& pattern) {
+  const FontconfigUse fontconfig;  // also when no library is open
   PatternPtr wanted(FcNameParse(reinterpret_cast<const FcChar8*>(pattern.c_str())));
   if (!wanted) throw std::runtime_error("font '" + pattern + "': not a fontconfig pattern");
   // The family asked for, before substitution adds the fallbacks.

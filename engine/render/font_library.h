@@ -43,8 +43,19 @@ class FontLibrary final {
   [[nodiscard]] const std::string& defaultPattern() const { return defaultPattern_; }
 
  private:
+  /// Holds fontconfig initialised (FcInit) while any user lives; the last one out calls FcFini,
+  /// so a finished program leaves none of its memory behind.
+  class FontconfigUse {
+   public:
+    FontconfigUse();
+    FontconfigUse(const FontconfigUse&) = delete;
+    FontconfigUse& operator=(const FontconfigUse&) = delete;
+    ~FontconfigUse();
+  };
+
   const std::string& fileFor(const std::string& pattern);
 
+  FontconfigUse fontconfig_;  // first member: it outlasts everything that asks fontconfig
   std::shared_ptr<Log> diagnostics_;
   std::string defaultPattern_;
   std::string defaultFile_;
