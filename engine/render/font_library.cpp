@@ -63,7 +63,8 @@ int& fontconfigUsers() {
 FontLibrary::FontconfigUse::FontconfigUse() {
   const std::lock_guard lock(fontconfigMutex());
   int& users = fontconfigUsers();
-  if (users == 0 && !FcInit()) throw std::runtime_error("fontconfig: cannot read its configuration");
+  if (users == 0 && !FcInit())
+    throw std::runtime_error("fontconfig: cannot read its configuration");
   ++users;
 }
 
@@ -80,7 +81,8 @@ FontLibrary::TtfUse::~TtfUse() { TTF_Quit(); }
 
 void FontLibrary::FontCloser::operator()(TTF_Font* font) const { TTF_CloseFont(font); }
 
-FontLibrary::CloseListener::CloseListener(FontLibrary& fonts, std::function<void(TTF_Font*)> onClose)
+FontLibrary::CloseListener::CloseListener(FontLibrary& fonts,
+                                          std::function<void(TTF_Font*)> onClose)
     : fonts_(fonts), onClose_(std::move(onClose)) {
   fonts_.listeners_.push_back(this);
 }
@@ -146,7 +148,8 @@ TTF_Font* FontLibrary::font(const std::string& pattern, int pixels) {
     it->second.lastUse = ++uses_;
     return it->second.font.get();
   }
-  OpenFont opened{std::unique_ptr<TTF_Font, FontCloser>(TTF_OpenFont(file.c_str(), pixels)), ++uses_};
+  OpenFont opened{std::unique_ptr<TTF_Font, FontCloser>(TTF_OpenFont(file.c_str(), pixels)),
+                  ++uses_};
   if (!opened.font) throw std::runtime_error("font '" + file + "': " + TTF_GetError());
   TTF_Font* f = fonts_.emplace(std::move(key), std::move(opened)).first->second.font.get();
   if (fonts_.size() > kMaxOpenFonts) closeLeastRecentlyUsed();  // never the one just opened
@@ -154,9 +157,10 @@ TTF_Font* FontLibrary::font(const std::string& pattern, int pixels) {
 }
 
 void FontLibrary::closeLeastRecentlyUsed() {
-  const auto oldest = std::min_element(fonts_.begin(), fonts_.end(), [](const auto& a, const auto& b) {
-    return a.second.lastUse < b.second.lastUse;
-  });
+  const auto oldest = std::min_element(fonts_.begin(), fonts_.end(),
+                                       [](const auto& a, const auto& b) {
+                                         return a.second.lastUse < b.second.lastUse;
+                                       });
   for (CloseListener* l : listeners_) l->onClose_(oldest->second.font.get());
   fonts_.erase(oldest);
 }

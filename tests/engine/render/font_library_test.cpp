@@ -43,7 +43,8 @@ TEST_F(FontLibraryCapTest, TheFontInUseStaysOpenWhileOthersComeAndGo) {
 
 TEST_F(FontLibraryCapTest, AClosedFontIsOpenedAnewWhenAskedForAgain) {
   (void)fonts.font("", 40);
-  for (int px = 200; px < 200 + static_cast<int>(FontLibrary::kMaxOpenFonts); ++px) (void)fonts.font("", px);
+  for (int px = 200; px < 200 + static_cast<int>(FontLibrary::kMaxOpenFonts); ++px)
+    (void)fonts.font("", px);
   ASSERT_FALSE(closed.empty());
   TTF_Font* again = fonts.font("", 40);
   ASSERT_NE(again, nullptr);
@@ -55,7 +56,8 @@ TEST(FontLibraryListenerTest, AListenerThatIsGoneHearsNothing) {
   int heard = 0;
   {
     FontLibrary::CloseListener listener(fonts, [&](TTF_Font*) { ++heard; });
-    for (int px = 1; px <= static_cast<int>(FontLibrary::kMaxOpenFonts) + 1; ++px) (void)fonts.font("", px);
+    for (int px = 1; px <= static_cast<int>(FontLibrary::kMaxOpenFonts) + 1; ++px)
+      (void)fonts.font("", px);
   }
   const int before = heard;
   EXPECT_GT(before, 0);

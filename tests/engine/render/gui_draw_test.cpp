@@ -205,7 +205,8 @@ TEST_F(GuiDrawTest, TextDrawnAgainAfterManyOtherSizesIsTheSame) {
   const Image first = draw(list);
   for (int px = 33; px < 33 + 2 * static_cast<int>(FontLibrary::kMaxOpenFonts); ++px) {
     DrawList other;
-    other.commands.push_back(text("Hello", {10, 10, 300, 160}, TextAnchor::UpperLeft, static_cast<float>(px)));
+    other.commands.push_back(
+        text("Hello", {10, 10, 300, 160}, TextAnchor::UpperLeft, static_cast<float>(px)));
     const Box b = changedPixels(draw(other), kBackground);
     ASSERT_NEAR(b.bottom - b.top + 1, 0.73 * px, 0.05 * px + 2) << "cap height at " << px << " px";
   }

@@ -24,7 +24,8 @@ class TextCacheTest : public ::testing::Test {
 
   /// Opens enough other sizes that every font not used since closes.
   void crowdOut(int firstSize) {
-    for (int i = 0; i < static_cast<int>(FontLibrary::kMaxOpenFonts); ++i) (void)fonts.font("", firstSize + i);
+    for (int i = 0; i < static_cast<int>(FontLibrary::kMaxOpenFonts); ++i)
+      (void)fonts.font("", firstSize + i);
   }
 };
 
@@ -54,7 +55,8 @@ TEST_F(TextCacheTest, TextAfterFontsCameAndWentHasTheHeightOfItsOwnFont) {
       int w = 0, h = 0;
       ASSERT_EQ(TTF_SizeUTF8(f, "Hg", &w, &h), 0);
       ASSERT_NE(r.texture, nullptr) << px;
-      ASSERT_EQ(std::make_pair(r.width, r.height), std::make_pair(w, h)) << px << " px, round " << round;
+      ASSERT_EQ(std::make_pair(r.width, r.height), std::make_pair(w, h))
+          << px << " px, round " << round;
       ASSERT_NEAR(r.height, 1.17 * px, 0.05 * px + 2) << px;
     }
     ASSERT_LE(texts.size(), FontLibrary::kMaxOpenFonts);
