@@ -4,6 +4,7 @@
 
 namespace engine {
 
+class Component;
 class Object;
 class Engine;
 
@@ -24,6 +25,9 @@ class ObjectRef {
   ObjectRef(Object* object);  // NOLINT(google-explicit-constructor): a live object is a valid ref
 
   [[nodiscard]] Object* get() const;
+  /// The live object's first component that `matches` accepts; nullptr when none does or the
+  /// object is gone. Lets `Ref<T>` look up a component without seeing the whole `Object`.
+  [[nodiscard]] Component* findComponent(bool (*matches)(const Component&)) const;
   [[nodiscard]] Object* operator->() const { return get(); }
   [[nodiscard]] explicit operator bool() const { return get() != nullptr; }
   [[nodiscard]] ObjectId id() const { return id_; }
@@ -52,5 +56,13 @@ class Ref {
  private:
   ObjectRef object_;
 };
+
+// Defined here, not beside Object, so that every file naming a Ref<T> can instantiate it.
+template <class T>
+T* Ref<T>::get() const {
+  Component* c = object_.findComponent(
+      [](const Component& candidate) { return dynamic_cast<const T*>(&candidate) != nullptr; });
+  return static_cast<T*>(c);
+}
 
 }  // namespace engine

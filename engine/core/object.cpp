@@ -120,4 +120,12 @@ ObjectRef::ObjectRef(Object* object) {
 
 Object* ObjectRef::get() const { return engine_ ? engine_->resolve(id_) : nullptr; }
 
+Component* ObjectRef::findComponent(bool (*matches)(const Component&)) const {
+  const Object* o = get();
+  if (!o) return nullptr;
+  for (const auto& c : o->components())
+    if (matches(*c)) return c.get();
+  return nullptr;
+}
+
 }  // namespace engine

@@ -98,10 +98,4 @@ class Object {
   std::vector<std::unique_ptr<Component>> components_;
 };
 
-template <class T>
-T* Ref<T>::get() const {
-  Object* o = object_.get();
-  return o ? o->getComponent<T>() : nullptr;
-}
-
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include <cctype>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <stdexcept>
 
 #include "engine/core/log.h"
@@ -45,29 +46,60 @@ bool hasFamily(FcPattern* p, const std::string& wanted) {
   return false;
 }
 
+// fontconfig keeps one configuration per process, so the count of its users is per process too.
+// Every FcPattern lives inside one user's scope, so none is left when the last user calls FcFini.
+std::mutex& fontconfigMutex() {
+  static std::mutex m;
+  return m;
+}
+
+int& fontconfigUsers() {
+  static int count = 0;
+  return count;
+}
+
 }  // namespace
+
+FontLibrary::FontconfigUse::FontconfigUse() {
+  const std::lock_guard lock(fontconfigMutex());
+  int& users = fontconfigUsers();
+  if (users == 0 && !FcInit())
+    throw std::runtime_error("fontconfig: cannot read its configuration");
+  ++users;
+}
+
+FontLibrary::FontconfigUse::~FontconfigUse() {
+  const std::lock_guard lock(fontconfigMutex());
+  if (--fontconfigUsers() == 0) FcFini();
+}
+
+FontLibrary::TtfUse::TtfUse() {
+  if (TTF_Init() != 0) throw std::runtime_error(std::string("SDL_ttf: ") + TTF_GetError());
+}
+
+FontLibrary::TtfUse::~TtfUse() { TTF_Quit(); }
+
+void FontLibrary::FontCloser::operator()(TTF_Font* font) const { TTF_CloseFont(font); }
+
+FontLibrary::CloseListener::CloseListener(FontLibrary& fonts,
+                                          std::function<void(TTF_Font*)> onClose)
+    : fonts_(fonts), onClose_(std::move(onClose)) {
+  fonts_.listeners_.push_back(this);
+}
+
+FontLibrary::CloseListener::~CloseListener() { std::erase(fonts_.listeners_, this); }
 
 FontLibrary::FontLibrary(std::shared_ptr<Log> diagnostics, std::string defaultPattern)
     : diagnostics_(std::move(diagnostics)), defaultPattern_(std::move(defaultPattern)) {
-  if (TTF_Init() != 0) throw std::runtime_error(std::string("SDL_ttf: ") + TTF_GetError());
-  try {
-    if (!FcInit()) throw std::runtime_error("fontconfig: cannot read its configuration");
-    defaultFile_ = locate(defaultPattern_);
-    files_[defaultPattern_] = defaultFile_;
-    (void)font(defaultPattern_, 16);
-  } catch (...) {
-    for (auto& [key, f] : fonts_) TTF_CloseFont(f);
-    TTF_Quit();
-    throw;
-  }
+  defaultFile_ = locate(defaultPattern_);
+  files_[defaultPattern_] = defaultFile_;
+  (void)font(defaultPattern_, 16);
 }
 
-FontLibrary::~FontLibrary() {
-  for (auto& [key, f] : fonts_) TTF_CloseFont(f);
-  TTF_Quit();
-}
+FontLibrary::~FontLibrary() = default;
 
 std::string FontLibrary::locate(const std::string& pattern) {
+  const FontconfigUse fontconfig;  // also when no library is open
   PatternPtr wanted(FcNameParse(reinterpret_cast<const FcChar8*>(pattern.c_str())));
   if (!wanted) throw std::runtime_error("font '" + pattern + "': not a fontconfig pattern");
   // The family asked for, before substitution adds the fallbacks.
@@ -112,11 +144,25 @@ TTF_Font* FontLibrary::font(const std::string& pattern, int pixels) {
   pixels = std::clamp(pixels, 1, kMaxPixels);
   const std::string& file = fileFor(pattern);
   auto key = std::make_pair(file, pixels);
-  if (const auto it = fonts_.find(key); it != fonts_.end()) return it->second;
-  TTF_Font* f = TTF_OpenFont(file.c_str(), pixels);
-  if (!f) throw std::runtime_error("font '" + file + "': " + TTF_GetError());
-  fonts_.emplace(std::move(key), f);
+  if (const auto it = fonts_.find(key); it != fonts_.end()) {
+    it->second.lastUse = ++uses_;
+    return it->second.font.get();
+  }
+  OpenFont opened{std::unique_ptr<TTF_Font, FontCloser>(TTF_OpenFont(file.c_str(), pixels)),
+                  ++uses_};
+  if (!opened.font) throw std::runtime_error("font '" + file + "': " + TTF_GetError());
+  TTF_Font* f = fonts_.emplace(std::move(key), std::move(opened)).first->second.font.get();
+  if (fonts_.size() > kMaxOpenFonts) closeLeastRecentlyUsed();  // never the one just opened
   return f;
+}
+
+void FontLibrary::closeLeastRecentlyUsed() {
+  const auto oldest = std::min_element(fonts_.begin(), fonts_.end(),
+                                       [](const auto& a, const auto& b) {
+                                         return a.second.lastUse < b.second.lastUse;
+                                       });
+  for (CloseListener* l : listeners_) l->onClose_(oldest->second.font.get());
+  fonts_.erase(oldest);
 }
 
 Vec2 FontLibrary::measure(std::string_view text, const std::string& pattern, int pixels) {

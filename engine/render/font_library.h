@@ -1,10 +1,14 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "engine/core/math.h"
 
@@ -16,10 +20,31 @@ class Log;
 
 /// Fonts found through fontconfig and opened with SDL_ttf, one per file and pixel size. Shared
 /// by the renderer and the GUI's text measure.
+///
+/// Sizes follow the window, so a window dragged taller asks for a new size nearly every frame:
+/// at most kMaxOpenFonts stay open, and beyond that the least recently used one closes. Sizes are
+/// kept exact rather than rounded, so steady text is drawn sharp at the size asked for.
 class FontLibrary final {
  public:
   static constexpr const char* kDefaultPattern = "DejaVu Sans:style=Bold";
   static constexpr int kMaxPixels = 1024;
+  /// A frame uses a handful (two patterns at a few sizes, drawn and measured); this leaves room.
+  static constexpr std::size_t kMaxOpenFonts = 16;
+
+  /// Hears of each font just before the library closes it, for as long as the listener lives;
+  /// the library must outlive it. Whoever keeps something made with a font drops it here.
+  class CloseListener {
+   public:
+    CloseListener(FontLibrary& fonts, std::function<void(TTF_Font*)> onClose);
+    CloseListener(const CloseListener&) = delete;
+    CloseListener& operator=(const CloseListener&) = delete;
+    ~CloseListener();
+
+   private:
+    friend class FontLibrary;
+    FontLibrary& fonts_;
+    std::function<void(TTF_Font*)> onClose_;
+  };
 
   /// Looks the default font up at once, so a machine without it fails here with one clear
   /// message (std::runtime_error) instead of drawing nothing later.
@@ -36,20 +61,52 @@ class FontLibrary final {
 
   /// The font at a letter size in pixels (clamped to 1..kMaxPixels). An empty pattern means the
   /// default; a pattern that finds no font logs one line and falls back to the default.
+  /// The font may close at the next call of font() or measure(): use it before then.
   [[nodiscard]] TTF_Font* font(const std::string& pattern, int pixels);
   /// Size in pixels of the text drawn unwrapped: the widest line by the height of all lines.
   [[nodiscard]] Vec2 measure(std::string_view text, const std::string& pattern, int pixels);
 
   [[nodiscard]] const std::string& defaultPattern() const { return defaultPattern_; }
+  [[nodiscard]] std::size_t openFonts() const { return fonts_.size(); }
 
  private:
-  const std::string& fileFor(const std::string& pattern);
+  /// Holds fontconfig initialised (FcInit) while any user lives; the last one out calls FcFini,
+  /// so a finished program leaves none of its memory behind.
+  class FontconfigUse {
+   public:
+    FontconfigUse();
+    FontconfigUse(const FontconfigUse&) = delete;
+    FontconfigUse& operator=(const FontconfigUse&) = delete;
+    ~FontconfigUse();
+  };
+  /// TTF_Init for its lifetime (SDL_ttf counts them).
+  class TtfUse {
+   public:
+    TtfUse();
+    TtfUse(const TtfUse&) = delete;
+    TtfUse& operator=(const TtfUse&) = delete;
+    ~TtfUse();
+  };
+  struct FontCloser {
+    void operator()(TTF_Font* font) const;
+  };
+  struct OpenFont {
+    std::unique_ptr<TTF_Font, FontCloser> font;
+    std::uint64_t lastUse = 0;
+  };
 
+  const std::string& fileFor(const std::string& pattern);
+  void closeLeastRecentlyUsed();
+
+  FontconfigUse fontconfig_;  // first: it outlasts everything that asks fontconfig,
+  TtfUse ttf_;                // and this every font
   std::shared_ptr<Log> diagnostics_;
   std::string defaultPattern_;
   std::string defaultFile_;
   std::map<std::string, std::string, std::less<>> files_;  // pattern -> file
-  std::map<std::pair<std::string, int>, TTF_Font*> fonts_;  // closed in the destructor
+  std::map<std::pair<std::string, int>, OpenFont> fonts_;  // (file, pixels)
+  std::uint64_t uses_ = 0;
+  std::vector<CloseListener*> listeners_;
 };
 
 }  // namespace engine

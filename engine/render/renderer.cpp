@@ -148,7 +148,7 @@ void Renderer::releaseDevice() {
 void Renderer::init() {
   SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
   textures_ = std::make_unique<TextureCache>(sdl_, *diagnostics_);
-  texts_ = std::make_unique<TextCache>(sdl_);
+  texts_ = std::make_unique<TextCache>(sdl_, *fonts_);
   particles_ = engine_.module<ParticleSystem>();
   if (!particles_) particles_ = &engine_.addModule(std::make_unique<ParticleSystem>(engine_));
   if (Gui* gui = engine_.module<Gui>()) installTextMeasure(*gui);

@@ -5,7 +5,14 @@
 
 namespace engine {
 
+TextCache::TextCache(SDL_Renderer* renderer, FontLibrary& fonts)
+    : renderer_(renderer), fontsClosing_(fonts, [this](TTF_Font* font) { forget(font); }) {}
+
 TextCache::~TextCache() = default;
+
+void TextCache::forget(TTF_Font* font) {
+  std::erase_if(entries_, [&](const auto& kv) { return std::get<TTF_Font*>(kv.first) == font; });
+}
 
 TextCache::Raster TextCache::get(TTF_Font* font, const std::string& text, int wrapWidth, Align align) {
   if (!font || text.empty()) return {};

@@ -4,6 +4,7 @@
 #include <string>
 #include <tuple>
 
+#include "engine/render/font_library.h"
 #include "engine/render/sdl_ptr.h"
 
 typedef struct _TTF_Font TTF_Font;  // NOLINT(modernize-use-using): SDL_ttf's own declaration
@@ -12,7 +13,9 @@ namespace engine {
 
 /// Text rendered with SDL_ttf into white textures, cached by font, text, wrap width and line
 /// alignment. Colour comes from the texture's colour modulation when drawn, which gives the
-/// same pixels as rendering in that colour and keeps one texture per text.
+/// same pixels as rendering in that colour and keeps one texture per text. A font's texts go
+/// when the font library closes the font, so no entry outlives its font (and a font opened
+/// later at the same address never meets them).
 class TextCache final {
  public:
   enum class Align { Left, Center, Right };  ///< lines of wrapped text within their block
@@ -24,7 +27,8 @@ class TextCache final {
 
   static constexpr long kKeepFrames = 120;  ///< unused texts go after this many frames
 
-  explicit TextCache(SDL_Renderer* renderer) : renderer_(renderer) {}
+  /// `fonts` hands out the fonts drawn with and must outlive the cache.
+  TextCache(SDL_Renderer* renderer, FontLibrary& fonts);
   TextCache(const TextCache&) = delete;
   TextCache& operator=(const TextCache&) = delete;
   ~TextCache();
@@ -45,9 +49,12 @@ class TextCache final {
     long lastUsed = 0;
   };
 
+  void forget(TTF_Font* font);
+
   SDL_Renderer* renderer_;
   std::map<Key, Entry, std::less<>> entries_;
   long frame_ = 0;
+  FontLibrary::CloseListener fontsClosing_;
 };
 
 }  // namespace engine

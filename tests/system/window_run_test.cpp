@@ -41,7 +41,8 @@ class WindowRun : public ::testing::Test {
 };
 
 TEST_F(WindowRun, OpensAndClosesOnTheDisplay) {
-  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY (start Xvfb to run this)";
+  const char* display = std::getenv("DISPLAY");
+  if (!display || !*display) GTEST_SKIP() << "no DISPLAY (start Xvfb to run this)";
   expectRanAndClosed(run({{"SDL_VIDEODRIVER", std::nullopt}, {"SDL_AUDIODRIVER", "dummy"}}));
 }
 

@@ -198,6 +198,21 @@ TEST_F(GuiDrawTest, UnknownFontLogsOnceAndDrawsWithTheDefault) {
   EXPECT_NE(lines[0].find("No Such Candy Font"), std::string::npos);
 }
 
+// A window dragged taller asks for a new size every frame, so fonts close and open meanwhile.
+TEST_F(GuiDrawTest, TextDrawnAgainAfterManyOtherSizesIsTheSame) {
+  DrawList list;
+  list.commands.push_back(text("Hello", {10, 10, 300, 100}, TextAnchor::UpperLeft, 32));
+  const Image first = draw(list);
+  for (int px = 33; px < 33 + 2 * static_cast<int>(FontLibrary::kMaxOpenFonts); ++px) {
+    DrawList other;
+    other.commands.push_back(
+        text("Hello", {10, 10, 300, 160}, TextAnchor::UpperLeft, static_cast<float>(px)));
+    const Box b = changedPixels(draw(other), kBackground);
+    ASSERT_NEAR(b.bottom - b.top + 1, 0.73 * px, 0.05 * px + 2) << "cap height at " << px << " px";
+  }
+  EXPECT_TRUE(draw(list).pixels == first.pixels);
+}
+
 // --- measuring --------------------------------------------------------------------------------
 
 TEST_F(GuiDrawTest, MeasureUsesTheRealFontInReferenceUnits) {
