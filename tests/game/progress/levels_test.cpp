@@ -584,6 +584,11 @@ TEST_F(LevelsTest, AFullDiskFailsTheSaveAndKeepsTheStoredFile) {
 // A file that could not be read just now may hold the player's record: it is not kept aside as
 // damaged, and nothing is written over it.
 TEST_F(LevelsTest, AFileThatCannotBeReadJustNowIsNeverWrittenOver) {
+#if defined(__SANITIZE_ADDRESS__)
+  // The sanitizer runtime opens files of its own while it checks a throw; with one descriptor
+  // left it reports nonsense instead.
+  GTEST_SKIP() << "needs every descriptor but one taken, which the sanitizer runtime cannot bear";
+#endif
   write(file(), progressFile(30, 300));
   const int code = inChild([&] {
     // One descriptor left: the save's lock takes it and the read of the stored file finds none.
