@@ -11,6 +11,7 @@ using testing_support::makeTempDir;
 using testing_support::readFile;
 using testing_support::runGame;
 using testing_support::writeFile;
+using testing_support::writeQuickLevel;
 
 // The outcome panels' buttons, in pixels of the 1920x1080 headless screen.
 constexpr const char* kWinNext = "960 910";
@@ -39,15 +40,8 @@ class Outcome : public ::testing::Test {
 };
 
 TEST_F(Outcome, AWonFirstLevelUnlocksTheSecondAndNextGoesThere) {
-  // A short first level: one sweet right below the cannon, worth the whole target.
   const std::string level = dir + "/Level1.json";
-  writeFile(level, R"({"include": ["include/level_common"], "objects": [
-      {"name": "Sweet", "tag": "Candy", "position": [0, 0.5],
-       "components": [{"type": "Cube", "AddPoints": 10, "Weights": 3}, {"type": "BoxCollider"},
-                      {"type": "AudioSource"}]},
-      {"name": "Spare", "tag": "Candy", "position": [12, -6], "components": [{"type": "Cube"}]}],
-    "overrides": [{"object": "Cannon", "component": "RotateCannon",
-                   "fields": {"LevelTime": 3, "LevelMinScore": 10}}]})");
+  writeQuickLevel(level);
   const auto j = run({"--scene-file", level, "--frames", "900"},
                      "500 key-down space\n560 key-up space\n" + click(820, kWinNext));
   EXPECT_EQ(last.out, "Level2\nLevel3\n") << "each level logs the name of the next at its start";

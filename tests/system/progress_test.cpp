@@ -24,6 +24,7 @@ using testing_support::readFile;
 using testing_support::runGame;
 using testing_support::startGame;
 using testing_support::writeFile;
+using testing_support::writeQuickLevel;
 
 std::string progressFile(int level, int best) {
   return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
@@ -194,17 +195,6 @@ TEST(TwoCopies, WinningAtOnceKeepsTheHigherLevel) {
 }
 
 // --- saves that fail ---------------------------------------------------------------------------
-
-/// A first level won in a few seconds: one sweet below the cannon worth the whole target.
-void writeQuickLevel(const std::string& path) {
-  writeFile(path, R"({"include": ["include/level_common"], "objects": [
-      {"name": "Sweet", "tag": "Candy", "position": [0, 0.5],
-       "components": [{"type": "Cube", "AddPoints": 10, "Weights": 3}, {"type": "BoxCollider"},
-                      {"type": "AudioSource"}]},
-      {"name": "Spare", "tag": "Candy", "position": [12, -6], "components": [{"type": "Cube"}]}],
-    "overrides": [{"object": "Cannon", "component": "RotateCannon",
-                   "fields": {"LevelTime": 3, "LevelMinScore": 10}}]})");
-}
 
 struct FailingFolder {
   const char* name;

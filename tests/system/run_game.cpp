@@ -106,4 +106,14 @@ RunResult runGame(const std::vector<std::string>& args, const std::vector<EnvCha
   return startGame(args, env).wait();
 }
 
+void writeQuickLevel(const std::string& path) {
+  writeFile(path, R"({"include": ["include/level_common"], "objects": [
+      {"name": "Sweet", "tag": "Candy", "position": [0, 0.5],
+       "components": [{"type": "Cube", "AddPoints": 10, "Weights": 3}, {"type": "BoxCollider"},
+                      {"type": "AudioSource"}]},
+      {"name": "Spare", "tag": "Candy", "position": [12, -6], "components": [{"type": "Cube"}]}],
+    "overrides": [{"object": "Cannon", "component": "RotateCannon",
+                   "fields": {"LevelTime": 3, "LevelMinScore": 10}}]})");
+}
+
 }  // namespace testing_support

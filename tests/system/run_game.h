@@ -50,6 +50,9 @@ std::pair<int, int> pngSize(const std::string& path);
 /// Reads a whole file ("" when it does not exist).
 std::string readFile(const std::string& path);
 void writeFile(const std::string& path, const std::string& text);
+/// Writes a first level won in a few seconds: one sweet right below the cannon worth the whole
+/// target (10 points in 3 s), and a spare block far off so the level does not end early.
+void writeQuickLevel(const std::string& path);
 /// A fresh empty folder under the system's temporary folder.
 std::string makeTempDir();
 

@@ -13,6 +13,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "tests/support/temp_folder.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -21,18 +23,11 @@ using namespace std::chrono_literals;
 
 class FileLockTest : public testing::Test {
  protected:
-  FileLockTest() {
-    std::string pattern = (fs::temp_directory_path() / "file_lock_test.XXXXXX").string();
-    folder_ = ::mkdtemp(pattern.data());
-  }
-  ~FileLockTest() override {
-    std::error_code ec;
-    fs::remove_all(folder_, ec);
-  }
   [[nodiscard]] std::string file() const { return folder_ + "/levels.xml"; }
 
  private:
-  std::string folder_;
+  testing_support::TempFolder temp_{"file_lock_test"};
+  const std::string& folder_ = temp_.path();
 };
 
 // Another process holds the lock: this one waits, gives up with a message naming the lock, and

@@ -12,20 +12,14 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/temp_folder.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
 class KeepAsideTest : public testing::Test {
  protected:
-  KeepAsideTest() {
-    std::string pattern = (fs::temp_directory_path() / "keep_aside_test.XXXXXX").string();
-    folder_ = ::mkdtemp(pattern.data());
-  }
-  ~KeepAsideTest() override {
-    std::error_code ec;
-    fs::remove_all(folder_, ec);
-  }
   [[nodiscard]] std::string file() const { return folder_ + "/levels.xml"; }
   [[nodiscard]] std::string folder() const { return folder_; }
   [[nodiscard]] static std::string read(const std::string& path) {
@@ -50,7 +44,8 @@ class KeepAsideTest : public testing::Test {
   }
 
  private:
-  std::string folder_;
+  testing_support::TempFolder temp_{"keep_aside_test"};
+  const std::string& folder_ = temp_.path();
 };
 
 // The first damage keeps the plain name; later ones are stamped; beyond three copies the oldest

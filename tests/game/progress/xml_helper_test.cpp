@@ -21,6 +21,8 @@
 
 #include "game/progress/xml_data.h"
 
+#include "tests/support/temp_folder.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -75,14 +77,6 @@ TEST(XmlHelperTextTest, AnotherRecordsFileIsRefused) {
 
 class XmlHelperFileTest : public testing::Test {
  protected:
-  XmlHelperFileTest() {
-    std::string pattern = (fs::temp_directory_path() / "xml_helper_test.XXXXXX").string();
-    folder_ = ::mkdtemp(pattern.data());
-  }
-  ~XmlHelperFileTest() override {
-    std::error_code ec;
-    fs::remove_all(folder_, ec);
-  }
   [[nodiscard]] std::string file() const { return folder_ + "/levels.xml"; }
   [[nodiscard]] std::string read() const {
     std::ifstream in(file(), std::ios::binary);
@@ -96,7 +90,8 @@ class XmlHelperFileTest : public testing::Test {
   }
 
  private:
-  std::string folder_;
+  testing_support::TempFolder temp_{"xml_helper_test"};
+  const std::string& folder_ = temp_.path();
 };
 
 TEST_F(XmlHelperFileTest, AMissingFileIsAnErrorNamingIt) {
