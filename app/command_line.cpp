@@ -1,10 +1,15 @@
 #include "app/command_line.h"
 
+#include <fmt/format.h>
+
 #include <charconv>
 #include <cmath>
 
 namespace app {
 namespace {
+
+constexpr int kMinSide = 16;
+constexpr int kMaxSide = 16384;
 
 template <class T>
 T parseNumber(const std::string& flag, const std::string& text, T min, T max) {
@@ -14,7 +19,7 @@ T parseNumber(const std::string& flag, const std::string& text, T min, T max) {
   if (ec != std::errc() || ptr != end || text.empty())
     throw UsageError(flag + ": '" + text + "' is not a number");
   if (value < min || value > max)
-    throw UsageError(flag + ": " + text + " is out of range");
+    throw UsageError(fmt::format("{}: {} is out of range ({} to {})", flag, text, min, max));
   return value;
 }
 
@@ -72,9 +77,16 @@ Options parseCommandLine(const std::vector<std::string>& args) {
     } else if (flag == "--size") {
       const std::string& v = value();
       const auto x = v.find('x');
-      if (x == std::string::npos) throw UsageError("--size: expected WxH, got '" + v + "'");
-      o.width = parseNumber<int>(flag, v.substr(0, x), 16, 16384);
-      o.height = parseNumber<int>(flag, v.substr(x + 1), 16, 16384);
+      try {
+        if (x == std::string::npos) throw UsageError("");
+        o.width = parseNumber<int>(flag, v.substr(0, x), kMinSide, kMaxSide);
+        o.height = parseNumber<int>(flag, v.substr(x + 1), kMinSide, kMaxSide);
+      } catch (const UsageError&) {
+        throw UsageError(fmt::format(
+            "--size: expected WxH, width and height whole numbers from {} to {} (e.g. 1280x720), "
+            "got '{}'",
+            kMinSide, kMaxSide, v));
+      }
     } else if (flag == "--seed") {
       o.seed = parseNumber<std::uint64_t>(flag, value(), 0, UINT64_MAX);
     } else if (flag == "--data-dir") {
