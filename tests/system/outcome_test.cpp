@@ -44,7 +44,9 @@ TEST_F(Outcome, AWonFirstLevelUnlocksTheSecondAndNextGoesThere) {
   writeQuickLevel(level);
   const auto j = run({"--scene-file", level, "--frames", "900"},
                      "500 key-down space\n560 key-up space\n" + click(820, kWinNext));
-  EXPECT_EQ(last.out, "Level2\nLevel3\n") << "each level logs the name of the next at its start";
+  EXPECT_EQ(last.out, "Level2\n3\nLevel3\n")
+      << "each level logs the name of the next at its start, the win panel's key navigation "
+         "the number of its buttons when it shows";
   EXPECT_EQ(j["scene"], "Level2");
   EXPECT_EQ(j["maxAllowLevel"], 2);
   EXPECT_EQ(j["bestScore"], 10);
