@@ -35,12 +35,18 @@ void ArrowDetect::start() {
   gridOk = gridFits(static_cast<int>(Buttons.size()), countColumns, countRows);
   if (!gridOk) throw std::runtime_error(kGridMismatch);
   if (Buttons.empty()) return;
-  if (StartSelection >= static_cast<int>(Buttons.size()))
-    throw std::runtime_error("ArrowDetect on '" + object().name() + "': StartSelection " +
-                             std::to_string(StartSelection) + " is past its " +
-                             std::to_string(Buttons.size()) + " buttons");
+  const int asked = StartSelection;
+  // Past the end, the group still works from its first button; the failure is logged.
+  if (asked >= static_cast<int>(Buttons.size())) {
+    StartSelection = 0;
+    selectStart();
+  }
   selectButton = Buttons[static_cast<std::size_t>(StartSelection)];
   if (engine::Button* b = selectButton.get()) b->setHighlighted(true);
+  if (asked != StartSelection)
+    throw std::runtime_error("ArrowDetect on '" + object().name() + "': StartSelection " +
+                             std::to_string(asked) + " is past its " +
+                             std::to_string(Buttons.size()) + " buttons");
 }
 
 ArrowDetect::Cell ArrowDetect::wrap(int row, int column, int rows, int columns) {

@@ -7,8 +7,8 @@ namespace game {
 
 bool KeyGate::backDown(const engine::Input& input) {
   using engine::Key;
-  for (const Key k : {Key::Escape, Key::Backspace, Key::AcBack, Key::JoystickButton1,
-                      Key::JoystickButton6})
+  for (const Key k :
+       {Key::Escape, Key::Backspace, Key::AcBack, Key::JoystickButton1, Key::JoystickButton6})
     if (input.getKeyDown(k)) return true;
   return false;
 }
