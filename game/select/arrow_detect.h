@@ -56,12 +56,13 @@ class ArrowDetect final : public engine::Behaviour {
   [[nodiscard]] engine::Button* selectedButton() const { return selectButton.get(); }
 
  private:
+  /// Row and column of `StartSelection`.
+  void selectStart();
+
   int selectIndexRow = 0;
   int selectIndexColumn = 0;
   ButtonRef selectButton;
   ButtonRef prevButton;
-  void selectStart();
-
   bool isPressed = false;
   KeyGate keys;
   bool gridOk = false;  // navigation stays off after a failed check
