@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/engine.h"
+#include "engine/core/object.h"
 #include "engine/input/input.h"
 #include "engine/input/keys.h"
 #include "engine/widgets/button.h"
@@ -12,10 +13,17 @@
 namespace game {
 
 void ArrowDetect::onEnable() {
-  // A group shown again starts at its first button; the highlight follows next frame.
+  // A group shown again starts at its start button; the highlight follows next frame.
   prevButton = ButtonRef();
-  selectIndexRow = 0;
-  selectIndexColumn = 0;
+  selectStart();
+  keys.shown(engine().time().frameCount, FreshPressOnly);
+  if (FreshPressOnly) isPressed = true;  // a direction held as the group shows waits for rest
+}
+
+void ArrowDetect::selectStart() {
+  // Before the grid check the column count may still be 0: then the first cell.
+  selectIndexRow = countColumns > 0 ? StartSelection / countColumns : 0;
+  selectIndexColumn = countColumns > 0 ? StartSelection % countColumns : 0;
 }
 
 bool ArrowDetect::gridFits(int buttonCount, int columns, int rows) {
@@ -27,8 +35,18 @@ void ArrowDetect::start() {
   gridOk = gridFits(static_cast<int>(Buttons.size()), countColumns, countRows);
   if (!gridOk) throw std::runtime_error(kGridMismatch);
   if (Buttons.empty()) return;
-  selectButton = Buttons.front();
+  const int asked = StartSelection;
+  // Past the end, the group still works from its first button; the failure is logged.
+  if (asked >= static_cast<int>(Buttons.size())) {
+    StartSelection = 0;
+    selectStart();
+  }
+  selectButton = Buttons[static_cast<std::size_t>(StartSelection)];
   if (engine::Button* b = selectButton.get()) b->setHighlighted(true);
+  if (asked != StartSelection)
+    throw std::runtime_error("ArrowDetect on '" + object().name() + "': StartSelection " +
+                             std::to_string(asked) + " is past its " +
+                             std::to_string(Buttons.size()) + " buttons");
 }
 
 ArrowDetect::Cell ArrowDetect::wrap(int row, int column, int rows, int columns) {
@@ -53,8 +71,18 @@ ArrowDetect::Cell ArrowDetect::wrap(int row, int column, int rows, int columns) 
 
 void ArrowDetect::update() {
   const engine::Input& input = engine().input();
+  const long frame = engine().time().frameCount;
   LevelsButtons::stepDirection(input, isPressed, selectIndexRow, selectIndexColumn);
-  if (input.getKeyDown(engine::Key::Backspace)) engine().loadScene("Menu");
+  if (keys.takesKeyDowns(frame)) {
+    if (BackButton.object().unset()) {
+      if (input.getKeyDown(engine::Key::Backspace)) engine().loadScene("Menu");
+    } else if (KeyGate::backDown(input)) {
+      // The back button's action is the frame's only one: a "Submit" let go at the same
+      // moment presses nothing.
+      LevelsButtons::press(BackButton);
+      return;
+    }
+  }
   if (!gridOk) return;
   const Cell cell = wrap(selectIndexRow, selectIndexColumn, countRows, countColumns);
   selectIndexRow = cell.row;
@@ -65,7 +93,7 @@ void ArrowDetect::update() {
                      ? Buttons[static_cast<std::size_t>(index)]
                      : ButtonRef();
   LevelsButtons::refreshHighlight(Buttons, selectButton, prevButton);
-  LevelsButtons::submit(input, selectButton);
+  if (keys.submitReleased(input, frame)) LevelsButtons::press(selectButton);
 }
 
 }  // namespace game

@@ -4,6 +4,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
+#include "game/select/key_gate.h"
 
 namespace engine {
 class Button;
@@ -13,7 +14,8 @@ namespace game {
 
 /// Drives an authored grid of widget buttons with arrow keys, a d-pad or a TV remote: a
 /// direction moves the highlight (wrapping column-wise at the edges), releasing "Submit"
-/// presses the highlighted button, Backspace goes back to "Menu".
+/// presses the highlighted button, Backspace goes back to "Menu" (or, with a `BackButton`,
+/// every back key presses that button instead).
 class ArrowDetect final : public engine::Behaviour {
  public:
   using ButtonRef = engine::Ref<engine::Button>;
@@ -22,12 +24,20 @@ class ArrowDetect final : public engine::Behaviour {
   std::vector<ButtonRef> Buttons;
   int countColumns = 0;
   int countRows = 0;
+  /// The entry selected when the group shows.
+  int StartSelection = 0;
+  /// Set: the back keys (KeyGate::backDown) press it, and Backspace no longer loads "Menu".
+  ButtonRef BackButton;
+  /// Keys already down when the group shows do nothing on it (see KeyGate): a held direction
+  /// waits until both axes rest, a held "Submit" presses nothing.
+  bool FreshPressOnly = false;
 
   /// The message of a failed grid check.
   static constexpr const char* kGridMismatch = "nesedi pocet riadkov a stlpcov";
 
   void onEnable() override;
-  /// Logs the number of buttons and checks the grid; a failed check throws.
+  /// Logs the number of buttons and checks the grid (and the start selection); a failed check
+  /// throws.
   void start() override;
   void update() override;
 
@@ -46,11 +56,15 @@ class ArrowDetect final : public engine::Behaviour {
   [[nodiscard]] engine::Button* selectedButton() const { return selectButton.get(); }
 
  private:
+  /// Row and column of `StartSelection`.
+  void selectStart();
+
   int selectIndexRow = 0;
   int selectIndexColumn = 0;
   ButtonRef selectButton;
   ButtonRef prevButton;
   bool isPressed = false;
+  KeyGate keys;
   bool gridOk = false;  // navigation stays off after a failed check
 };
 

@@ -18,6 +18,8 @@ void LevelsButtons::onEnable() {
   prevButton = ButtonRef();
   selectIndexRow = 0;
   selectIndexColumn = 0;
+  keys.shown(engine().time().frameCount, FreshPressOnly);
+  if (FreshPressOnly) isPressed = true;  // a direction held as the page shows waits for rest
 }
 
 void LevelsButtons::start() { buildGrid(); }
@@ -64,7 +66,12 @@ LevelsButtons::Cell LevelsButtons::wrap(int row, int column, int staticCount) {
 
 void LevelsButtons::update() {
   const engine::Input& input = engine().input();
+  const long frame = engine().time().frameCount;
   logKeys();
+  if (!BackButton.object().unset() && keys.takesKeyDowns(frame) && KeyGate::backDown(input)) {
+    press(BackButton);  // the page's way back is the frame's only action
+    return;
+  }
   stepDirection(input, isPressed, selectIndexRow, selectIndexColumn);
   const Cell cell = wrap(selectIndexRow, selectIndexColumn, static_cast<int>(ButtonsStatic.size()));
   selectIndexRow = cell.row;
@@ -73,7 +80,7 @@ void LevelsButtons::update() {
   if (selectIndex >= static_cast<int>(Buttons.size())) return;  // the grid was never built
   selectButton = Buttons[static_cast<std::size_t>(selectIndex)];
   refreshHighlight(Buttons, selectButton, prevButton);
-  submit(input, selectButton);
+  if (keys.submitReleased(input, frame)) press(selectButton);
 }
 
 void LevelsButtons::logKeys() {
@@ -121,9 +128,8 @@ void LevelsButtons::refreshHighlight(const std::vector<ButtonRef>& buttons,
   }
 }
 
-void LevelsButtons::submit(const engine::Input& input, const ButtonRef& selected) {
-  if (!input.getButtonUp("Submit")) return;
-  if (engine::Object* o = selected.object().get()) o->sendMessage(engine::Button::kClickMessage);
+void LevelsButtons::press(const ButtonRef& button) {
+  if (engine::Object* o = button.object().get()) o->sendMessage(engine::Button::kClickMessage);
 }
 
 }  // namespace game

@@ -6,6 +6,7 @@
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/core/scene.h"
+#include "game/select/key_gate.h"
 
 namespace engine {
 class Button;
@@ -17,7 +18,7 @@ namespace game {
 /// The level-select grid of the panel menu: fifteen level buttons copied from a template (three
 /// rows of five), locked beyond the player's progress, and a last row of authored buttons. Arrow
 /// keys, a d-pad or a remote move a highlight over it; releasing "Submit" presses the
-/// highlighted button.
+/// highlighted button; with a `BackButton`, the back keys press that one.
 ///
 /// The grid stepping here (press latch, highlight, submit) is shared with ArrowDetect.
 class LevelsButtons final : public engine::Behaviour {
@@ -30,6 +31,10 @@ class LevelsButtons final : public engine::Behaviour {
   std::vector<ButtonRef> ButtonsStatic;
   /// The level before the first button: the grid shows startIndex + 1 .. startIndex + 15.
   int startIndex = 0;
+  /// Set: the back keys (KeyGate::backDown) press it.
+  ButtonRef BackButton;
+  /// Keys already down when the page shows do nothing on it (see KeyGate).
+  bool FreshPressOnly = false;
 
   static constexpr int kColumns = 5;
   static constexpr int kRows = 4;  ///< the static row included
@@ -60,8 +65,8 @@ class LevelsButtons final : public engine::Behaviour {
   /// entry of `buttons` goes dark.
   static void refreshHighlight(const std::vector<ButtonRef>& buttons, const ButtonRef& selected,
                                ButtonRef& prev);
-  /// The submit part: releasing "Submit" sends the click message to the selected button.
-  static void submit(const engine::Input& input, const ButtonRef& selected);
+  /// The submit part, once "Submit" was released: sends the click message to `button`.
+  static void press(const ButtonRef& button);
 
  private:
   void buildGrid();
@@ -77,6 +82,7 @@ class LevelsButtons final : public engine::Behaviour {
   ButtonRef prevButton;
   std::string currentButton;
   bool isPressed = false;
+  KeyGate keys;
 };
 
 }  // namespace game

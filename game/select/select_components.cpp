@@ -21,12 +21,21 @@ void registerSelectComponents(engine::ComponentRegistry& r) {
   r.add<LevelsButtons>("LevelsButtons")
       .field("ButtonPrefabs", &LevelsButtons::ButtonPrefabs)
       .field("ButtonsStatic", &LevelsButtons::ButtonsStatic)
-      .field("startIndex", &LevelsButtons::startIndex);
+      .field("startIndex", &LevelsButtons::startIndex)
+      .field("BackButton", &LevelsButtons::BackButton)
+      .field("FreshPressOnly", &LevelsButtons::FreshPressOnly);
   r.add<ButtonLevel>("ButtonLevel");
   r.add<ArrowDetect>("ArrowDetect")
       .field("Buttons", &ArrowDetect::Buttons)
       .field("countColumns", &ArrowDetect::countColumns)
-      .field("countRows", &ArrowDetect::countRows);
+      .field("countRows", &ArrowDetect::countRows)
+      .custom("StartSelection",
+              [](ArrowDetect& a, const nlohmann::json& j, engine::LoadContext& ctx) {
+                engine::readField(j, a.StartSelection, ctx);
+                if (a.StartSelection < 0) ctx.fail("expected 0 or more");
+              })
+      .field("BackButton", &ArrowDetect::BackButton)
+      .field("FreshPressOnly", &ArrowDetect::FreshPressOnly);
   r.add<EnableButton>("EnableButton");
   r.add<GoToMenu>("GoToMenu");
 }

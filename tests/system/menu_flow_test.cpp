@@ -66,4 +66,54 @@ TEST_F(MenuFlow, PanelMenuLevelGridStartsAnUnlockedLevel) {
   EXPECT_EQ(j["scene"], "Level3");
 }
 
+// --- the back keys on the level pages ----------------------------------------------------------
+
+struct PageBack {
+  const char* name;
+  bool tv;           // on a TV the panel menu is the default; else asked for
+  const char* back;  // the back key's two script lines, at frames 30 and 31
+};
+
+class PanelMenuPageBack : public MenuFlow, public ::testing::WithParamInterface<PageBack> {};
+
+TEST_P(PanelMenuPageBack, GoesToTheMainScreenLikeThePagesMenuButton) {
+  writeFile(
+      dir + "/levels.xml",
+      "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<XmlData>\n  <MaxAllowLevel>3</MaxAllowLevel>\n"
+      "  <BestScore>0</BestScore>\n</XmlData>");
+  // Open the first page, go back, then right and Return: on the main screen right stays on
+  // "New game" (level 1); had the page stayed, it would start level 2.
+  const std::string script =
+      std::string("5 key-down down\n6 key-up down\n10 key-down return\n11 key-up return\n") +
+      GetParam().back +
+      "40 key-down right\n41 key-up right\n50 key-down return\n51 key-up return\n";
+  const auto j = run(GetParam().tv ? std::vector<std::string>{"--tv"}
+                                   : std::vector<std::string>{"--menu", "panel"},
+                     script, 80);
+  EXPECT_EQ(j["scene"], "Level1");
+  EXPECT_EQ(last.out.find("MenuScript start"), last.out.rfind("MenuScript start"))
+      << "the menu scene was not loaded again: " << last.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, PanelMenuPageBack,
+    ::testing::Values(PageBack{"Backspace", false, "30 key-down backspace\n31 key-up backspace\n"},
+                      PageBack{"Escape", true, "30 key-down escape\n31 key-up escape\n"},
+                      PageBack{"RemoteBack", true, "30 key-down ac back\n31 key-up ac back\n"},
+                      PageBack{"PadB", true, "30 pad-down b\n31 pad-up b\n"}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(MenuFlow, OpeningTheLevelPageAgainStartsNoLevelByItself) {
+  // The Return that presses "Levels" a second time must not also press level 1 on the page.
+  const std::string script =
+      "5 key-down down\n6 key-up down\n10 key-down return\n11 key-up return\n"
+      "30 key-down backspace\n31 key-up backspace\n"
+      "40 key-down down\n41 key-up down\n50 key-down return\n51 key-up return\n"
+      "70 key-down return\n71 key-up return\n";
+  auto j = run({"--menu", "panel"}, script, 65);
+  EXPECT_EQ(j["scene"], "Menu");
+  j = run({"--menu", "panel"}, script, 90);
+  EXPECT_EQ(j["scene"], "Level1") << "the page shows and takes a press of its own";
+}
+
 }  // namespace

@@ -44,7 +44,9 @@ TEST_F(Outcome, AWonFirstLevelUnlocksTheSecondAndNextGoesThere) {
   writeQuickLevel(level);
   const auto j = run({"--scene-file", level, "--frames", "900"},
                      "500 key-down space\n560 key-up space\n" + click(820, kWinNext));
-  EXPECT_EQ(last.out, "Level2\nLevel3\n") << "each level logs the name of the next at its start";
+  EXPECT_EQ(last.out, "Level2\n3\nLevel3\n")
+      << "each level logs the name of the next at its start, the win panel's key navigation "
+         "the number of its buttons when it shows";
   EXPECT_EQ(j["scene"], "Level2");
   EXPECT_EQ(j["maxAllowLevel"], 2);
   EXPECT_EQ(j["bestScore"], 10);
@@ -70,5 +72,71 @@ TEST_F(Outcome, ADamagedProgressFileIsReportedAndTheGameGoesOn) {
   EXPECT_NE(last.out.find("levels.xml"), std::string::npos) << last.out;
   EXPECT_EQ(j["scene"], "Level1");
 }
+
+// --- the panels by keys, d-pad and remote ------------------------------------------------------
+
+// The quick level's panel shows at about frame 740; the keys come after that.
+struct PanelKeys {
+  const char* name;
+  bool won;  // the sweet is caught (the win panel: repeat, next, home) or not (repeat, home)
+  bool tv;
+  const char* keys;  // input script lines
+  const char* scene;
+  int time;  // the clock the run ends with; -1: any
+};
+
+class OutcomeKeys : public Outcome, public ::testing::WithParamInterface<PanelKeys> {};
+
+TEST_P(OutcomeKeys, LeaveThePanel) {
+  const PanelKeys& c = GetParam();
+  const std::string level = dir + "/Level1.json";
+  writeQuickLevel(level);
+  std::vector<std::string> args = {"--scene-file", level, "--frames", "900"};
+  if (c.tv) args.push_back("--tv");
+  const std::string play = c.won ? "500 key-down space\n560 key-up space\n" : "";
+  const auto j = run(args, play + c.keys);
+  EXPECT_EQ(j["scene"], c.scene) << last.out;
+  if (c.time >= 0) {
+    EXPECT_EQ(j["time"], c.time);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Panels, OutcomeKeys,
+    ::testing::Values(
+        // The back keys are the home button; Left is an arrow here, not a way back.
+        PanelKeys{"EscapeGoesHome", true, true, "800 key-down escape\n801 key-up escape\n", "Menu",
+                  -1},
+        PanelKeys{"BackspaceGoesHome", true, false,
+                  "800 key-down backspace\n801 key-up backspace\n", "Menu", -1},
+        PanelKeys{"PadBGoesHome", false, true, "800 pad-down b\n801 pad-up b\n", "Menu", -1},
+        PanelKeys{"PadBackGoesHome", true, true, "800 pad-down back\n801 pad-up back\n", "Menu",
+                  -1},
+        PanelKeys{"RemoteBackGoesHome", false, true, "800 key-down ac back\n801 key-up ac back\n",
+                  "Menu", -1},
+        // A win selects next, a loss repeat.
+        PanelKeys{"ReturnPressesNext", true, false, "800 key-down return\n801 key-up return\n",
+                  "Level2", -1},
+        PanelKeys{"RightThenReturnPressesHome", true, true,
+                  "800 key-down right\n801 key-up right\n810 key-down return\n811 key-up return\n",
+                  "Menu", -1},
+        PanelKeys{"DpadDownThenAPressesHome", true, true,
+                  "800 pad-down dpdown\n801 pad-up dpdown\n810 pad-down a\n811 pad-up a\n", "Menu",
+                  -1},
+        PanelKeys{"LeftThenReturnPressesRepeat", true, false,
+                  "800 key-down left\n801 key-up left\n810 key-down return\n811 key-up return\n",
+                  "Level1", 60},
+        PanelKeys{"LossReturnPressesRepeat", false, true,
+                  "800 key-down return\n801 key-up return\n", "Level1", 60},
+        PanelKeys{"LossRightThenReturnPressesHome", false, false,
+                  "800 key-down right\n801 key-up right\n810 key-down return\n811 key-up return\n",
+                  "Menu", -1},
+        // Keys held from play into the panel: the press must begin while it shows.
+        PanelKeys{"AReturnHeldFromPlayPressesNothing", true, false,
+                  "700 key-down return\n850 key-up return\n", "Level1", 0},
+        PanelKeys{"ARightHeldFromPlayMovesNothing", true, true,
+                  "700 key-down right\n850 key-up right\n860 key-down return\n861 key-up return\n",
+                  "Level2", -1}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace

@@ -78,8 +78,9 @@ INSTANTIATE_TEST_SUITE_P(Counts, ArrowDetectCheck,
 
 // --- in a scene -------------------------------------------------------------------------------
 
-/// A group of `count` buttons named B0.. in rows of `columns`, 200 units apart.
-std::string groupScene(int count, int columns, int rows) {
+/// A group of `count` buttons named B0.. in rows of `columns`, 200 units apart; `extra` adds
+/// fields to the ArrowDetect (", \"StartSelection\": 1").
+std::string groupScene(int count, int columns, int rows, const std::string& extra = "") {
   std::string children, refs;
   for (int i = 0; i < count; ++i) {
     if (i) {
@@ -94,7 +95,7 @@ std::string groupScene(int count, int columns, int rows) {
   }
   return R"({"objects": [{"name": "Group", "components": [{"type": "ArrowDetect", "countColumns": )" +
          std::to_string(columns) + R"(, "countRows": )" + std::to_string(rows) +
-         R"(, "Buttons": [)" + refs + R"(]}], "children": [)" + children + "]}]}";
+         R"(, "Buttons": [)" + refs + "]" + extra + R"(}], "children": [)" + children + "]}]}";
 }
 
 class ArrowDetectTest : public select_testing::SelectFixture {
@@ -169,6 +170,134 @@ TEST_F(ArrowDetectTest, EnableButtonLetsThePauseButtonsShow) {
                        {"name": "G", "components": [{"type": "GoToMenu"}]}]})");
   EXPECT_TRUE(game::GuiPauseButton::IsShowing);
   EXPECT_EQ(engine().sceneName(), "Test") << "GoToMenu does nothing itself";
+}
+
+// --- the authored extras: start button, back button, fresh presses ---------------------------
+
+TEST_F(ArrowDetectTest, StartSelectionIsLitAtStartAndEachTimeTheGroupShows) {
+  load(groupScene(3, 3, 1, R"(, "StartSelection": 1)"));
+  EXPECT_EQ(lit(), std::vector<std::string>{"B1"});
+  tap(Key::RightArrow);
+  EXPECT_EQ(lit(), std::vector<std::string>{"B2"}) << "stepping starts from there";
+  object("Group").setActive(false);
+  object("Group").setActive(true);
+  frames(1);
+  EXPECT_EQ(lit(), std::vector<std::string>{"B1"});
+}
+
+TEST_F(ArrowDetectTest, AStartSelectionPastTheButtonsIsLoggedAndTheFirstButtonServes) {
+  load(groupScene(3, 3, 1, R"(, "StartSelection": 3)"));
+  ASSERT_EQ(logLines().size(), 2u);
+  EXPECT_NE(logLines()[1].find("'Group'"), std::string::npos) << logLines()[1];
+  EXPECT_NE(logLines()[1].find("StartSelection 3"), std::string::npos) << logLines()[1];
+  EXPECT_EQ(lit(), std::vector<std::string>{"B0"}) << "the group still works from its first button";
+  tap(Key::RightArrow);
+  EXPECT_EQ(lit(), std::vector<std::string>{"B1"});
+}
+
+TEST_F(ArrowDetectTest, ANegativeStartSelectionFailsTheLoadNamingTheField) {
+  try {
+    load(groupScene(3, 3, 1, R"(, "StartSelection": -1)"));
+    FAIL() << "the scene loaded";
+  } catch (const std::exception& e) {
+    const std::string what = e.what();
+    EXPECT_NE(what.find("StartSelection"), std::string::npos) << what;
+    EXPECT_NE(what.find("Group"), std::string::npos) << what;
+  }
+}
+
+struct BackKey {
+  const char* name;
+  Key key;
+};
+
+class ArrowDetectBackKey : public ArrowDetectTest, public ::testing::WithParamInterface<BackKey> {};
+
+TEST_P(ArrowDetectBackKey, PressesTheBackButtonInsteadOfLoadingTheMenu) {
+  load(groupScene(3, 3, 1, R"(, "BackButton": "B2")"));
+  int back = 0, other = 0;
+  object("B2").getComponent<engine::Button>()->onClick.push_back([&] { ++back; });
+  object("B0").getComponent<engine::Button>()->onClick.push_back([&] { ++other; });
+  tap(GetParam().key);
+  frames(1);
+  EXPECT_EQ(back, 1);
+  EXPECT_EQ(other, 0);
+  EXPECT_EQ(engine().sceneName(), "Test") << "the back button decides where to go";
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, ArrowDetectBackKey,
+                         ::testing::Values(BackKey{"Escape", Key::Escape},
+                                           BackKey{"Backspace", Key::Backspace},
+                                           BackKey{"RemoteBack", Key::AcBack},
+                                           BackKey{"PadB", Key::JoystickButton1},
+                                           BackKey{"PadBack", Key::JoystickButton6}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(ArrowDetectTest, ABackKeyWithSubmitLetGoAtOnceOnlyGoesBack) {
+  load(groupScene(3, 3, 1, R"(, "BackButton": "B2")"));
+  int back = 0, selected = 0;
+  object("B2").getComponent<engine::Button>()->onClick.push_back([&] { ++back; });
+  object("B0").getComponent<engine::Button>()->onClick.push_back([&] { ++selected; });
+  keyDown(Key::Return);
+  engine().input().beginFrame();
+  engine().input().keyUp(Key::Return);
+  engine().input().keyDown(Key::Escape);
+  engine().frame(kFrame);
+  EXPECT_EQ(back, 1);
+  EXPECT_EQ(selected, 0);
+}
+
+/// Keys held while the group is hidden, let go once it shows.
+struct HeldCase {
+  const char* name;
+  bool freshOnly;
+  int clicks;       // of the selected button, on letting go of "Submit"
+  const char* lit;  // after letting go of a held right arrow
+};
+
+class ArrowDetectHeldKeys : public ArrowDetectTest,
+                            public ::testing::WithParamInterface<HeldCase> {};
+
+TEST_P(ArrowDetectHeldKeys, ActOnlyWhereTheGroupAsksForFreshPresses) {
+  const HeldCase& c = GetParam();
+  load(groupScene(3, 3, 1, c.freshOnly ? R"(, "FreshPressOnly": true)" : ""));
+  int clicks = 0;
+  object("B0").getComponent<engine::Button>()->onClick.push_back([&] { ++clicks; });
+  object("Group").setActive(false);
+  keyDown(Key::Return);
+  object("Group").setActive(true);
+  frames(2);
+  keyUp(Key::Return);
+  EXPECT_EQ(clicks, c.clicks);
+
+  object("Group").setActive(false);
+  keyDown(Key::RightArrow);
+  object("Group").setActive(true);
+  frames(2);
+  keyUp(Key::RightArrow);
+  EXPECT_EQ(lit(), std::vector<std::string>{c.lit});
+
+  tap(Key::RightArrow);
+  tap(Key::Return);
+  EXPECT_EQ(clicks, c.clicks) << "B0 is no longer selected";
+}
+
+INSTANTIATE_TEST_SUITE_P(Groups, ArrowDetectHeldKeys,
+                         ::testing::Values(HeldCase{"PlainGroupTakesThem", false, 1, "B1"},
+                                           HeldCase{"FreshPressOnlyIgnoresThem", true, 0, "B0"}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(ArrowDetectTest, FreshPressOnlyStillTakesAPressThatBeginsWhileShown) {
+  load(groupScene(3, 3, 1, R"(, "FreshPressOnly": true, "StartSelection": 1)"));
+  int clicks = 0;
+  object("B1").getComponent<engine::Button>()->onClick.push_back([&] { ++clicks; });
+  engine().input().beginFrame();
+  engine().input().keyDown(Key::Return);
+  engine().input().keyUp(Key::Return);
+  engine().frame(kFrame);
+  EXPECT_EQ(clicks, 1) << "a tap within one frame counts";
+  tap(Key::Return);
+  EXPECT_EQ(clicks, 2);
 }
 
 }  // namespace

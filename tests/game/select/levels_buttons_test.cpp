@@ -56,8 +56,8 @@ INSTANTIATE_TEST_SUITE_P(
 // --- the grid in a scene --------------------------------------------------------------------
 
 /// A page of the grid with two static buttons (at -400 and -240 in the last row) and a level
-/// button template 140 units square.
-std::string gridScene(int startIndex, int staticCount = 2) {
+/// button template 140 units square; `extra` adds fields to the LevelsButtons.
+std::string gridScene(int startIndex, int staticCount = 2, const std::string& extra = "") {
   std::string statics;
   std::string refs;
   for (int s = 0; s < staticCount; ++s) {
@@ -77,8 +77,9 @@ std::string gridScene(int startIndex, int staticCount = 2) {
     "objects": [
       {"name": "Grid", "components": [{"type": "LevelsButtons", "ButtonPrefabs": "LevelButton",
         "startIndex": )" +
-         std::to_string(startIndex) + R"(, "ButtonsStatic": [)" + refs + R"(]}],
-       "children": [)" + statics + "]}]}";
+         std::to_string(startIndex) + R"(, "ButtonsStatic": [)" + refs + "]" + extra + R"(}],
+       "children": [)" +
+         statics + "]}]}";
 }
 
 class LevelsButtonsTest : public select_testing::SelectFixture {
@@ -241,6 +242,52 @@ TEST_F(LevelsButtonsTest, LogsTheNameOfEveryKeyThatGoesDown) {
   engine().log().clear();
   keyDown(Key::Space);
   EXPECT_EQ(logLines(), std::vector<std::string>{std::string(engine::keyName(Key::Space))});
+}
+
+TEST_F(LevelsButtonsTest, TheBackKeysPressTheBackButtonAndNothingElse) {
+  Levels::SaveLevels(45);
+  load(gridScene(0, 2, R"(, "BackButton": "Static0")"));
+  int back = 0;
+  object("Static0").getComponent<engine::Button>()->onClick.push_back([&] { ++back; });
+  for (const Key k :
+       {Key::Backspace, Key::Escape, Key::AcBack, Key::JoystickButton1, Key::JoystickButton6})
+    tap(k);
+  EXPECT_EQ(back, 5);
+  engine().input().beginFrame();
+  engine().input().keyUp(Key::Return);  // a "Submit" let go with the back key: back only
+  engine().input().keyDown(Key::Backspace);
+  engine().frame(kFrame);
+  frames(1);
+  EXPECT_EQ(back, 6);
+  EXPECT_EQ(engine().sceneName(), "Test") << "level 1 was selected and not started";
+}
+
+TEST_F(LevelsButtonsTest, WithoutABackButtonTheBackKeysDoNothing) {
+  Levels::SaveLevels(45);
+  load(gridScene(0));
+  int clicks = 0;
+  for (const char* name : {"Static0", "Static1"})
+    object(name).getComponent<engine::Button>()->onClick.push_back([&] { ++clicks; });
+  tap(Key::Backspace);
+  tap(Key::Escape);
+  frames(1);
+  EXPECT_EQ(clicks, 0);
+  EXPECT_EQ(engine().sceneName(), "Test");
+}
+
+TEST_F(LevelsButtonsTest, FreshPressOnlyIgnoresASubmitHeldWhenThePageShows) {
+  // The press that showed the page (a "Levels" button let go of) must not start a level too.
+  Levels::SaveLevels(45);
+  load(gridScene(0, 2, R"(, "FreshPressOnly": true)"));
+  object("Grid").setActive(false);
+  keyDown(Key::Return);
+  object("Grid").setActive(true);
+  keyUp(Key::Return);
+  frames(1);
+  EXPECT_EQ(engine().sceneName(), "Test");
+  tap(Key::Return);
+  frames(1);
+  EXPECT_EQ(engine().sceneName(), "Level1");
 }
 
 }  // namespace
