@@ -47,9 +47,9 @@ std::uint64_t hashKey(std::uint64_t seed, std::string_view key) {
 
 // The focus look: a gold frame with a soft outer glow, sized by the screen so it reads the same
 // at every window size.
-constexpr Color kFocusColor{1.0f, 0.82f, 0.25f, 1.0f};
-constexpr Color kFocusGlow{1.0f, 0.9f, 0.5f, 0.35f};
-constexpr float kFocusPixelsPer1080 = 6;
+constexpr Color kFocusColor{1.0f, 0.84f, 0.2f, 1.0f};
+constexpr Color kFocusGlow{1.0f, 0.92f, 0.55f, 0.5f};
+constexpr float kFocusPixelsPer1080 = 8;
 
 Vec2 guessTextSize(std::string_view text, const GuiStyle& style) {
   float lines = 1, longest = 0, current = 0;

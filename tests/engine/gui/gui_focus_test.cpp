@@ -125,14 +125,14 @@ TEST_F(Focus, TheHighlightIsAFrameOverEverythingTheGuiDrew) {
   grid();
   move(GuiDirection::Down);
   ASSERT_EQ(focused(), "A");
-  // A soft glow, then a solid frame 6 pixels out from A and 6 thick (at 1080 pixels high).
+  // A soft glow, then a solid frame 8 pixels out from A and 8 thick (at 1080 pixels high).
   const auto& c = drawn();
   ASSERT_GE(c.size(), 8u);
   for (std::size_t i = c.size() - 8; i < c.size(); ++i)
     EXPECT_EQ(c[i].kind, DrawCommand::Kind::FillRect);
-  EXPECT_EQ(c[c.size() - 8].rect, (Rect{82, 82, 236, 12}));
-  EXPECT_EQ(c[c.size() - 4].rect, (Rect{94, 94, 212, 6}));
-  EXPECT_EQ(c[c.size() - 1].rect, (Rect{300, 100, 6, 200}));
+  EXPECT_EQ(c[c.size() - 8].rect, (Rect{76, 76, 248, 16}));
+  EXPECT_EQ(c[c.size() - 4].rect, (Rect{92, 92, 216, 8}));
+  EXPECT_EQ(c[c.size() - 1].rect, (Rect{300, 100, 8, 200}));
 }
 
 TEST_F(Focus, SubmitClicksTheHighlightedButtonWhenReleasedOnce) {
