@@ -133,7 +133,7 @@ struct Gui::Impl {
     std::function<void(const Rect&)> paint;
   };
   GuiLayout layout;
-  using Places = std::unordered_map<std::uint64_t, Rect>;  // layout buttons' places by id
+  using Places = std::unordered_map<std::uint64_t, Rect>;    // layout buttons' places by id
   std::vector<std::pair<int, std::uint64_t>> buttonEntries;  // (layout entry, button id)
   std::vector<Deferred> deferred;  // repaint drawing that waits for the layout
   Places places;                   // this pass's places
@@ -252,9 +252,8 @@ struct Gui::Impl {
       focusOn(*f);
       return;
     }
-    const auto same = std::find_if(drawnLast.begin(), drawnLast.end(), [&](const Focusable& f) {
-      return f.id.owner == focus->owner;
-    });
+    const auto same = std::find_if(drawnLast.begin(), drawnLast.end(),
+                                   [&](const Focusable& f) { return f.id.owner == focus->owner; });
     if (same != drawnLast.end()) focusOn(*same);
   }
 
@@ -337,8 +336,7 @@ struct Gui::Impl {
     bool clicked = buttonEvent(r, id);
     if (!repaint()) return clicked;  // pointer passes draw nothing: skip the copies below
     // Once a frame, in its repaint: "Submit" let go over the highlight, if it was on the screen.
-    if (focusedAndShown(id) && focusAt && gui.engine_.input().getButtonUp("Submit"))
-      clicked = true;
+    if (focusedAndShown(id) && focusAt && gui.engine_.input().getButtonUp("Submit")) clicked = true;
     paint(entry, placed,
           [this, m = gui.matrix_, style, id, text = std::string(text), picture](const Rect& at) {
             paintControl(at, m, style, buttonState(at, m, style, id), text, picture);

@@ -61,23 +61,23 @@ TEST_P(TouchMenuKeys, ArrowsAndReturnStartALevelFromThePage) {
             "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<XmlData>\n  <MaxAllowLevel>" +
                 std::to_string(c.storedLevel) +
                 "</MaxAllowLevel>\n  <BestScore>0</BestScore>\n</XmlData>");
-  const std::string script = std::string(
-                                 "5 key-down down\n6 key-up down\n10 key-down down\n11 key-up down\n"
-                                 "15 key-down return\n16 key-up return\n") +
-                             c.onThePage + "150 key-down return\n151 key-up return\n";
+  const std::string script =
+      std::string(
+          "5 key-down down\n6 key-up down\n10 key-down down\n11 key-up down\n"
+          "15 key-down return\n16 key-up return\n") +
+      c.onThePage + "150 key-down return\n151 key-up return\n";
   const auto j = run({"--menu", "touch"}, script, 200);
   EXPECT_EQ(j["scene"], c.scene);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    MenuFlow, TouchMenuKeys,
-    ::testing::Values(KeysCase{"FirstLevel", 1, "", "Level1"},
-                      // Right twice along the top row, with the d-pad.
-                      KeysCase{"ThirdLevel", 3,
-                               "100 pad-down dpright\n101 pad-up dpright\n"
-                               "110 pad-down dpright\n111 pad-up dpright\n",
-                               "Level3"}),
-    [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(MenuFlow, TouchMenuKeys,
+                         ::testing::Values(KeysCase{"FirstLevel", 1, "", "Level1"},
+                                           // Right twice along the top row, with the d-pad.
+                                           KeysCase{"ThirdLevel", 3,
+                                                    "100 pad-down dpright\n101 pad-up dpright\n"
+                                                    "110 pad-down dpright\n111 pad-up dpright\n",
+                                                    "Level3"}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 // The touch menu's back keys: each screen is opened by the pointer and left by a key; then a
 // click where the main panel's new-game button stands starts level 1 only if the main panel is
@@ -91,30 +91,29 @@ void PrintTo(const BackCase& c, std::ostream* os) { *os << c.name; }
 class TouchMenuBackKeys : public MenuFlow, public ::testing::WithParamInterface<BackCase> {};
 
 TEST_P(TouchMenuBackKeys, ReturnToTheMainScreen) {
-  const std::string script = std::string(GetParam().script) +
-                             "400 pointer-down 1400 372\n401 pointer-up 1400 372\n";
+  const std::string script =
+      std::string(GetParam().script) + "400 pointer-down 1400 372\n401 pointer-up 1400 372\n";
   const auto j = run({"--menu", "touch"}, script, 460);
   EXPECT_EQ(j["scene"], "Level1");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     MenuFlow, TouchMenuBackKeys,
-    ::testing::Values(
-        BackCase{"CreditsEscape",
-                 "10 pointer-down 1400 787\n11 pointer-up 1400 787\n"
-                 "100 key-down escape\n101 key-up escape\n"},
-        BackCase{"TutorialBackspace",
-                 "10 pointer-down 1400 649\n11 pointer-up 1400 649\n"
-                 "100 key-down backspace\n101 key-up backspace\n"},
-        BackCase{"LevelPagePadB",
-                 "10 pointer-down 1400 511\n11 pointer-up 1400 511\n"
-                 "100 pad-down b\n101 pad-up b\n"},
-        // Page 2 goes back to page 1, and page 1 to the main screen.
-        BackCase{"SecondPageRemoteBackTwice",
-                 "10 pointer-down 1400 511\n11 pointer-up 1400 511\n"
-                 "100 pointer-down 980 980\n101 pointer-up 980 980\n"
-                 "200 key-down ac back\n201 key-up ac back\n"
-                 "300 pad-down back\n301 pad-up back\n"}),
+    ::testing::Values(BackCase{"CreditsEscape",
+                               "10 pointer-down 1400 787\n11 pointer-up 1400 787\n"
+                               "100 key-down escape\n101 key-up escape\n"},
+                      BackCase{"TutorialBackspace",
+                               "10 pointer-down 1400 649\n11 pointer-up 1400 649\n"
+                               "100 key-down backspace\n101 key-up backspace\n"},
+                      BackCase{"LevelPagePadB",
+                               "10 pointer-down 1400 511\n11 pointer-up 1400 511\n"
+                               "100 pad-down b\n101 pad-up b\n"},
+                      // Page 2 goes back to page 1, and page 1 to the main screen.
+                      BackCase{"SecondPageRemoteBackTwice",
+                               "10 pointer-down 1400 511\n11 pointer-up 1400 511\n"
+                               "100 pointer-down 980 980\n101 pointer-up 980 980\n"
+                               "200 key-down ac back\n201 key-up ac back\n"
+                               "300 pad-down back\n301 pad-up back\n"}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(MenuFlow, TouchMenuMainScreenIgnoresTheBackKeys) {

@@ -21,9 +21,9 @@ using ::testing::IsEmpty;
 //   D E F      a short row of small ones beneath,    (collapsed)   |
 //    G H       and three that do not count as on the screen: right of C.
 const std::map<std::string, Rect> kGrid = {
-    {"A", {100, 100, 200, 200}},    {"B", {400, 100, 200, 200}},  {"C", {700, 100, 200, 200}},
-    {"D", {100, 400, 200, 200}},    {"E", {400, 400, 200, 200}},  {"F", {700, 400, 200, 200}},
-    {"G", {150, 700, 100, 100}},    {"H", {350, 700, 100, 100}},  {"Tiny", {1200, 150, 1, 1}},
+    {"A", {100, 100, 200, 200}},        {"B", {400, 100, 200, 200}}, {"C", {700, 100, 200, 200}},
+    {"D", {100, 400, 200, 200}},        {"E", {400, 400, 200, 200}}, {"F", {700, 400, 200, 200}},
+    {"G", {150, 700, 100, 100}},        {"H", {350, 700, 100, 100}}, {"Tiny", {1200, 150, 1, 1}},
     {"Partial", {1850, 100, 200, 200}},  // 70 of its 200 pixels on the screen
     {"Off", {2000, 100, 200, 200}},
 };
@@ -205,8 +205,8 @@ TEST_F(Focus, TheHighlightStaysOnItsButtonWhenAnotherIsDrawnBeforeIt) {
 
 TEST_F(Focus, TheHighlightGoesWithTheObjectOfItsButton) {
   Object& menu = probe("Menu", [](Gui& g) {
-    g.button({100, 100, 200, 100}, "Play", g.skin().button);
-  }).object();
+                   g.button({100, 100, 200, 100}, "Play", g.skin().button);
+                 }).object();
   probe("Overlay", [](Gui& g) { g.button({100, 300, 200, 100}, "Pause", g.skin().button); });
   frame();
   move(GuiDirection::Down);
@@ -256,8 +256,8 @@ TEST_P(OnScreenTable, HalfOfItInsideAndNotCollapsed) {
 INSTANTIATE_TEST_SUITE_P(Gui, OnScreenTable,
                          ::testing::Values(ScreenCase{"Inside", {10, 10, 100, 100}, true},
                                            ScreenCase{"HalfOutLeft", {-50, 10, 100, 100}, true},
-                                           ScreenCase{"MostlyOutRight", {1880, 10, 100, 100},
-                                                      false},
+                                           ScreenCase{
+                                               "MostlyOutRight", {1880, 10, 100, 100}, false},
                                            ScreenCase{"ParkedRight", {1920, 300, 600, 130}, false},
                                            ScreenCase{"Collapsed", {0, 0, 0.19f, 0.05f}, false},
                                            ScreenCase{"FullWidth", {0, 450, 1920, 500}, true},

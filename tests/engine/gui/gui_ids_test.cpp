@@ -27,8 +27,8 @@ GuiStyle fixed(float w, float h) {
 
 struct AppearCase {
   const char* name;
-  bool laidOut;        // in a column (the newcomer pushes B down) or at fixed places
-  bool releaseOnNew;   // let go over the newcomer instead of over B
+  bool laidOut;       // in a column (the newcomer pushes B down) or at fixed places
+  bool releaseOnNew;  // let go over the newcomer instead of over B
   std::vector<std::string> clicks;
 };
 void PrintTo(const AppearCase& c, std::ostream* os) { *os << c.name; }
@@ -62,13 +62,12 @@ TEST_P(AppearTable, ANewButtonAboveNeitherStealsNorDropsTheClick) {
   EXPECT_EQ(clicks, c.clicks);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Gui, AppearTable,
-    ::testing::Values(AppearCase{"FixedReleaseOnB", false, false, {"B"}},
-                      AppearCase{"FixedReleaseOnNew", false, true, {}},
-                      AppearCase{"LaidOutReleaseOnB", true, false, {"B"}},
-                      AppearCase{"LaidOutReleaseOnNew", true, true, {}}),
-    [](const auto& c) { return std::string(c.param.name); });
+INSTANTIATE_TEST_SUITE_P(Gui, AppearTable,
+                         ::testing::Values(AppearCase{"FixedReleaseOnB", false, false, {"B"}},
+                                           AppearCase{"FixedReleaseOnNew", false, true, {}},
+                                           AppearCase{"LaidOutReleaseOnB", true, false, {"B"}},
+                                           AppearCase{"LaidOutReleaseOnNew", true, true, {}}),
+                         [](const auto& c) { return std::string(c.param.name); });
 
 // --- equal labels --------------------------------------------------------------------------
 

@@ -519,8 +519,8 @@ INSTANTIATE_TEST_SUITE_P(
                  engine::Key::JoystickButton1,
                  Item::selectLevels2},
         BackCase{"CreditsRemoteBack", {"menu_button_credits"}, engine::Key::AcBack, Item::menu},
-        BackCase{"TutorialPadBack", {"menu_button_tutorial"}, engine::Key::JoystickButton6,
-                 Item::menu},
+        BackCase{
+            "TutorialPadBack", {"menu_button_tutorial"}, engine::Key::JoystickButton6, Item::menu},
         BackCase{"MainEscape", {}, engine::Key::Escape, Item::menu},
         BackCase{"MainPadB", {}, engine::Key::JoystickButton1, Item::menu}),
     [](const testing::TestParamInfo<BackCase>& p) { return std::string(p.param.name); });
