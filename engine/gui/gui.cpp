@@ -1,6 +1,7 @@
 #include "engine/gui/gui.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -16,12 +17,39 @@
 namespace engine {
 namespace {
 
-/// A button: the behaviour that calls it and its place among that behaviour's buttons.
+/// A button: the behaviour that calls it and the hash of its scopes and key.
 struct ControlId {
   const Behaviour* owner = nullptr;
-  int index = -1;
+  std::uint64_t hash = 0;
   friend bool operator==(const ControlId&, const ControlId&) = default;
 };
+
+/// A button the last repaint drew on the screen, where it drew it (screen pixels).
+struct Focusable {
+  ControlId id;
+  Rect screen;
+};
+
+// FNV-1a: cheap, and stable from run to run, so ids never depend on addresses.
+constexpr std::uint64_t kHashStart = 14695981039346656037ull;
+std::uint64_t hashBytes(std::uint64_t h, std::string_view bytes) {
+  for (const char ch : bytes) {
+    h ^= static_cast<unsigned char>(ch);
+    h *= 1099511628211ull;
+  }
+  return h;
+}
+/// The key's length goes in first, so "ab" in scope "c" and "b" in scope "ca" differ.
+std::uint64_t hashKey(std::uint64_t seed, std::string_view key) {
+  const std::string length = std::to_string(key.size()) + ":";
+  return hashBytes(hashBytes(seed, length), key);
+}
+
+// The focus look: a gold frame with a soft outer glow, sized by the screen so it reads the same
+// at every window size.
+constexpr Color kFocusColor{1.0f, 0.84f, 0.2f, 1.0f};
+constexpr Color kFocusGlow{1.0f, 0.92f, 0.55f, 0.5f};
+constexpr float kFocusPixelsPer1080 = 8;
 
 Vec2 guessTextSize(std::string_view text, const GuiStyle& style) {
   float lines = 1, longest = 0, current = 0;
@@ -82,13 +110,21 @@ struct Gui::Impl {
   const GuiSkin defaultSkin = GuiSkin::defaults();
   std::shared_ptr<const GuiSkin> skin;  // the running behaviour's; null: the default skin
   Behaviour* current = nullptr;         // whose onGui runs now
-  int buttons = 0;                      // buttons so far in the current onGui
+  std::vector<std::uint64_t> scopes;    // the open id scopes of the current onGui, innermost last
+  std::unordered_map<std::uint64_t, int> idUses;  // ids handed out so far in the current onGui
   std::unordered_map<const Behaviour*, int> depths;
 
   // The pressed control follows one pointer (the mouse or the first finger) until it lets go.
   std::optional<ControlId> hot;
   int hotPointer = -1;
   int lastPointer = -1;  // the pointer that moved last: a lifted finger shows no hover
+
+  // Keyboard and pad focus.
+  std::optional<ControlId> focus;
+  bool focusShown = false;
+  std::optional<Rect> focusAt;      // the focused button on the screen in the last repaint
+  std::vector<Focusable> drawnNow;  // buttons on the screen in the repaint under way
+  std::vector<Focusable> drawnLast;
 
   // Layout of the running behaviour's pass.
   struct Deferred {
@@ -97,15 +133,27 @@ struct Gui::Impl {
     std::function<void(const Rect&)> paint;
   };
   GuiLayout layout;
-  int layoutControls = 0;
-  std::vector<std::pair<int, int>> entries;  // (layout entry, layout control number)
-  std::vector<Deferred> deferred;            // repaint drawing that waits for the layout
-  std::vector<Rect> places;                  // this pass's places by layout control number
-  std::vector<Rect> previous;                // the places of the behaviour's last pass
-  std::unordered_map<const Behaviour*, std::vector<Rect>> lastPlaces;
+  using Places = std::unordered_map<std::uint64_t, Rect>;    // layout buttons' places by id
+  std::vector<std::pair<int, std::uint64_t>> buttonEntries;  // (layout entry, button id)
+  std::vector<Deferred> deferred;  // repaint drawing that waits for the layout
+  Places places;                   // this pass's places
+  Places previous;                 // the places of the behaviour's last pass
+  std::unordered_map<const Behaviour*, Places> lastPlaces;
 
   [[nodiscard]] bool repaint() const { return gui.event_.type == GuiEvent::Type::Repaint; }
-  [[nodiscard]] ControlId nextId() { return {current, buttons++}; }
+
+  /// The id of the next button: the explicit key, else its text, picture name or style name,
+  /// inside the open scopes; a repeat of an id in this pass counts its repeats.
+  [[nodiscard]] ControlId makeId(std::string_view key, std::string_view text,
+                                 const Texture* picture, const GuiStyle& style) {
+    if (key.empty()) key = text;
+    if (key.empty() && picture) key = picture->name();
+    if (key.empty()) key = style.name;
+    std::uint64_t h = hashKey(scopes.empty() ? kHashStart : scopes.back(), key);
+    const int repeat = idUses[h]++;
+    if (repeat > 0) h = hashKey(h, std::to_string(repeat));
+    return {current, h};
+  }
 
   /// Draws now, or once the open layout is solved so the drawing keeps call order.
   template <class Paint>
@@ -155,7 +203,12 @@ struct Gui::Impl {
     return lastPointer == -1 || fingerDown(gui.engine_.input(), lastPointer);
   }
 
+  [[nodiscard]] bool focusedAndShown(ControlId id) const {
+    return focusShown && focus && *focus == id;
+  }
+
   /// Pressed and held over it: active; the pointer over it and nothing else pressed: hover.
+  /// The highlighted button looks hovered, and pressed while "Submit" is held.
   [[nodiscard]] const GuiStyleState& buttonState(const Rect& r, const GuiMatrix& m,
                                                  const GuiStyle& style, ControlId id) const {
     const Input& in = gui.engine_.input();
@@ -163,8 +216,94 @@ struct Gui::Impl {
     const bool over = r.contains(p.x, p.y);
     const bool pressed = hot && *hot == id;
     if (pressed && over) return style.active;
+    if (focusedAndShown(id) && !hot) return in.getButton("Submit") ? style.active : style.hover;
     if (over && !hot && hoverShown()) return style.hover;
     return style.normal;
+  }
+
+  /// Notes a button the repaint draws, for the focus to move over.
+  void noteDrawn(ControlId id, const Rect& screen) {
+    const PlatformInfo& p = gui.engine_.platform();
+    if (onScreen(screen, static_cast<float>(p.screenWidth), static_cast<float>(p.screenHeight)))
+      drawnNow.push_back({id, screen});
+  }
+
+  [[nodiscard]] const Focusable* drawnLastOf(const std::optional<ControlId>& id) const {
+    if (!id) return nullptr;
+    const auto it = std::find_if(drawnLast.begin(), drawnLast.end(),
+                                 [&](const Focusable& f) { return f.id == *id; });
+    return it == drawnLast.end() ? nullptr : &*it;
+  }
+
+  void focusOn(const Focusable& f) {
+    focus = f.id;
+    focusAt = f.screen;
+  }
+
+  /// After a repaint: what it drew becomes the ground for the next moves; a shown highlight
+  /// whose button has left the screen (its screen slid away) goes to the first button of the
+  /// same behaviour still there. It never wanders into another behaviour's buttons.
+  void settleFocus() {
+    drawnLast = std::move(drawnNow);
+    drawnNow.clear();
+    focusAt.reset();
+    if (!focusShown || !focus) return;
+    if (const Focusable* f = drawnLastOf(focus)) {
+      focusOn(*f);
+      return;
+    }
+    const auto same = std::find_if(drawnLast.begin(), drawnLast.end(),
+                                   [&](const Focusable& f) { return f.id.owner == focus->owner; });
+    if (same != drawnLast.end()) focusOn(*same);
+  }
+
+  void moveFocus(GuiDirection direction) {
+    const bool wasShown = std::exchange(focusShown, true);
+    const Focusable* from = drawnLastOf(focus);
+    if (!from) {
+      if (!drawnLast.empty()) focusOn(drawnLast.front());
+      return;
+    }
+    focusAt = from->screen;
+    if (!wasShown) return;  // this press only brings the highlight back
+    std::vector<Rect> rects;
+    std::vector<const Focusable*> others;
+    for (const Focusable& f : drawnLast) {
+      if (&f == from) continue;
+      rects.push_back(f.screen);
+      others.push_back(&f);
+    }
+    if (const auto pick = nearestInDirection(from->screen, rects, direction))
+      focusOn(*others[*pick]);
+  }
+
+  /// The frame around the highlighted button, over everything else the GUI drew.
+  void drawFocus() {
+    if (!focusAt) return;
+    const PlatformInfo& p = gui.engine_.platform();
+    const auto w = static_cast<float>(p.screenWidth), h = static_cast<float>(p.screenHeight);
+    const float t = std::max(2.0f, kFocusPixelsPer1080 * h / 1080);
+    // Around the button with a gap, but kept on the screen: full-width pictures get one too.
+    const auto frame = [&](float grow, float thickness, const Color& color) {
+      const float x0 = std::max(focusAt->x - grow, 0.0f);
+      const float y0 = std::max(focusAt->y - grow, 0.0f);
+      const float x1 = std::min(focusAt->x + focusAt->width + grow, w);
+      const float y1 = std::min(focusAt->y + focusAt->height + grow, h);
+      if (x1 - x0 < 2 * thickness || y1 - y0 < 2 * thickness) return;
+      const Rect sides[] = {{x0, y0, x1 - x0, thickness},
+                            {x0, y1 - thickness, x1 - x0, thickness},
+                            {x0, y0 + thickness, thickness, y1 - y0 - 2 * thickness},
+                            {x1 - thickness, y0 + thickness, thickness, y1 - y0 - 2 * thickness}};
+      for (const Rect& side : sides) {
+        DrawCommand c;
+        c.kind = DrawCommand::Kind::FillRect;
+        c.rect = side;
+        c.color = color;
+        push(std::move(c));
+      }
+    };
+    frame(3 * t, 2 * t, kFocusGlow);
+    frame(t, t, kFocusColor);
   }
 
   /// The pointer passes of a button; `r` is null while a layout button has no place yet.
@@ -192,14 +331,16 @@ struct Gui::Impl {
     return false;
   }
 
-  bool button(const Rect* r, int entry, const Rect& placed, std::string_view text,
+  bool button(const Rect* r, int entry, const Rect& placed, ControlId id, std::string_view text,
               const GuiStyle& style, const std::shared_ptr<const Texture>& picture) {
-    const ControlId id = nextId();
-    const bool clicked = buttonEvent(r, id);
+    bool clicked = buttonEvent(r, id);
     if (!repaint()) return clicked;  // pointer passes draw nothing: skip the copies below
+    // Once a frame, in its repaint: "Submit" let go over the highlight, if it was on the screen.
+    if (focusedAndShown(id) && focusAt && gui.engine_.input().getButtonUp("Submit")) clicked = true;
     paint(entry, placed,
           [this, m = gui.matrix_, style, id, text = std::string(text), picture](const Rect& at) {
             paintControl(at, m, style, buttonState(at, m, style, id), text, picture);
+            noteDrawn(id, m.apply(at));
           });
     return clicked;
   }
@@ -238,41 +379,41 @@ struct Gui::Impl {
     return size;
   }
 
-  /// Adds a layout control; `place` is where the previous pass put it (null: nowhere yet).
-  int layoutControl(std::string_view text, const Texture* picture, const GuiStyle& style,
-                    const Rect*& place) {
+  /// Adds a layout control and returns its entry.
+  int layoutControl(std::string_view text, const Texture* picture, const GuiStyle& style) {
     ensureArea();
-    const int entry = layout.control(contentSize(text, picture, style), style.margin);
-    const int number = layoutControls++;
-    entries.emplace_back(entry, number);
-    place = static_cast<std::size_t>(number) < previous.size()
-                ? &previous[static_cast<std::size_t>(number)]
-                : nullptr;
+    return layout.control(contentSize(text, picture, style), style.margin);
+  }
+
+  /// Adds a layout button; `place` is where the previous pass put it (null: nowhere yet).
+  int layoutButton(ControlId id, std::string_view text, const Texture* picture,
+                   const GuiStyle& style, const Rect*& place) {
+    const int entry = layoutControl(text, picture, style);
+    buttonEntries.emplace_back(entry, id.hash);
+    const auto it = previous.find(id.hash);
+    place = it == previous.end() ? nullptr : &it->second;
     return entry;
   }
 
-  /// Places the recorded entries, keeps the places for the next pass and draws what waited.
+  /// Places the recorded entries, keeps the buttons' places for the next pass and draws what
+  /// waited.
   void flushLayout() {
     layout.closeAll();
     layout.solve();
-    for (const auto& [entry, number] : entries) {
-      if (places.size() <= static_cast<std::size_t>(number))
-        places.resize(static_cast<std::size_t>(number) + 1);
-      places[static_cast<std::size_t>(number)] = layout.rect(entry);
-    }
+    for (const auto& [entry, hash] : buttonEntries) places[hash] = layout.rect(entry);
     std::vector<Deferred> waiting = std::move(deferred);
     deferred.clear();
     for (const Deferred& d : waiting) d.paint(d.entry >= 0 ? layout.rect(d.entry) : d.rect);
     layout.clear();
-    entries.clear();
+    buttonEntries.clear();
   }
 
   void runBehaviour(Behaviour& b) {
     current = &b;
-    buttons = 0;
+    scopes.clear();
+    idUses.clear();
     skin.reset();
     gui.matrix_ = GuiMatrix{};
-    layoutControls = 0;
     places.clear();
     if (auto it = lastPlaces.find(&b); it != lastPlaces.end())
       previous = std::move(it->second);
@@ -282,7 +423,7 @@ struct Gui::Impl {
     gui.engine_.callHook([&] { b.onGui(); });
 
     // A hook that threw or forgot an end call still leaves the layout whole.
-    if (layout.open() || !entries.empty() || !deferred.empty()) flushLayout();
+    if (layout.open() || !buttonEntries.empty() || !deferred.empty()) flushLayout();
     if (places.empty())
       lastPlaces.erase(&b);
     else
@@ -343,17 +484,35 @@ void Gui::box(const Rect& r, std::string_view text, const GuiStyle& style) {
   if (impl_->current) impl_->label(-1, r, text, style);
 }
 
-bool Gui::button(const Rect& r, std::string_view text, const GuiStyle& style) {
-  return impl_->current && impl_->button(&r, -1, r, text, style, nullptr);
+void Gui::pushId(std::string_view key) {
+  if (!impl_->current) return;
+  auto& scopes = impl_->scopes;
+  scopes.push_back(hashKey(scopes.empty() ? kHashStart : scopes.back(), key));
 }
 
-bool Gui::button(const Rect& r, const std::shared_ptr<const Texture>& picture) {
-  return button(r, picture, skin().button);
+void Gui::pushId(int key) { pushId(std::to_string(key)); }
+
+void Gui::popId() {
+  if (impl_->current && !impl_->scopes.empty()) impl_->scopes.pop_back();
+}
+
+bool Gui::button(const Rect& r, std::string_view text, const GuiStyle& style,
+                 std::string_view key) {
+  if (!impl_->current) return false;
+  const ControlId id = impl_->makeId(key, text, nullptr, style);
+  return impl_->button(&r, -1, r, id, text, style, nullptr);
 }
 
 bool Gui::button(const Rect& r, const std::shared_ptr<const Texture>& picture,
-                 const GuiStyle& style) {
-  return impl_->current && impl_->button(&r, -1, r, {}, style, picture);
+                 std::string_view key) {
+  return button(r, picture, skin().button, key);
+}
+
+bool Gui::button(const Rect& r, const std::shared_ptr<const Texture>& picture,
+                 const GuiStyle& style, std::string_view key) {
+  if (!impl_->current) return false;
+  const ControlId id = impl_->makeId(key, {}, picture.get(), style);
+  return impl_->button(&r, -1, r, id, {}, style, picture);
 }
 
 void Gui::drawTexture(const Rect& r, const std::shared_ptr<const Texture>& picture) {
@@ -411,29 +570,38 @@ void Gui::flexibleSpace() {
 
 void Gui::layoutLabel(std::string_view text, const GuiStyle& style) {
   if (!impl_->current) return;
-  const Rect* place = nullptr;
-  const int entry = impl_->layoutControl(text, nullptr, style, place);
+  const int entry = impl_->layoutControl(text, nullptr, style);
   impl_->label(entry, {}, text, style);
 }
 
-bool Gui::layoutButton(std::string_view text, const GuiStyle& style) {
+bool Gui::layoutButton(std::string_view text, const GuiStyle& style, std::string_view key) {
   if (!impl_->current) return false;
+  const ControlId id = impl_->makeId(key, text, nullptr, style);
   const Rect* place = nullptr;
-  const int entry = impl_->layoutControl(text, nullptr, style, place);
-  return impl_->button(place, entry, {}, text, style, nullptr);
+  const int entry = impl_->layoutButton(id, text, nullptr, style, place);
+  return impl_->button(place, entry, {}, id, text, style, nullptr);
 }
 
-bool Gui::layoutButton(const std::shared_ptr<const Texture>& picture, const GuiStyle& style) {
+bool Gui::layoutButton(const std::shared_ptr<const Texture>& picture, const GuiStyle& style,
+                       std::string_view key) {
   if (!impl_->current) return false;
+  const ControlId id = impl_->makeId(key, {}, picture.get(), style);
   const Rect* place = nullptr;
-  const int entry = impl_->layoutControl({}, picture.get(), style, place);
-  return impl_->button(place, entry, {}, {}, style, picture);
+  const int entry = impl_->layoutButton(id, {}, picture.get(), style, place);
+  return impl_->button(place, entry, {}, id, {}, style, picture);
+}
+
+void Gui::moveFocus(GuiDirection direction) { impl_->moveFocus(direction); }
+
+std::optional<Rect> Gui::focusRect() const {
+  return impl_->focusShown ? impl_->focusAt : std::nullopt;
 }
 
 void Gui::guiPasses() {
   Impl& s = *impl_;
   // A copy: the passes must not see the queue change under them.
   const std::vector<PointerEvent> events = engine_.input().pointerEvents();
+  if (!events.empty()) s.focusShown = false;  // the pointer took over from the keys
   for (const PointerEvent& pe : events) {
     GuiEvent ev;
     ev.type = eventType(pe.kind);
@@ -452,6 +620,8 @@ void Gui::guiPasses() {
   GuiEvent repaint;
   repaint.screen = {engine_.input().pointerX(), engine_.input().pointerY()};
   s.runPass(repaint);
+  s.settleFocus();
+  s.drawFocus();
 }
 
 void Gui::onObjectDestroyed(Object& object) {
@@ -462,6 +632,13 @@ void Gui::onObjectDestroyed(Object& object) {
     s.depths.erase(b);
     s.lastPlaces.erase(b);
     if (s.hot && s.hot->owner == b) s.hot.reset();
+    // The highlight does not wander into whatever comes next (a level's own buttons).
+    if (s.focus && s.focus->owner == b) {
+      s.focus.reset();
+      s.focusAt.reset();
+      s.focusShown = false;
+    }
+    std::erase_if(s.drawnLast, [b](const Focusable& f) { return f.id.owner == b; });
   }
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -9,6 +11,7 @@
 #include "engine/core/module.h"
 #include "engine/gui/draw_list.h"
 #include "engine/gui/gui_matrix.h"
+#include "engine/gui/gui_navigation.h"
 #include "engine/gui/style.h"
 
 namespace engine {
@@ -33,6 +36,19 @@ struct GuiEvent {
 /// below; buttons return true in the pass that completes their click (press and release on the
 /// same control). The matrix and the skin start afresh for every behaviour's pass; its depth is
 /// the one it last set (0 until it sets one). Equal depths keep creation order in every pass.
+///
+/// A button is known by its id: the id scopes open around it plus its key, which is the `key`
+/// argument when given, else its text, else its picture's name, else its style's name. Two
+/// buttons of one behaviour that still share an id are told apart by their order among
+/// themselves, so give repeated or unnamed buttons a key or a scope of their own.
+///
+/// Keys and pads reach the buttons through the focus: moveFocus() highlights the nearest button
+/// on the screen in a direction, and the focused button is clicked when "Submit" is released.
+/// Nothing has the focus until the first move; any pointer or touch event hides the highlight,
+/// and the next move shows it again. While it shows, a button that leaves the screen (its
+/// screen slid away) hands it to the first button its behaviour draws on the screen; a
+/// destroyed behaviour takes the highlight with it. The GUI draws the highlight itself, a
+/// frame over everything, so every skin has one.
 class Gui final : public Module {
  public:
   explicit Gui(Engine& engine);
@@ -49,11 +65,20 @@ class Gui final : public Module {
   void setSkin(std::shared_ptr<const GuiSkin> skin);
   [[nodiscard]] const GuiSkin& skin() const;
 
+  /// Opens an id scope: the buttons until the matching popId() get ids of their own, so equal
+  /// keys in different scopes stay apart. Scopes nest; each behaviour's pass starts with none.
+  void pushId(std::string_view key);
+  void pushId(int key);
+  void popId();
+
   void label(const Rect& r, std::string_view text, const GuiStyle& style);
-  bool button(const Rect& r, std::string_view text, const GuiStyle& style);
+  bool button(const Rect& r, std::string_view text, const GuiStyle& style,
+              std::string_view key = {});
   /// A picture button in the skin's button style.
-  bool button(const Rect& r, const std::shared_ptr<const Texture>& picture);
-  bool button(const Rect& r, const std::shared_ptr<const Texture>& picture, const GuiStyle& style);
+  bool button(const Rect& r, const std::shared_ptr<const Texture>& picture,
+              std::string_view key = {});
+  bool button(const Rect& r, const std::shared_ptr<const Texture>& picture, const GuiStyle& style,
+              std::string_view key = {});
   /// Stretches the picture over the rectangle.
   void drawTexture(const Rect& r, const std::shared_ptr<const Texture>& picture);
   void box(const Rect& r, std::string_view text, const GuiStyle& style);
@@ -74,12 +99,22 @@ class Gui final : public Module {
   void space(float units);
   void flexibleSpace();
   void layoutLabel(std::string_view text, const GuiStyle& style);
-  bool layoutButton(std::string_view text, const GuiStyle& style);
-  bool layoutButton(const std::shared_ptr<const Texture>& picture, const GuiStyle& style);
+  bool layoutButton(std::string_view text, const GuiStyle& style, std::string_view key = {});
+  bool layoutButton(const std::shared_ptr<const Texture>& picture, const GuiStyle& style,
+                    std::string_view key = {});
+
+  // --- keys and pads (any time, e.g. from an update hook) ------------------------------------
+  /// Shows the highlight and moves it to the nearest button in `direction` among the buttons
+  /// the last repaint drew on the screen (see nearestInDirection); it stays when there is none.
+  /// With nothing focused, or the focused button gone from the screen, the first button drawn
+  /// on the screen takes it instead; a move that only shows a hidden highlight moves nothing.
+  void moveFocus(GuiDirection direction);
+  /// Where the shown highlight sits, in screen pixels; none while hidden or nothing is focused.
+  [[nodiscard]] std::optional<Rect> focusRect() const;
 
   // --- the engine side -----------------------------------------------------------------------
   void guiPasses() override;
-  /// Forgets the depth, layout and pressed control of the object's behaviours.
+  /// Forgets the depth, layout, pressed and focused control of the object's behaviours.
   void onObjectDestroyed(Object& object) override;
   /// What the last repaint pass drew.
   [[nodiscard]] const DrawList& drawList() const { return drawList_; }
@@ -96,6 +131,19 @@ class Gui final : public Module {
   GuiMatrix matrix_;
   DrawList drawList_;
   TextMeasure measure_;
+};
+
+/// An id scope for as long as it lives: pushId on construction, popId when it goes.
+class GuiIdScope final {
+ public:
+  GuiIdScope(Gui& gui, std::string_view key) : gui_(gui) { gui_.pushId(key); }
+  GuiIdScope(Gui& gui, int key) : gui_(gui) { gui_.pushId(key); }
+  GuiIdScope(const GuiIdScope&) = delete;
+  GuiIdScope& operator=(const GuiIdScope&) = delete;
+  ~GuiIdScope() { gui_.popId(); }
+
+ private:
+  Gui& gui_;
 };
 
 }  // namespace engine

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/gui/gui.h"
+#include "engine/input/input.h"
 #include "engine/tween/tweens.h"
 #include "game/menu/menu_progress.h"
 #include "game/progress/levels.h"
@@ -23,6 +25,9 @@ constexpr Rect kBannerRect{0, 50, 1920, 200};
 constexpr Rect kLoadingRect{0, 450, 1920, 200};
 constexpr Rect kCreditsPictureRect{0, 450, 1920, 500};
 constexpr float kTutorialBackIndent = 1300;
+// The credits' back button: its size when the style fixes none, and its gap to the band's foot.
+constexpr float kBackButtonSize = 140;
+constexpr float kCreditsBackInset = 30;
 // Below this a growing screen counts as collapsed: its matrix must stay invertible, or every
 // pointer would land on the screen's first control.
 constexpr float kMinScale = 1e-4f;
@@ -41,6 +46,15 @@ std::string urlEncode(const std::string& text) {
     }
   }
   return out;
+}
+
+/// Backspace, Escape, the remote's back key, the pad's B and Back.
+bool backKeyDown(const engine::Input& in) {
+  using engine::Key;
+  for (const Key k :
+       {Key::Backspace, Key::Escape, Key::AcBack, Key::JoystickButton1, Key::JoystickButton6})
+    if (in.getKeyDown(k)) return true;
+  return false;
 }
 
 /// `base` followed by a map of the `open` content space onto `at`: a screen that grows from a
@@ -81,6 +95,33 @@ void Menu::slide(Setter setter, const Rect& from, const Rect& to) {
 }
 
 void Menu::update() {
+  transition();
+  // What the keys ask for starts with the next frame, as a button's request does.
+  if (loading != selectTexture::items) return;
+  if (auto* gui = engine().module<engine::Gui>()) navigator.update(engine().input(), *gui);
+  if (backKeyDown(engine().input())) goBack();
+}
+
+void Menu::goBack() {
+  switch (currentItem) {
+    case selectItem::selectLevels1:
+    case selectItem::credits:
+    case selectItem::tutorial:
+      request(selectItem::menu);
+      break;
+    case selectItem::selectLevels2:
+      request(selectItem::selectLevels1);
+      break;
+    case selectItem::selectLevels3:
+      request(selectItem::selectLevels2);
+      break;
+    case selectItem::menu:
+    case selectItem::exit:
+      break;
+  }
+}
+
+void Menu::transition() {
   if (!buttonPressed) return;
   switch (item) {
     case selectItem::selectLevels1:
@@ -200,18 +241,19 @@ void Menu::onGui() {
 void Menu::MainButton() {
   auto& gui = *engine().module<engine::Gui>();
   gui.setSkin(MainButtonSkin);
+  const engine::GuiIdScope scope(gui, "main");
   gui.beginArea(menuPosition);
-  const auto row = [&](const engine::GuiStyle& style) {
+  const auto row = [&](const engine::GuiStyle& style, std::string_view key) {
     gui.beginHorizontal();
-    const bool pressed = gui.layoutButton("", style);
+    const bool pressed = gui.layoutButton("", style, key);
     gui.endHorizontal();
     return pressed;
   };
-  if (row(ButtonStyleNewGame)) loadLevel(1);
-  if (row(ButtonStyleLevels)) request(selectItem::selectLevels1);
-  if (row(ButtonStyleTutorial)) request(selectItem::tutorial);
-  if (row(ButtonStyleCredits)) request(selectItem::credits);
-  if (row(ButtonStyleExit)) engine().requestQuit();
+  if (row(ButtonStyleNewGame, "newGame")) loadLevel(1);
+  if (row(ButtonStyleLevels, "levels")) request(selectItem::selectLevels1);
+  if (row(ButtonStyleTutorial, "tutorial")) request(selectItem::tutorial);
+  if (row(ButtonStyleCredits, "credits")) request(selectItem::credits);
+  if (row(ButtonStyleExit, "exit")) engine().requestQuit();
   gui.endArea();
 }
 
@@ -230,32 +272,36 @@ void Menu::drawLevelPage(const Rect& area, int firstLevel) {
   }
 }
 
+// Each page is an id scope of its own: all three have a "back" button.
 void Menu::drawLevels() {
   auto& gui = *engine().module<engine::Gui>();
+  const engine::GuiIdScope scope(gui, "page1");
   drawLevelPage(levelsPosition, 1);
   gui.beginHorizontal();
-  if (gui.layoutButton("", ButtonStyleBack)) request(selectItem::menu);
-  if (gui.layoutButton("", ButtonStyleNext)) request(selectItem::selectLevels2);
+  if (gui.layoutButton("", ButtonStyleBack, "back")) request(selectItem::menu);
+  if (gui.layoutButton("", ButtonStyleNext, "next")) request(selectItem::selectLevels2);
   gui.endHorizontal();
   gui.endArea();
 }
 
 void Menu::drawLevels2() {
   auto& gui = *engine().module<engine::Gui>();
+  const engine::GuiIdScope scope(gui, "page2");
   drawLevelPage(levelsPosition2, kLevelsPerPage + 1);
   gui.beginHorizontal();
-  if (gui.layoutButton("", ButtonStyleBack)) request(selectItem::selectLevels1);
-  if (gui.layoutButton("", ButtonStyleNext)) request(selectItem::selectLevels3);
+  if (gui.layoutButton("", ButtonStyleBack, "back")) request(selectItem::selectLevels1);
+  if (gui.layoutButton("", ButtonStyleNext, "next")) request(selectItem::selectLevels3);
   gui.endHorizontal();
   gui.endArea();
 }
 
 void Menu::drawLevels3() {
   auto& gui = *engine().module<engine::Gui>();
+  const engine::GuiIdScope scope(gui, "page3");
   drawLevelPage(levelsPosition3, 2 * kLevelsPerPage + 1);
   gui.beginHorizontal();
-  if (gui.layoutButton("", ButtonStyleBack)) request(selectItem::selectLevels2);
-  if (gui.layoutButton("", ButtonStyleFBLike)) {
+  if (gui.layoutButton("", ButtonStyleBack, "back")) request(selectItem::selectLevels2);
+  if (gui.layoutButton("", ButtonStyleFBLike, "store")) {
     const std::string url = storeSearchUrl();
     if (engine().platform().openUrl) engine().platform().openUrl(url);
   }
@@ -266,12 +312,19 @@ void Menu::drawLevels3() {
 void Menu::credits() {
   auto& gui = *engine().module<engine::Gui>();
   gui.setDepth(-2);
+  const engine::GuiIdScope scope(gui, "credits");
   const engine::GuiMatrix base = gui.matrix();
-  gui.setMatrix(screenMatrix(base, creditsPosition, creditsPosition2.width,
-                             creditsPosition2.height));
-  gui.beginArea({0, 0, creditsPosition2.width, creditsPosition2.height});
-  if (gui.layoutButton("", CreditsStyle)) request(selectItem::menu);
+  const float width = creditsPosition2.width, height = creditsPosition2.height;
+  gui.setMatrix(screenMatrix(base, creditsPosition, width, height));
+  gui.beginArea({0, 0, width, height});
+  if (gui.layoutButton("", CreditsStyle, "picture")) request(selectItem::menu);
   gui.endArea();
+  // A visible way back, over the picture where the tutorial has its own.
+  const engine::GuiStyle& back = ButtonStyleBack;
+  const float w = back.fixedWidth > 0 ? back.fixedWidth : kBackButtonSize;
+  const float h = back.fixedHeight > 0 ? back.fixedHeight : kBackButtonSize;
+  const Rect at{kTutorialBackIndent + back.margin.x, height - h - kCreditsBackInset, w, h};
+  if (gui.button(at, "", back, "back")) request(selectItem::menu);
   gui.setMatrix(base);
 }
 
@@ -279,16 +332,17 @@ void Menu::tutorial() {
   auto& gui = *engine().module<engine::Gui>();
   gui.setDepth(-2);
   const engine::GuiMatrix base = gui.matrix();
+  const engine::GuiIdScope scope(gui, "tutorial");
   gui.setMatrix(screenMatrix(base, tutorialPosition, tutorialPosition2.width,
                              tutorialPosition2.height));
   gui.beginArea({0, 0, tutorialPosition2.width, tutorialPosition2.height});
-  if (gui.layoutButton("", TutorialStyle)) request(selectItem::menu);
+  if (gui.layoutButton("", TutorialStyle, "picture")) request(selectItem::menu);
   gui.beginHorizontal();
   gui.space(kTutorialBackIndent);
   gui.beginVertical();
   gui.endVertical();
   gui.beginVertical();
-  if (gui.layoutButton("", ButtonStyleBack)) request(selectItem::menu);
+  if (gui.layoutButton("", ButtonStyleBack, "back")) request(selectItem::menu);
   gui.endVertical();
   gui.endHorizontal();
   gui.endArea();

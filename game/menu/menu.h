@@ -7,6 +7,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "engine/gui/gui_navigation.h"
 #include "engine/gui/style.h"
 #include "game/overlay/auto_resize.h"
 
@@ -21,6 +22,11 @@ namespace game {
 /// changing screens tweens those rectangles, so a hidden screen is one kept off the visible area
 /// or at zero size. Buttons only request a screen (`item` + `buttonPressed`); the next frame's
 /// update starts the slides, once per frame, whatever number of passes asked.
+///
+/// Keys and pads work it too: the arrows and the d-pad move the GUI's highlight over the
+/// buttons on the screen and "Submit" presses it; on every screen but the main one the back
+/// keys (Backspace, Escape, the remote's back, the pad's B and Back) do what that screen's
+/// back button does. On the main screen they do nothing.
 class Menu final : public engine::Behaviour {
  public:
   /// The screens.
@@ -91,6 +97,10 @@ class Menu final : public engine::Behaviour {
 
   using Setter = void (Menu::*)(const engine::Rect&);
   void slide(Setter setter, const engine::Rect& from, const engine::Rect& to);
+  /// Starts the slides of a pending request.
+  void transition();
+  /// The shown screen's back button, pressed by a key.
+  void goBack();
 
   void loadLevel(int index);
   /// The goodbye routine: call it with each frame's real time until it returns false. Its first
@@ -133,6 +143,7 @@ class Menu final : public engine::Behaviour {
   bool buttonPressed = false;
   selectTexture loading = selectTexture::items;
   [[maybe_unused]] int textureIndex = 0;
+  engine::GuiNavigator navigator;
 };
 
 }  // namespace game

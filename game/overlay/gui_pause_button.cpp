@@ -30,9 +30,9 @@ void GuiPauseButton::onGui() {
   if (myGUISkin) gui->setSkin(myGUISkin);
   if (!IsShowing || isTv) return;
   // Each handler runs before the next button is drawn: a menu click may end the scene.
-  if (gui->button(kPauseRect, Pause)) OnClickedPause.raise();
-  if (gui->button(kMenuRect, Menu)) OnClickedMenu.raise();
-  if (gui->button(kMuteRect, Mute)) OnClickedMute.raise();
+  if (gui->button(kPauseRect, Pause, "pause")) OnClickedPause.raise();
+  if (gui->button(kMenuRect, Menu, "menu")) OnClickedMenu.raise();
+  if (gui->button(kMuteRect, Mute, "mute")) OnClickedMute.raise();
 }
 
 }  // namespace game

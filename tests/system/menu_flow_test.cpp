@@ -43,6 +43,86 @@ TEST_F(MenuFlow, TouchMenuNewGameThenTheLevelsMenuButtonComesBack) {
   EXPECT_EQ(j["maxAllowLevel"], 1);
 }
 
+// The touch menu by keys: the first arrow highlights new game, the next one the levels button;
+// Return opens page 1, whose first button then holds the highlight.
+struct KeysCase {
+  const char* name;
+  int storedLevel;
+  const char* onThePage;  // key presses on page 1 before the last Return
+  const char* scene;
+};
+void PrintTo(const KeysCase& c, std::ostream* os) { *os << c.name; }
+
+class TouchMenuKeys : public MenuFlow, public ::testing::WithParamInterface<KeysCase> {};
+
+TEST_P(TouchMenuKeys, ArrowsAndReturnStartALevelFromThePage) {
+  const KeysCase& c = GetParam();
+  writeFile(dir + "/levels.xml",
+            "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<XmlData>\n  <MaxAllowLevel>" +
+                std::to_string(c.storedLevel) +
+                "</MaxAllowLevel>\n  <BestScore>0</BestScore>\n</XmlData>");
+  const std::string script =
+      std::string(
+          "5 key-down down\n6 key-up down\n10 key-down down\n11 key-up down\n"
+          "15 key-down return\n16 key-up return\n") +
+      c.onThePage + "150 key-down return\n151 key-up return\n";
+  const auto j = run({"--menu", "touch"}, script, 200);
+  EXPECT_EQ(j["scene"], c.scene);
+}
+
+INSTANTIATE_TEST_SUITE_P(MenuFlow, TouchMenuKeys,
+                         ::testing::Values(KeysCase{"FirstLevel", 1, "", "Level1"},
+                                           // Right twice along the top row, with the d-pad.
+                                           KeysCase{"ThirdLevel", 3,
+                                                    "100 pad-down dpright\n101 pad-up dpright\n"
+                                                    "110 pad-down dpright\n111 pad-up dpright\n",
+                                                    "Level3"}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+// The touch menu's back keys: each screen is opened by the pointer and left by a key; then a
+// click where the main panel's new-game button stands starts level 1 only if the main panel is
+// back (on every other screen that spot is a locked level, a picture or nothing).
+struct BackCase {
+  const char* name;
+  const char* script;
+};
+void PrintTo(const BackCase& c, std::ostream* os) { *os << c.name; }
+
+class TouchMenuBackKeys : public MenuFlow, public ::testing::WithParamInterface<BackCase> {};
+
+TEST_P(TouchMenuBackKeys, ReturnToTheMainScreen) {
+  const std::string script =
+      std::string(GetParam().script) + "400 pointer-down 1400 372\n401 pointer-up 1400 372\n";
+  const auto j = run({"--menu", "touch"}, script, 460);
+  EXPECT_EQ(j["scene"], "Level1");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MenuFlow, TouchMenuBackKeys,
+    ::testing::Values(BackCase{"CreditsEscape",
+                               "10 pointer-down 1400 787\n11 pointer-up 1400 787\n"
+                               "100 key-down escape\n101 key-up escape\n"},
+                      BackCase{"TutorialBackspace",
+                               "10 pointer-down 1400 649\n11 pointer-up 1400 649\n"
+                               "100 key-down backspace\n101 key-up backspace\n"},
+                      BackCase{"LevelPagePadB",
+                               "10 pointer-down 1400 511\n11 pointer-up 1400 511\n"
+                               "100 pad-down b\n101 pad-up b\n"},
+                      // Page 2 goes back to page 1, and page 1 to the main screen.
+                      BackCase{"SecondPageRemoteBackTwice",
+                               "10 pointer-down 1400 511\n11 pointer-up 1400 511\n"
+                               "100 pointer-down 980 980\n101 pointer-up 980 980\n"
+                               "200 key-down ac back\n201 key-up ac back\n"
+                               "300 pad-down back\n301 pad-up back\n"}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(MenuFlow, TouchMenuMainScreenIgnoresTheBackKeys) {
+  const auto j = run({"--menu", "touch"},
+                     "10 key-down escape\n11 key-up escape\n20 pad-down b\n21 pad-up b\n", 120);
+  EXPECT_EQ(j["scene"], "Menu");
+  EXPECT_EQ(j["frame"], 120) << "the game went on";
+}
+
 TEST_F(MenuFlow, PanelMenuSubmitStartsTheGameAndTheRemotesBackKeyReturns) {
   // "Submit" on the highlighted first button (new game); on a TV the back key during play.
   const std::string script = "5 key-down return\n6 key-up return\n700 pad-down back\n701 pad-up back\n";

@@ -24,11 +24,12 @@ class GuiProbe final : public Behaviour {
   }
 };
 
-/// One pointer or touch event fed to the input before a frame.
+/// One pointer, touch or key event fed to the input before a frame.
 struct Feed {
-  enum class Kind { Down, Up, Move, TouchBegan, TouchEnded } kind = Kind::Down;
+  enum class Kind { Down, Up, Move, TouchBegan, TouchEnded, KeyDown, KeyUp } kind = Kind::Down;
   float x = 0, y = 0;
   int finger = 0;
+  Key key = Key::None;
 };
 
 inline Feed down(float x, float y) { return {Feed::Kind::Down, x, y}; }
@@ -38,6 +39,8 @@ inline Feed touchDown(int finger, float x, float y) {
   return {Feed::Kind::TouchBegan, x, y, finger};
 }
 inline Feed touchUp(int finger, float x, float y) { return {Feed::Kind::TouchEnded, x, y, finger}; }
+inline Feed keyDown(Key k) { return {Feed::Kind::KeyDown, 0, 0, 0, k}; }
+inline Feed keyUp(Key k) { return {Feed::Kind::KeyUp, 0, 0, 0, k}; }
 
 /// A real engine with the GUI module, objects whose GUI hooks the test writes, and frames fed
 /// with pointer events.
@@ -73,6 +76,12 @@ class GuiFixture : public ::testing::Test {
           break;
         case Feed::Kind::TouchEnded:
           in.touchEnded(f.finger, f.x, f.y);
+          break;
+        case Feed::Kind::KeyDown:
+          in.keyDown(f.key);
+          break;
+        case Feed::Kind::KeyUp:
+          in.keyUp(f.key);
           break;
       }
     }

@@ -132,6 +132,24 @@ class MenuTest : public testing_support::GameFixture {
     engine().frame(kFrame);
   }
   void clickPicture(const std::string& name) { click(picture(name)); }
+  /// Presses and releases a key (or pad button), one frame each.
+  void tap(engine::Key key) {
+    engine().input().beginFrame();
+    engine().input().keyDown(key);
+    engine().frame(kFrame);
+    engine().input().beginFrame();
+    engine().input().keyUp(key);
+    engine().frame(kFrame);
+  }
+  /// Where the GUI's highlight stands; none while it is hidden.
+  [[nodiscard]] std::optional<Rect> highlight() {
+    return engine().module<engine::Gui>()->focusRect();
+  }
+  [[nodiscard]] static bool inside(const Rect& outer, const Rect& inner) {
+    return inner.x >= outer.x && inner.y >= outer.y &&
+           inner.x + inner.width <= outer.x + outer.width &&
+           inner.y + inner.height <= outer.y + outer.height;
+  }
   /// Long enough for every slide to end.
   void settle() { runFor(Menu::kSlideSeconds + 0.2f); }
 
@@ -408,6 +426,104 @@ TEST_F(MenuTest, CreditsAndTutorialCloseOnTheirPictures) {
   frames(1);
   EXPECT_EQ(MenuTestAccess::item(menu), Item::menu);
 }
+
+TEST_F(MenuTest, TheCreditsHaveABackButtonToo) {
+  Menu& menu = loadMenu();
+  clickPicture("menu_button_credits");
+  settle();
+  const auto back = picture("menu_button_back");
+  ASSERT_TRUE(back) << "no back button on the credits";
+  const auto band = picture("menu_credits");
+  ASSERT_TRUE(band);
+  EXPECT_TRUE(inside(*band, *back)) << "it sits on the credits band";
+  click(back);
+  settle();
+  EXPECT_EQ(MenuTestAccess::currentItem(menu), Item::menu);
+}
+
+// --- keys and pads ---------------------------------------------------------------------------
+
+TEST_F(MenuTest, TheArrowsAndReturnOpenPageOneAndStartItsFirstLevel) {
+  Menu& menu = loadMenu();
+  EXPECT_FALSE(highlight()) << "nothing is highlighted before the first arrow";
+  tap(engine::Key::DownArrow);  // shows the highlight on the first button, new game
+  ASSERT_TRUE(highlight());
+  EXPECT_TRUE(inside(*highlight(), *picture("menu_button_newgame")));
+  tap(engine::Key::DownArrow);
+  EXPECT_TRUE(inside(*highlight(), *picture("menu_button_levels")));
+  tap(engine::Key::Return);
+  settle();
+  EXPECT_EQ(MenuTestAccess::currentItem(menu), Item::selectLevels1);
+  // The panel slid away with the highlight; it waits on the page's first button.
+  ASSERT_TRUE(highlight());
+  ASSERT_TRUE(levelButton(1));
+  EXPECT_TRUE(inside(*highlight(), *levelButton(1)));
+  tap(engine::Key::Return);
+  frames(1);
+  EXPECT_EQ(engine().sceneName(), "Level1");
+}
+
+TEST_F(MenuTest, AHeldArrowMovesOnceAndTheMouseHidesTheHighlight) {
+  loadMenu();
+  tap(engine::Key::DownArrow);
+  engine().input().beginFrame();
+  engine().input().keyDown(engine::Key::DownArrow);
+  engine().frame(kFrame);
+  frames(30);  // held: one step only
+  EXPECT_TRUE(inside(*highlight(), *picture("menu_button_levels")));
+  engine().input().beginFrame();
+  engine().input().pointerMove(10, 10);
+  engine().frame(kFrame);
+  EXPECT_FALSE(highlight());
+  tap(engine::Key::Return);
+  frames(1);
+  EXPECT_EQ(engine().sceneName(), "Menu") << "a hidden highlight presses nothing";
+}
+
+struct BackCase {
+  const char* name;
+  std::vector<std::string> path;  // pictures clicked to reach the screen
+  engine::Key key;
+  Item expected;
+};
+
+class MenuBackKeyTest : public MenuTest, public testing::WithParamInterface<BackCase> {};
+
+TEST_P(MenuBackKeyTest, DoesWhatTheScreensBackButtonDoes) {
+  const BackCase& c = GetParam();
+  Menu& menu = loadMenu();
+  for (const std::string& name : c.path) {
+    clickPicture(name);
+    settle();
+  }
+  const Item shown = MenuTestAccess::currentItem(menu);
+  tap(c.key);
+  settle();
+  EXPECT_EQ(MenuTestAccess::currentItem(menu), c.expected);
+  if (shown == Item::menu) {
+    EXPECT_EQ(engine::Tweens::of(engine()).count(), 0u) << "the main screen ignores it";
+    EXPECT_FALSE(engine().quitRequested());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, MenuBackKeyTest,
+    testing::Values(
+        BackCase{"Page1Escape", {"menu_button_levels"}, engine::Key::Escape, Item::menu},
+        BackCase{"Page2Backspace",
+                 {"menu_button_levels", "menu_button_next"},
+                 engine::Key::Backspace,
+                 Item::selectLevels1},
+        BackCase{"Page3PadB",
+                 {"menu_button_levels", "menu_button_next", "menu_button_next"},
+                 engine::Key::JoystickButton1,
+                 Item::selectLevels2},
+        BackCase{"CreditsRemoteBack", {"menu_button_credits"}, engine::Key::AcBack, Item::menu},
+        BackCase{
+            "TutorialPadBack", {"menu_button_tutorial"}, engine::Key::JoystickButton6, Item::menu},
+        BackCase{"MainEscape", {}, engine::Key::Escape, Item::menu},
+        BackCase{"MainPadB", {}, engine::Key::JoystickButton1, Item::menu}),
+    [](const testing::TestParamInfo<BackCase>& p) { return std::string(p.param.name); });
 
 TEST_F(MenuTest, AClosedScreenCatchesNoPress) {
   Menu& menu = loadMenu();

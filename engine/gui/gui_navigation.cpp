@@ -1,0 +1,91 @@
+#include "engine/gui/gui_navigation.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/gui/gui.h"
+#include "engine/input/input.h"
+
+namespace engine {
+namespace {
+
+constexpr float kMinPixels = 2;
+
+Vec2 centre(const Rect& r) { return {r.x + r.width / 2, r.y + r.height / 2}; }
+
+/// The unit step of a direction.
+Vec2 step(GuiDirection d) {
+  switch (d) {
+    case GuiDirection::Left:
+      return {-1, 0};
+    case GuiDirection::Right:
+      return {1, 0};
+    case GuiDirection::Up:
+      return {0, -1};
+    case GuiDirection::Down:
+      return {0, 1};
+  }
+  return {};
+}
+
+/// Whether `to` lies wholly past `from`'s edge on the side `d` faces.
+bool beyond(const Rect& from, const Rect& to, GuiDirection d) {
+  switch (d) {
+    case GuiDirection::Left:
+      return to.x + to.width <= from.x;
+    case GuiDirection::Right:
+      return to.x >= from.x + from.width;
+    case GuiDirection::Up:
+      return to.y + to.height <= from.y;
+    case GuiDirection::Down:
+      return to.y >= from.y + from.height;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool onScreen(const Rect& r, float screenWidth, float screenHeight) {
+  if (!(r.width >= kMinPixels) || !(r.height >= kMinPixels)) return false;
+  const float w = std::min(r.x + r.width, screenWidth) - std::max(r.x, 0.0f);
+  const float h = std::min(r.y + r.height, screenHeight) - std::max(r.y, 0.0f);
+  return w > 0 && h > 0 && 2 * w * h >= r.width * r.height;
+}
+
+std::optional<std::size_t> nearestInDirection(const Rect& from, const std::vector<Rect>& candidates,
+                                              GuiDirection direction) {
+  const Vec2 c = centre(from), d = step(direction);
+  std::optional<std::size_t> inCone, past;
+  float coneBest = 0, pastBest = 0;
+  for (std::size_t i = 0; i < candidates.size(); ++i) {
+    const Vec2 p = centre(candidates[i]);
+    const float vx = p.x - c.x, vy = p.y - c.y;
+    const float along = vx * d.x + vy * d.y;
+    const float across = std::abs(vx * d.y - vy * d.x);
+    const float distance = std::hypot(vx, vy);
+    if (along > 0 && across <= along) {
+      if (!inCone || distance < coneBest) {
+        inCone = i;
+        coneBest = distance;
+      }
+    } else if (beyond(from, candidates[i], direction) && (!past || distance < pastBest)) {
+      past = i;
+      pastBest = distance;
+    }
+  }
+  return inCone ? inCone : past;
+}
+
+void GuiNavigator::update(const Input& input, Gui& gui) {
+  const float h = input.getAxisRaw("Horizontal"), v = input.getAxisRaw("Vertical");
+  if (h == 0 && v == 0) {
+    latched_ = false;
+    return;
+  }
+  if (latched_) return;
+  latched_ = true;
+  if (h != 0) gui.moveFocus(h > 0 ? GuiDirection::Right : GuiDirection::Left);
+  if (v != 0) gui.moveFocus(v > 0 ? GuiDirection::Up : GuiDirection::Down);
+}
+
+}  // namespace engine
