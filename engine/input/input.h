@@ -67,7 +67,9 @@ class Input {
 
   // --- feeding (platform, input scripts, tests) ---------------------------------------------
   /// Starts a new frame: what went down or up last frame is forgotten, began touches become
-  /// stationary, ended and cancelled ones leave, the pointer queue empties.
+  /// stationary, ended and cancelled ones leave, the pointer queue empties. What went down and
+  /// up again within the last frame counted as held for it, and is let go now (an up this
+  /// frame; a touch ends this frame).
   void beginFrame();
   void keyDown(Key k);
   void keyUp(Key k);
@@ -98,8 +100,10 @@ class Input {
   std::array<bool, kKeyCount> held_{};
   std::array<bool, kKeyCount> down_{};
   std::array<bool, kKeyCount> up_{};
+  std::array<bool, kKeyCount> releaseNext_{};  // went down and up within this frame
   std::array<float, kPadAxisCount> padAxes_{};
   std::vector<Touch> touches_;
+  std::vector<int> endNext_;  // fingers that began and ended within this frame
   std::vector<PointerEvent> pointerEvents_;
   float pointerX_ = 0, pointerY_ = 0;
   bool touchSupported_ = false;
