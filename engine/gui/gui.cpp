@@ -103,6 +103,7 @@ struct Gui::Impl {
   std::vector<Rect> places;                  // this pass's places by layout control number
   std::vector<Rect> previous;                // the places of the behaviour's last pass
   std::unordered_map<const Behaviour*, std::vector<Rect>> lastPlaces;
+  std::vector<Rect> drawnButtons;  // screen pixels, as the last repaint pass drew them
 
   [[nodiscard]] bool repaint() const { return gui.event_.type == GuiEvent::Type::Repaint; }
   [[nodiscard]] ControlId nextId() { return {current, buttons++}; }
@@ -199,6 +200,7 @@ struct Gui::Impl {
     if (!repaint()) return clicked;  // pointer passes draw nothing: skip the copies below
     paint(entry, placed,
           [this, m = gui.matrix_, style, id, text = std::string(text), picture](const Rect& at) {
+            drawnButtons.push_back(m.apply(at));
             paintControl(at, m, style, buttonState(at, m, style, id), text, picture);
           });
     return clicked;
@@ -449,9 +451,15 @@ void Gui::guiPasses() {
     if (releasesHot) s.hot.reset();
   }
   drawList_.clear();
+  s.drawnButtons.clear();
   GuiEvent repaint;
   repaint.screen = {engine_.input().pointerX(), engine_.input().pointerY()};
   s.runPass(repaint);
+}
+
+bool Gui::controlAt(const Vec2& pixel) const {
+  return std::any_of(impl_->drawnButtons.begin(), impl_->drawnButtons.end(),
+                     [&](const Rect& r) { return r.contains(pixel.x, pixel.y); });
 }
 
 void Gui::onObjectDestroyed(Object& object) {

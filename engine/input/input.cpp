@@ -22,15 +22,18 @@ bool Input::getKeyUp(std::string_view name) const {
 
 bool Input::getButton(std::string_view name) const {
   const auto* b = mapping_.button(name);
-  return b && std::any_of(b->keys.begin(), b->keys.end(), [&](Key k) { return getKey(k); });
+  return b && std::any_of(b->keys.begin(), b->keys.end(),
+                          [&](Key k) { return getKey(k) && !claimed(k); });
 }
 bool Input::getButtonDown(std::string_view name) const {
   const auto* b = mapping_.button(name);
-  return b && std::any_of(b->keys.begin(), b->keys.end(), [&](Key k) { return getKeyDown(k); });
+  return b && std::any_of(b->keys.begin(), b->keys.end(),
+                          [&](Key k) { return getKeyDown(k) && !claimed(k); });
 }
 bool Input::getButtonUp(std::string_view name) const {
   const auto* b = mapping_.button(name);
-  return b && std::any_of(b->keys.begin(), b->keys.end(), [&](Key k) { return getKeyUp(k); });
+  return b && std::any_of(b->keys.begin(), b->keys.end(),
+                          [&](Key k) { return getKeyUp(k) && !claimed(k); });
 }
 
 float Input::getAxisRaw(std::string_view name) const {
@@ -38,9 +41,9 @@ float Input::getAxisRaw(std::string_view name) const {
   if (!a) return 0;
   float v = 0;
   for (Key k : a->negative)
-    if (getKey(k)) v -= 1;
+    if (getKey(k) && !claimed(k)) v -= 1;
   for (Key k : a->positive)
-    if (getKey(k)) v += 1;
+    if (getKey(k) && !claimed(k)) v += 1;
   v = std::clamp(v, -1.0f, 1.0f);
   for (PadAxis p : a->padAxes) {
     float pv = padAxes_[static_cast<std::size_t>(p)];
@@ -142,6 +145,7 @@ void Input::touchCancelled(int id, float x, float y) {
 void Input::pointerDown(float x, float y) {
   pointerX_ = x;
   pointerY_ = y;
+  pointerOnControl_ = false;  // until claimPresses says otherwise
   keyDown(Key::Mouse0);
   pointerEvents_.push_back({PointerEvent::Kind::Down, x, y, -1});
 }
@@ -171,6 +175,18 @@ void Input::releaseAll() {
 void Input::loseFocus() {
   releaseAll();
   focusLost_ = true;
+}
+
+void Input::claimPresses(const std::function<bool(float x, float y)>& onControl) {
+  for (const PointerEvent& e : pointerEvents_) {
+    if (e.kind != PointerEvent::Kind::Down) continue;
+    const bool claimed = onControl(e.x, e.y);
+    if (e.fingerId < 0) {
+      pointerOnControl_ = claimed;
+    } else if (Touch* t = findTouch(e.fingerId)) {
+      t->onControl = claimed;
+    }
+  }
 }
 
 void Input::apply(const InputEvent& e) {

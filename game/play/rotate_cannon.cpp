@@ -144,6 +144,7 @@ void RotateCannon::scanTouchScreen2() {
   if (!p.android && !p.touchScreen) return;  // touches count where a touch screen exists
   const auto& touches = engine().input().touches();
   for (const engine::Touch& t : touches) {
+    if (t.onControl) continue;  // a tap on an on-screen button is the button's
     const bool down = t.phase == engine::TouchPhase::Began || t.phase == engine::TouchPhase::Moved ||
                       t.phase == engine::TouchPhase::Stationary;
     if (down && allowNextTouch) {

@@ -251,5 +251,40 @@ TEST(Input, ATouchThatBeginsAndEndsWithinOneFrameBeganThenEndsTheNext) {
   EXPECT_EQ(in.touchCount(), 0u);
 }
 
+TEST(Input, PressesOnAControlAreTheControlsNotTheNamedButtons) {
+  const auto onLeftHalf = [](float x, float) { return x < 100; };
+  Input in;
+  in.beginFrame();
+  in.pointerDown(50, 10);
+  in.touchBegan(0, 50, 10);
+  in.touchBegan(1, 150, 10);
+  in.claimPresses(onLeftHalf);
+  EXPECT_TRUE(in.pointerOnControl());
+  EXPECT_FALSE(in.getButtonDown("Fire1"));
+  EXPECT_FALSE(in.getButton("Fire1"));
+  EXPECT_TRUE(in.getKeyDown(Key::Mouse0)) << "the key itself is still pressed, for the GUI";
+  ASSERT_EQ(in.touchCount(), 2u);
+  EXPECT_TRUE(in.touches()[0].onControl);
+  EXPECT_FALSE(in.touches()[1].onControl);
+
+  in.beginFrame();
+  in.claimPresses(onLeftHalf);  // no new press: the press stays the control's
+  in.pointerUp(150, 10);
+  EXPECT_FALSE(in.getButtonUp("Fire1")) << "its release is the control's too";
+  EXPECT_TRUE(in.touches()[0].onControl);
+
+  in.beginFrame();
+  in.pointerDown(150, 10);
+  in.claimPresses(onLeftHalf);
+  EXPECT_FALSE(in.pointerOnControl());
+  EXPECT_TRUE(in.getButtonDown("Fire1"));
+  // Unclaimed (no GUI asked): a press is the game's.
+  in.beginFrame();
+  in.pointerUp(150, 10);
+  in.beginFrame();
+  in.pointerDown(50, 10);
+  EXPECT_TRUE(in.getButtonDown("Fire1"));
+}
+
 }  // namespace
 }  // namespace engine
