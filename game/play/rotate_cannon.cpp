@@ -317,6 +317,9 @@ void RotateCannon::Score_OnTimeZero(int, int) {
   isFindedObject = false;
   isFireButtonPressed = false;
   allowNextTouch = true;
+  // A level that ends paused would show its outcome at a thousandth of the speed under
+  // "Pause", with the pause button gone from over the panel: it ends running.
+  if (pause) GuiPauseButton_OnClickedPause();
   require(Laser, "Laser").setActive(false);
   require(hviezdicky, "hviezdicky").setActive(false);
   engine::AudioSource& s = source();

@@ -1,13 +1,19 @@
 // The end of a level through the built game, headless: panels, their buttons, the progress file.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
 
 #include "tests/system/run_game.h"
 
 namespace {
 
+using testing_support::loadPicture;
 using testing_support::makeTempDir;
+using testing_support::Picture;
+using testing_support::pixel;
 using testing_support::readFile;
 using testing_support::runGame;
 using testing_support::writeFile;
@@ -17,6 +23,10 @@ using testing_support::writeQuickLevel;
 constexpr const char* kWinNext = "960 910";
 constexpr const char* kLostRepeat = "830 910";
 constexpr const char* kLostHome = "1090 910";
+// Where the level's pause, menu and mute buttons are while it runs.
+constexpr const char* kPause = "1850 80";
+constexpr const char* kMenu = "1720 80";
+constexpr const char* kMute = "1590 80";
 
 std::string click(int frame, const char* at) {
   return std::to_string(frame) + " pointer-down " + at + "\n" + std::to_string(frame + 1) +
@@ -50,6 +60,28 @@ TEST_F(Outcome, AWonFirstLevelUnlocksTheSecondAndNextGoesThere) {
   EXPECT_EQ(j["bestScore"], 10);
   EXPECT_NE(progress().find("<MaxAllowLevel>2</MaxAllowLevel>"), std::string::npos) << progress();
   EXPECT_NE(progress().find("<BestScore>10</BestScore>"), std::string::npos) << progress();
+}
+
+// The quick level's clock runs out near frame 735; from then on the win panel shows.
+TEST_F(Outcome, TheLevelsButtonsAreGoneOverThePanelAndClicksThereDoNothing) {
+  const std::string level = dir + "/Level1.json";
+  writeQuickLevel(level);
+  const std::string win = "500 key-down space\n560 key-up space\n";
+  const std::vector<std::string> args{"--scene-file", level, "--frames", "900", "--screenshot",
+                                      dir + "/shot.png", "--at-frame", "880"};
+  const auto clicked = run(args, win + click(800, kPause) + click(820, kMute) + click(840, kMenu));
+  EXPECT_EQ(clicked["scene"], "Level1");
+  EXPECT_FLOAT_EQ(clicked["timeScale"].get<float>(), 1.0f) << "a finished level does not pause";
+  EXPECT_EQ(clicked["volume"], 1.0);
+  const Picture withClicks = loadPicture(dir + "/shot.png");
+  (void)run(args, win);
+  const Picture without = loadPicture(dir + "/shot.png");
+  ASSERT_TRUE(withClicks && without);
+  int changed = 0;
+  for (int y = 0; y < without->h; ++y)
+    for (int x = 0; x < without->w; ++x)
+      changed += pixel(*withClicks, x, y) != pixel(*without, x, y);
+  EXPECT_EQ(changed, 0) << "no \"Pause\" over the score, and no buttons to show";
 }
 
 TEST_F(Outcome, ALostLevelOffersRepeatAndHome) {
