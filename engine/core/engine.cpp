@@ -278,6 +278,11 @@ void Engine::frame(float unscaledDelta) {
   time_.time += time_.deltaTime;
   ++time_.frameCount;
 
+  // Before any hook reads the input: a press on a button is the button's, not the game's.
+  input_->claimPresses([this](float x, float y) {
+    return std::any_of(modules_.begin(), modules_.end(),
+                       [&](const auto& m) { return m->controlAt({x, y}); });
+  });
   if (pending_) applyPendingLoad();
   runStarts();
   runPhysicsSteps();

@@ -105,7 +105,8 @@ class Engine {
 
   // --- the frame -----------------------------------------------------------------------------
   /// Runs one frame of `unscaledDelta` seconds of real time (steps 2 to 8 of the frame order;
-  /// the platform has read its events into the input first).
+  /// the platform has read its events into the input first). Before anything else the input
+  /// learns which of the frame's presses landed on a module's control (Module::controlAt).
   void frame(float unscaledDelta);
   /// Physics steps a frame may run at most; the rest of a long frame is dropped.
   static constexpr int kMaxStepsPerFrame = 50;

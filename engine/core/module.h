@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/math.h"
+
 namespace engine {
 
 class Object;
@@ -19,6 +21,9 @@ class Module {
   virtual void render() {}
   /// An object is leaving for good (after its on-destroy hooks).
   virtual void onObjectDestroyed(Object& /*object*/) {}
+  /// Whether a press at this screen pixel lands on one of its controls, as the screen shows
+  /// them now (drawn last frame): such a press is the control's (see Input::claimPresses).
+  [[nodiscard]] virtual bool controlAt(const Vec2& /*pixel*/) const { return false; }
 };
 
 }  // namespace engine

@@ -139,6 +139,7 @@ struct Gui::Impl {
   Places places;                   // this pass's places
   Places previous;                 // the places of the behaviour's last pass
   std::unordered_map<const Behaviour*, Places> lastPlaces;
+  std::vector<Rect> drawnButtons;  // screen pixels, as the last repaint pass drew them
 
   [[nodiscard]] bool repaint() const { return gui.event_.type == GuiEvent::Type::Repaint; }
 
@@ -339,6 +340,7 @@ struct Gui::Impl {
     if (focusedAndShown(id) && focusAt && gui.engine_.input().getButtonUp("Submit")) clicked = true;
     paint(entry, placed,
           [this, m = gui.matrix_, style, id, text = std::string(text), picture](const Rect& at) {
+            drawnButtons.push_back(m.apply(at));
             paintControl(at, m, style, buttonState(at, m, style, id), text, picture);
             noteDrawn(id, m.apply(at));
           });
@@ -617,11 +619,17 @@ void Gui::guiPasses() {
     if (releasesHot) s.hot.reset();
   }
   drawList_.clear();
+  s.drawnButtons.clear();
   GuiEvent repaint;
   repaint.screen = {engine_.input().pointerX(), engine_.input().pointerY()};
   s.runPass(repaint);
   s.settleFocus();
   s.drawFocus();
+}
+
+bool Gui::controlAt(const Vec2& pixel) const {
+  return std::any_of(impl_->drawnButtons.begin(), impl_->drawnButtons.end(),
+                     [&](const Rect& r) { return r.contains(pixel.x, pixel.y); });
 }
 
 void Gui::onObjectDestroyed(Object& object) {

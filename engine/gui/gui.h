@@ -118,6 +118,8 @@ class Gui final : public Module {
   void onObjectDestroyed(Object& object) override;
   /// What the last repaint pass drew.
   [[nodiscard]] const DrawList& drawList() const { return drawList_; }
+  /// Whether the pixel lies on a button that the last repaint pass drew.
+  [[nodiscard]] bool controlAt(const Vec2& pixel) const override;
   /// Text size in reference units for layout; the renderer installs a real measure. The default
   /// guesses 0.55 x font size per character and 1.2 x font size per line.
   using TextMeasure = std::function<Vec2(std::string_view text, const GuiStyle& style)>;

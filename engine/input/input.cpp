@@ -22,15 +22,18 @@ bool Input::getKeyUp(std::string_view name) const {
 
 bool Input::getButton(std::string_view name) const {
   const auto* b = mapping_.button(name);
-  return b && std::any_of(b->keys.begin(), b->keys.end(), [&](Key k) { return getKey(k); });
+  return b && std::any_of(b->keys.begin(), b->keys.end(),
+                          [&](Key k) { return getKey(k) && !claimed(k); });
 }
 bool Input::getButtonDown(std::string_view name) const {
   const auto* b = mapping_.button(name);
-  return b && std::any_of(b->keys.begin(), b->keys.end(), [&](Key k) { return getKeyDown(k); });
+  return b && std::any_of(b->keys.begin(), b->keys.end(),
+                          [&](Key k) { return getKeyDown(k) && !claimed(k); });
 }
 bool Input::getButtonUp(std::string_view name) const {
   const auto* b = mapping_.button(name);
-  return b && std::any_of(b->keys.begin(), b->keys.end(), [&](Key k) { return getKeyUp(k); });
+  return b && std::any_of(b->keys.begin(), b->keys.end(),
+                          [&](Key k) { return getKeyUp(k) && !claimed(k); });
 }
 
 float Input::getAxisRaw(std::string_view name) const {
@@ -38,9 +41,9 @@ float Input::getAxisRaw(std::string_view name) const {
   if (!a) return 0;
   float v = 0;
   for (Key k : a->negative)
-    if (getKey(k)) v -= 1;
+    if (getKey(k) && !claimed(k)) v -= 1;
   for (Key k : a->positive)
-    if (getKey(k)) v += 1;
+    if (getKey(k) && !claimed(k)) v += 1;
   v = std::clamp(v, -1.0f, 1.0f);
   for (PadAxis p : a->padAxes) {
     float pv = padAxes_[static_cast<std::size_t>(p)];
@@ -60,16 +63,38 @@ void Input::beginFrame() {
   });
   for (Touch& t : touches_)
     if (t.phase == TouchPhase::Began || t.phase == TouchPhase::Moved) t.phase = TouchPhase::Stationary;
+  for (int id : endNext_)
+    if (Touch* t = findTouch(id)) t->phase = TouchPhase::Ended;
+  endNext_.clear();
+  for (std::size_t k = 0; k < kKeyCount; ++k) {
+    if (!releaseNext_[k]) continue;
+    releaseNext_[k] = false;
+    held_[k] = false;
+    up_[k] = true;
+  }
 }
 
 void Input::keyDown(Key k) {
-  if (!held_[index(k)]) down_[index(k)] = true;
-  held_[index(k)] = true;
+  const std::size_t i = index(k);
+  if (releaseNext_[i]) {
+    // Down, up and down again within one frame: it is still held, and pressed only once.
+    releaseNext_[i] = false;
+    return;
+  }
+  if (!held_[i]) down_[i] = true;
+  held_[i] = true;
 }
 
 void Input::keyUp(Key k) {
-  if (held_[index(k)]) up_[index(k)] = true;
-  held_[index(k)] = false;
+  const std::size_t i = index(k);
+  if (down_[i] && held_[i]) {
+    // Pressed within this very frame: a tap shorter than a frame still counts as a press held
+    // for the whole frame (axes and "held" see it too); it lets go at the next frame.
+    releaseNext_[i] = true;
+    return;
+  }
+  if (held_[i]) up_[i] = true;
+  held_[i] = false;
 }
 
 void Input::padAxis(PadAxis axis, float value) {
@@ -89,8 +114,16 @@ void Input::touchEvent(int id, float x, float y, TouchPhase phase) {
     if (phase != TouchPhase::Began) return;  // a move or end for a finger we never saw
     touches_.push_back({id, x, y, phase});
   } else {
-    // A finger that began this frame keeps "began" so the game still sees its start.
-    if (!(t->phase == TouchPhase::Began && phase == TouchPhase::Moved)) t->phase = phase;
+    const bool beganNow = t->phase == TouchPhase::Began;
+    if (beganNow && phase == TouchPhase::Ended) {
+      // A tap within one frame: it began this frame for the game, and ends at the next.
+      if (std::find(endNext_.begin(), endNext_.end(), id) == endNext_.end()) endNext_.push_back(id);
+    } else if (beganNow && phase == TouchPhase::Began) {
+      std::erase(endNext_, id);  // began, ended and began again within the frame: still down
+    } else if (!(beganNow && phase == TouchPhase::Moved)) {
+      // A finger that began this frame keeps "began" so the game still sees its start.
+      t->phase = phase;
+    }
     t->x = x;
     t->y = y;
   }
@@ -112,6 +145,7 @@ void Input::touchCancelled(int id, float x, float y) {
 void Input::pointerDown(float x, float y) {
   pointerX_ = x;
   pointerY_ = y;
+  pointerOnControl_ = false;  // until claimPresses says otherwise
   keyDown(Key::Mouse0);
   pointerEvents_.push_back({PointerEvent::Kind::Down, x, y, -1});
 }
@@ -132,6 +166,8 @@ void Input::releaseAll() {
   // on purpose, so it must not count as a release ("Submit" fires on one).
   held_.fill(false);
   down_.fill(false);
+  releaseNext_.fill(false);
+  endNext_.clear();
   padAxes_.fill(0);
   for (Touch& t : touches_) t.phase = TouchPhase::Cancelled;
 }
@@ -139,6 +175,18 @@ void Input::releaseAll() {
 void Input::loseFocus() {
   releaseAll();
   focusLost_ = true;
+}
+
+void Input::claimPresses(const std::function<bool(float x, float y)>& onControl) {
+  for (const PointerEvent& e : pointerEvents_) {
+    if (e.kind != PointerEvent::Kind::Down) continue;
+    const bool claimed = onControl(e.x, e.y);
+    if (e.fingerId < 0) {
+      pointerOnControl_ = claimed;
+    } else if (Touch* t = findTouch(e.fingerId)) {
+      t->onControl = claimed;
+    }
+  }
 }
 
 void Input::apply(const InputEvent& e) {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,6 +20,8 @@ struct Touch {
   int fingerId = 0;
   float x = 0, y = 0;  ///< screen pixels, origin top left
   TouchPhase phase = TouchPhase::Began;
+  /// It began on a control of a GUI (a button): the touch is the control's, not the game's.
+  bool onControl = false;
 };
 
 /// A pointer or touch event kept for the GUI passes of the frame.
@@ -44,7 +47,8 @@ class Input {
   [[nodiscard]] bool getKeyDown(std::string_view name) const;
   [[nodiscard]] bool getKeyUp(std::string_view name) const;
 
-  /// Named buttons of the mapping ("Submit", "Fire1"); any bound key counts.
+  /// Named buttons of the mapping ("Submit", "Fire1"); any bound key counts, except the left
+  /// mouse button while its press belongs to a control (pointerOnControl).
   [[nodiscard]] bool getButton(std::string_view name) const;
   [[nodiscard]] bool getButtonDown(std::string_view name) const;
   [[nodiscard]] bool getButtonUp(std::string_view name) const;
@@ -57,6 +61,9 @@ class Input {
   [[nodiscard]] float pointerX() const { return pointerX_; }
   [[nodiscard]] float pointerY() const { return pointerY_; }
   [[nodiscard]] const std::vector<PointerEvent>& pointerEvents() const { return pointerEvents_; }
+  /// The mouse's latest press landed on a control of a GUI; it stays the control's until the
+  /// next press.
+  [[nodiscard]] bool pointerOnControl() const { return pointerOnControl_; }
   /// Whether the touch events of this platform count as touches for the game (phones, or a
   /// touch screen on the desktop).
   [[nodiscard]] bool touchSupported() const { return touchSupported_; }
@@ -67,7 +74,9 @@ class Input {
 
   // --- feeding (platform, input scripts, tests) ---------------------------------------------
   /// Starts a new frame: what went down or up last frame is forgotten, began touches become
-  /// stationary, ended and cancelled ones leave, the pointer queue empties.
+  /// stationary, ended and cancelled ones leave, the pointer queue empties. What went down and
+  /// up again within the last frame counted as held for it, and is let go now (an up this
+  /// frame; a touch ends this frame).
   void beginFrame();
   void keyDown(Key k);
   void keyUp(Key k);
@@ -81,6 +90,10 @@ class Input {
   void pointerMove(float x, float y);
   /// Lets go of everything held without reporting releases (focus lost).
   void releaseAll();
+  /// Decides, once for each press of this frame (mouse and fingers, in order), whether it
+  /// landed on a control: `onControl(x, y)` hit-tests a screen pixel against the controls as the
+  /// screen shows them. The engine calls it before the frame's hooks.
+  void claimPresses(const std::function<bool(float x, float y)>& onControl);
   /// Lets go of everything and raises focusLost() for this frame.
   void loseFocus();
   /// Feeds one event the way the platform or an input script reports it (a pad button is its
@@ -94,16 +107,21 @@ class Input {
   static std::size_t index(Key k) { return static_cast<std::size_t>(k); }
   Touch* findTouch(int id);
   void touchEvent(int id, float x, float y, TouchPhase phase);
+  /// A key whose press belongs to a control, which the named buttons and axes then ignore.
+  [[nodiscard]] bool claimed(Key k) const { return k == Key::Mouse0 && pointerOnControl_; }
 
   std::array<bool, kKeyCount> held_{};
   std::array<bool, kKeyCount> down_{};
   std::array<bool, kKeyCount> up_{};
+  std::array<bool, kKeyCount> releaseNext_{};  // went down and up within this frame
   std::array<float, kPadAxisCount> padAxes_{};
   std::vector<Touch> touches_;
+  std::vector<int> endNext_;  // fingers that began and ended within this frame
   std::vector<PointerEvent> pointerEvents_;
   float pointerX_ = 0, pointerY_ = 0;
   bool touchSupported_ = false;
   bool focusLost_ = false;
+  bool pointerOnControl_ = false;
   InputMapping mapping_;
 };
 

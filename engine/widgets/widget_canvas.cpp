@@ -77,6 +77,14 @@ Button* WidgetCanvas::buttonAt(const Vec2& pixel) const {
   return hit(placed, pixel);
 }
 
+bool WidgetCanvas::controlAt(const Vec2& pixel) const {
+  std::vector<Placed> placed;
+  place(placed);
+  return std::any_of(placed.begin(), placed.end(), [&](const Placed& p) {
+    return p.widget->catchesPointer() && p.box.contains(pixel.x, pixel.y);
+  });
+}
+
 void WidgetCanvas::pointerDown(int pointer, const Vec2& at) {
   std::erase_if(presses_, [&](const Press& p) { return p.pointer == pointer; });
   if (Button* b = hit(placed_, at)) presses_.push_back({pointer, ObjectRef(&b->object())});

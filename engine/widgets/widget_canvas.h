@@ -42,6 +42,9 @@ class WidgetCanvas final : public Module {
   /// The button that would take a pointer at this screen pixel now: the front-most widget there
   /// that catches the pointer, if it is a button that takes clicks; else nullptr.
   [[nodiscard]] Button* buttonAt(const Vec2& pixel) const;
+  /// Whether a widget at this pixel catches the pointer (a button, or a panel that blocks it):
+  /// a press there is the widgets'.
+  [[nodiscard]] bool controlAt(const Vec2& pixel) const override;
   /// A widget's object joins the canvas when the widget wakes: only those objects are laid out,
   /// so a level of thousands of blocks costs the canvas nothing.
   void enlist(Object& o);

@@ -144,6 +144,7 @@ void RotateCannon::scanTouchScreen2() {
   if (!p.android && !p.touchScreen) return;  // touches count where a touch screen exists
   const auto& touches = engine().input().touches();
   for (const engine::Touch& t : touches) {
+    if (t.onControl) continue;  // a tap on an on-screen button is the button's
     const bool down = t.phase == engine::TouchPhase::Began || t.phase == engine::TouchPhase::Moved ||
                       t.phase == engine::TouchPhase::Stationary;
     if (down && allowNextTouch) {
@@ -316,6 +317,9 @@ void RotateCannon::Score_OnTimeZero(int, int) {
   isFindedObject = false;
   isFireButtonPressed = false;
   allowNextTouch = true;
+  // A level that ends paused would show its outcome at a thousandth of the speed under
+  // "Pause", with the pause button gone from over the panel: it ends running.
+  if (pause) GuiPauseButton_OnClickedPause();
   require(Laser, "Laser").setActive(false);
   require(hviezdicky, "hviezdicky").setActive(false);
   engine::AudioSource& s = source();

@@ -8,6 +8,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
 #include "engine/widgets/label.h"
+#include "game/overlay/gui_pause_button.h"
 #include "game/play/score.h"
 #include "game/progress/levels.h"
 
@@ -64,6 +65,9 @@ void GuiManager::Score_OnTimeZero(int, int) {
   storedBestScore = std::max(storedBestScore, Score::BestScore);
   if (!panel) return;
   panel->setActive(true);
+  // A finished level has nothing to pause: the panel's own buttons take over from the
+  // level's, which would otherwise stay clickable over it.
+  GuiPauseButton::IsShowing = false;
   engine::Object* score = panel->findChild("Score");
   auto* label = score ? score->getComponent<engine::Label>() : nullptr;
   if (!label) throw std::runtime_error("panel '" + panel->name() + "' has no \"Score\" label");

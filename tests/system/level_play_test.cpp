@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <ostream>
+#include <string>
 
 #include "tests/system/run_game.h"
 
@@ -78,6 +80,44 @@ TEST_F(LevelPlay, ButtonsDoNothingDuringTheLoadingScreen) {
   EXPECT_EQ(j["scene"], "Level1");
   EXPECT_FLOAT_EQ(j["timeScale"].get<float>(), 1.0f);
 }
+
+// Just after play starts the cannon points into the candy: a press that fires pays points.
+struct PressCase {
+  const char* name;
+  const char* script;
+  bool fires;  ///< else it clicked mute
+};
+void PrintTo(const PressCase& c, std::ostream* os) { *os << c.name; }
+
+class PressesDuringPlay : public LevelPlay, public ::testing::WithParamInterface<PressCase> {};
+
+TEST_P(PressesDuringPlay, APressOnAButtonIsTheButtonsAndFiresNothing) {
+  const auto j = play(GetParam().script, 700);
+  if (GetParam().fires) {
+    EXPECT_GT(j["points"], 0);
+    EXPECT_EQ(j["volume"], 1.0);
+  } else {
+    EXPECT_EQ(j["points"], 0) << "no beam";
+    EXPECT_EQ(j["volume"], 0.0) << "muted";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PressesDuringPlay,
+    ::testing::Values(
+        PressCase{"ClickOnMute", "560 pointer-down 1590 80\n561 pointer-up 1590 80\n", false},
+        PressCase{"ClickOnTheField", "560 pointer-down 960 700\n561 pointer-up 960 700\n", true},
+        PressCase{"TapOnMute", "560 touch-began 0 1590 80\n561 touch-ended 0 1590 80\n", false},
+        PressCase{"TapOnTheField", "560 touch-began 0 960 700\n561 touch-ended 0 960 700\n", true},
+        // Down and up within one frame, as a quick tap on a phone gives.
+        PressCase{"QuickTapOnMute", "560 touch-began 0 1590 80\n560 touch-ended 0 1590 80\n",
+                  false},
+        PressCase{"QuickTapOnTheField", "560 touch-began 0 960 700\n560 touch-ended 0 960 700\n",
+                  true},
+        PressCase{"QuickClickOnMute", "560 pointer-down 1590 80\n560 pointer-up 1590 80\n", false},
+        PressCase{"QuickClickOnTheField", "560 pointer-down 960 700\n560 pointer-up 960 700\n",
+                  true}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(LevelPlay, ATapFiresLikeAKey) {
   const auto j = play(std::to_string(kBeforePlay) + " touch-began 1 960 900\n560 touch-ended 1 960 900\n",

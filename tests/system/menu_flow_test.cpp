@@ -196,4 +196,34 @@ TEST_F(MenuFlow, OpeningTheLevelPageAgainStartsNoLevelByItself) {
   EXPECT_EQ(j["scene"], "Level1") << "the page shows and takes a press of its own";
 }
 
+// Taps shorter than a frame: each key's down and up come in the same frame, as a quick tap
+// or a browser's key press gives. Every one moves the highlight over the level grid (four rows,
+// the last the page's own buttons); the fifth wraps round to the second row.
+struct GridTaps {
+  int downs;
+  const char* started;
+};
+
+class PanelMenuTaps : public MenuFlow, public ::testing::WithParamInterface<GridTaps> {};
+
+TEST_P(PanelMenuTaps, EveryTapWithinOneFrameMovesTheHighlight) {
+  writeFile(dir + "/levels.xml",
+            "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<XmlData>\n"
+            "  <MaxAllowLevel>45</MaxAllowLevel>\n  <BestScore>0</BestScore>\n</XmlData>");
+  auto tap = [](int frame, const char* key) {
+    return std::to_string(frame) + " key-down " + key + "\n" + std::to_string(frame) + " key-up " +
+           key + "\n";
+  };
+  // Down to "Levels" and press it, then the downs three frames apart, then press the level.
+  std::string script = tap(5, "down") + tap(10, "return");
+  for (int i = 0; i < GetParam().downs; ++i) script += tap(20 + 3 * i, "down");
+  script += tap(50, "return");
+  const auto j = run({"--menu", "panel"}, script, 80);
+  EXPECT_EQ(j["scene"], GetParam().started);
+}
+
+INSTANTIATE_TEST_SUITE_P(Downs, PanelMenuTaps,
+                         ::testing::Values(GridTaps{5, "Level6"}, GridTaps{6, "Level11"}),
+                         [](const auto& p) { return std::to_string(p.param.downs); });
+
 }  // namespace

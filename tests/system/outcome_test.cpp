@@ -1,13 +1,19 @@
 // The end of a level through the built game, headless: panels, their buttons, the progress file.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
 
 #include "tests/system/run_game.h"
 
 namespace {
 
+using testing_support::loadPicture;
 using testing_support::makeTempDir;
+using testing_support::Picture;
+using testing_support::pixel;
 using testing_support::readFile;
 using testing_support::runGame;
 using testing_support::writeFile;
@@ -17,6 +23,10 @@ using testing_support::writeQuickLevel;
 constexpr const char* kWinNext = "960 910";
 constexpr const char* kLostRepeat = "830 910";
 constexpr const char* kLostHome = "1090 910";
+// Where the level's pause, menu and mute buttons are while it runs.
+constexpr const char* kPause = "1850 80";
+constexpr const char* kMenu = "1720 80";
+constexpr const char* kMute = "1590 80";
 
 std::string click(int frame, const char* at) {
   return std::to_string(frame) + " pointer-down " + at + "\n" + std::to_string(frame + 1) +
@@ -52,6 +62,88 @@ TEST_F(Outcome, AWonFirstLevelUnlocksTheSecondAndNextGoesThere) {
   EXPECT_EQ(j["bestScore"], 10);
   EXPECT_NE(progress().find("<MaxAllowLevel>2</MaxAllowLevel>"), std::string::npos) << progress();
   EXPECT_NE(progress().find("<BestScore>10</BestScore>"), std::string::npos) << progress();
+}
+
+// The quick level's clock runs out near frame 735; from then on the win panel shows.
+TEST_F(Outcome, TheLevelsButtonsAreGoneOverThePanelAndClicksThereDoNothing) {
+  const std::string level = dir + "/Level1.json";
+  writeQuickLevel(level);
+  const std::string win = "500 key-down space\n560 key-up space\n";
+  const std::vector<std::string> args{"--scene-file", level, "--frames", "900", "--screenshot",
+                                      dir + "/shot.png", "--at-frame", "880"};
+  const auto clicked = run(args, win + click(800, kPause) + click(820, kMute) + click(840, kMenu));
+  EXPECT_EQ(clicked["scene"], "Level1");
+  EXPECT_FLOAT_EQ(clicked["timeScale"].get<float>(), 1.0f) << "a finished level does not pause";
+  EXPECT_EQ(clicked["volume"], 1.0);
+  const Picture withClicks = loadPicture(dir + "/shot.png");
+  (void)run(args, win);
+  const Picture without = loadPicture(dir + "/shot.png");
+  ASSERT_TRUE(withClicks && without);
+  int changed = 0;
+  for (int y = 0; y < without->h; ++y)
+    for (int x = 0; x < without->w; ++x)
+      changed += pixel(*withClicks, x, y) != pixel(*without, x, y);
+  EXPECT_EQ(changed, 0) << "no \"Pause\" over the score, and no buttons to show";
+}
+
+/// Where the level's win panel puts its card (the picture with its crown of stars), in pixels of
+/// a screen `height` pixels high and `width` wide, as the shared level file lays it out.
+struct PixelBox {
+  int x0, y0, x1, y1;
+};
+PixelBox winCard(int width, int height) {
+  const auto common = nlohmann::json::parse(
+      readFile(std::string(CANDYBEAM_ASSET_DIR) + "/scenes/include/level_common.json"));
+  for (const auto& o : common["objects"]) {
+    if (o["name"] != "WinPanel") continue;
+    for (const auto& child : o["children"]) {
+      if (child["name"] != "Card") continue;
+      // Widget units: 1080 to the screen's height, origin at the centre, y up.
+      const double k = height / 1080.0;
+      const double cx = width / 2.0 + child["position"][0].get<double>() * k;
+      const double cy = height / 2.0 - child["position"][1].get<double>() * k;
+      const auto& size = child["components"][0]["size"];
+      const double w = size[0].get<double>() * k, h = size[1].get<double>() * k;
+      return {int(cx - w / 2), int(cy - h / 2), int(cx + w / 2), int(cy + h / 2)};
+    }
+  }
+  ADD_FAILURE() << "no WinPanel/Card in level_common.json";
+  return {};
+}
+
+// Two runs won at the end of the clock at 1280x720, one with the barrel pointing straight down
+// all along, the other where the swing left it: over the card they must not differ, while the
+// cannon elsewhere does.
+TEST_F(Outcome, NothingOfTheCannonShowsOverTheWinPanel) {
+  auto shoot = [&](int stepAngle) {
+    const std::string level = dir + "/Level1.json";
+    writeFile(level, R"({"include": ["include/level_common"], "objects": [
+        {"name": "Spare", "tag": "Candy", "position": [12, -6], "components": [{"type": "Cube"}]}],
+      "overrides": [{"object": "Cannon", "component": "RotateCannon",
+                     "fields": {"LevelTime": 3, "LevelMinScore": 0, "stepAngle": )" +
+                              std::to_string(stepAngle) + "}}]}");
+    const std::string png = dir + "/swing" + std::to_string(stepAngle) + ".png";
+    const auto j = run({"--scene-file", level, "--frames", "900", "--size", "1280x720",
+                        "--screenshot", png, "--at-frame", "880"},
+                       "");
+    EXPECT_EQ(j["maxAllowLevel"], 2) << "won";
+    return loadPicture(png);
+  };
+  const Picture down = shoot(0);
+  const Picture swung = shoot(50);
+  ASSERT_TRUE(down && swung);
+  ASSERT_EQ(down->w, 1280);
+  const PixelBox card = winCard(1280, 720);
+  int outside = 0, inside = 0;
+  for (int y = 0; y < 720; ++y)
+    for (int x = 0; x < 1280; ++x) {
+      if (pixel(*down, x, y) == pixel(*swung, x, y)) continue;
+      const bool overCard = x >= card.x0 && x < card.x1 && y >= card.y0 && y < card.y1;
+      ++(overCard ? inside : outside);
+    }
+  EXPECT_GT(outside, 500) << "the barrel stands elsewhere in each run";
+  EXPECT_EQ(inside, 0) << "card " << card.x0 << ".." << card.x1 << " x " << card.y0 << ".."
+                       << card.y1;
 }
 
 TEST_F(Outcome, ALostLevelOffersRepeatAndHome) {

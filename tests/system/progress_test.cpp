@@ -19,7 +19,10 @@
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::loadPicture;
 using testing_support::makeTempDir;
+using testing_support::Picture;
+using testing_support::pixel;
 using testing_support::readFile;
 using testing_support::runGame;
 using testing_support::startGame;
@@ -264,23 +267,6 @@ TEST(ReadOnlyProgress, AWinIsSavedAndTheFileStaysReadOnly) {
 }
 
 // --- what the player sees --------------------------------------------------------------------
-
-struct SurfaceFree {
-  void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
-};
-using Picture = std::unique_ptr<SDL_Surface, SurfaceFree>;
-
-Picture loadPicture(const std::string& path) {
-  SDL_Surface* raw = IMG_Load(path.c_str());
-  if (!raw) return nullptr;
-  Picture rgba(SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0));
-  SDL_FreeSurface(raw);
-  return rgba;
-}
-
-Uint32 pixel(const SDL_Surface& s, int x, int y) {
-  return static_cast<const Uint32*>(s.pixels)[y * (s.pitch / 4) + x];
-}
 
 // A menu whose first save fails shows the notice over itself at the top of a 1280x720 screen,
 // and nothing else of the picture changes.

@@ -1,5 +1,7 @@
 #include "tests/system/run_game.h"
 
+#include <SDL.h>
+#include <SDL_image.h>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -104,6 +106,20 @@ GameRun::~GameRun() {
 
 RunResult runGame(const std::vector<std::string>& args, const std::vector<EnvChange>& env) {
   return startGame(args, env).wait();
+}
+
+void SurfaceFree::operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+
+Picture loadPicture(const std::string& path) {
+  SDL_Surface* raw = IMG_Load(path.c_str());
+  if (!raw) return nullptr;
+  Picture rgba(SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0));
+  SDL_FreeSurface(raw);
+  return rgba;
+}
+
+std::uint32_t pixel(const SDL_Surface& s, int x, int y) {
+  return static_cast<const std::uint32_t*>(s.pixels)[y * (s.pitch / 4) + x];
 }
 
 void writeQuickLevel(const std::string& path) {

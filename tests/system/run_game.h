@@ -1,9 +1,13 @@
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
+
+struct SDL_Surface;
 
 namespace testing_support {
 
@@ -46,6 +50,15 @@ RunResult runGame(const std::vector<std::string>& args, const std::vector<EnvCha
 
 /// Width and height of a PNG file, or {0, 0} when it is not one.
 std::pair<int, int> pngSize(const std::string& path);
+
+struct SurfaceFree {
+  void operator()(SDL_Surface* s) const;
+};
+using Picture = std::unique_ptr<SDL_Surface, SurfaceFree>;
+/// A picture file as RGBA pixels, or null when it cannot be read (IMG_GetError says why).
+Picture loadPicture(const std::string& path);
+/// The RGBA pixel at x, y of a loaded picture.
+std::uint32_t pixel(const SDL_Surface& s, int x, int y);
 
 /// Reads a whole file ("" when it does not exist).
 std::string readFile(const std::string& path);

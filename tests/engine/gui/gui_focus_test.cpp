@@ -144,7 +144,8 @@ TEST_F(Focus, SubmitClicksTheHighlightedButtonWhenReleasedOnce) {
   EXPECT_THAT(clicks, IsEmpty());
   frame({keyUp(Key::Return)});
   frame();
-  frame({keyDown(Key::JoystickButton0), keyUp(Key::JoystickButton0)});  // the pad's A
+  frame({keyDown(Key::JoystickButton0), keyUp(Key::JoystickButton0)});  // the pad's A, tapped
+  frame();  // a tap's release comes a frame after its press
   EXPECT_THAT(clicks, ElementsAre("B", "B"));
 }
 
@@ -199,6 +200,7 @@ TEST_F(Focus, TheHighlightStaysOnItsButtonWhenAnotherIsDrawnBeforeIt) {
   extra = true;
   frame();
   frame({keyDown(Key::Return), keyUp(Key::Return)});
+  frame();
   EXPECT_THAT(pressed, ElementsAre("Play"));
   EXPECT_EQ(gui.focusRect(), (Rect{100, 100, 200, 100}));
 }

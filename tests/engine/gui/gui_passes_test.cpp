@@ -152,6 +152,38 @@ INSTANTIATE_TEST_SUITE_P(
                   {}}),
     [](const auto& c) { return std::string(c.param.name); });
 
+// The game asks whether a press landed on a button before its hooks run, so the answer comes
+// from the buttons the last repaint drew: those are what the player pressed.
+TEST_F(Clicks, APressOnAButtonDrawnLastFrameIsTheButtons) {
+  frame({down(50, 50)});
+  EXPECT_TRUE(engine.input().pointerOnControl());
+  EXPECT_FALSE(engine.input().getButtonDown("Fire1"));
+  frame({up(50, 50)});
+  frame({down(150, 50)});  // between the buttons
+  EXPECT_FALSE(engine.input().pointerOnControl());
+  EXPECT_TRUE(engine.input().getButtonDown("Fire1"));
+  frame({up(150, 50), touchDown(1, 250, 50), touchDown(2, 350, 50)});
+  ASSERT_EQ(engine.input().touchCount(), 2u);
+  EXPECT_TRUE(engine.input().touches()[0].onControl);
+  EXPECT_FALSE(engine.input().touches()[1].onControl);
+}
+
+TEST_F(GuiFixture, OnlyButtonsOnTheScreenTakePressesWhereTheMatrixPutThem) {
+  bool shown = true;
+  probe("Scaled", [&](Gui& g) {
+    g.setMatrix({2, 2, 100, 0});  // the button's 0..50 lands on pixels 100..200
+    if (shown) (void)g.button({0, 0, 50, 50}, "A", g.skin().button);
+    g.label({0, 60, 50, 50}, "not a control", g.skin().label);
+  });
+  frame();
+  EXPECT_TRUE(gui.controlAt({150, 90}));
+  EXPECT_FALSE(gui.controlAt({40, 40}));
+  EXPECT_FALSE(gui.controlAt({150, 150})) << "a label is no control";
+  shown = false;
+  frame();
+  EXPECT_FALSE(gui.controlAt({150, 90})) << "hidden since the last repaint";
+}
+
 TEST_F(Clicks, APressWhoseReleaseWasLostGivesWayToTheNextPress) {
   frame({touchDown(1, 50, 50)});
   engine.input().releaseAll();  // focus lost: the finger is cancelled without an event

@@ -28,6 +28,8 @@ class Replay : public ::testing::Test {
       if (engine.input().getKey(Key::Space)) s += " held";
       if (engine.input().getKeyUp(Key::Space)) s += " up";
       if (engine.input().touchCount()) s += " touch";
+      for (const Touch& t : engine.input().touches())
+        if (t.phase == TouchPhase::Ended) s += " ended";
       if (engine.input().focusLost()) s += " focus lost";
       seen.push_back(s);
     };
@@ -44,6 +46,13 @@ TEST_F(Replay, EventsArriveBeforeTheirFrame) {
   const auto seen = run("1 key-down space\n3 key-up space\n4 focus-lost\n", 6);
   EXPECT_EQ(seen, (std::vector<std::string>{"0:", "1: space down held", "2: held", "3: up",
                                             "4: focus lost", "5:"}));
+}
+
+TEST_F(Replay, ADownAndAnUpOnTheSameFrameAreATapThatCounts) {
+  const auto seen =
+      run("1 key-down space\n1 key-up space\n2 touch-began 0 5 5\n2 touch-ended 0 5 5\n", 4);
+  EXPECT_EQ(seen, (std::vector<std::string>{"0:", "1: space down held", "2: up touch",
+                                            "3: touch ended"}));
 }
 
 TEST_F(Replay, QuitEndsTheRunBeforeItsFrame) {

@@ -52,6 +52,7 @@ TEST(InputMappingFile, FileBindsButtonsAndAxesInItsOrder) {
   EXPECT_FALSE(in.getButton("Fire1"));
   in.keyDown(Key::Q);
   EXPECT_EQ(in.getAxisRaw("Steer"), -1);
+  in.beginFrame();  // released a frame later: a press within one frame is held for all of it
   in.keyUp(Key::Q);
   in.padAxis(PadAxis::LeftX, 0.5f);
   EXPECT_EQ(in.getAxisRaw("Steer"), -0.5f);

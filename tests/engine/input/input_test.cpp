@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace engine {
 namespace {
 
@@ -51,6 +53,7 @@ TEST(Input, AxesFromKeysAndStickLargerWins) {
   EXPECT_EQ(in.getAxisRaw("Horizontal"), 0);
   in.padAxis(PadAxis::LeftX, 0.4f);
   EXPECT_FLOAT_EQ(in.getAxisRaw("Horizontal"), 0.4f);
+  in.beginFrame();  // a key let go in the frame it went down stays held for that frame
   in.keyUp(Key::A);
   EXPECT_EQ(in.getAxisRaw("Horizontal"), 1);
   // The stick's y points down, the game's "Vertical" up.
@@ -140,6 +143,148 @@ TEST(Input, ApplyFeedsEachEventWhereItBelongs) {
   EXPECT_TRUE(in.focusLost());
 }
 
+// A press and a release that arrive within one frame (a tap shorter than a frame, or both in
+// one poll of the window's events) count as a press held for that frame, released at the next.
+struct SameFrameTap {
+  const char* name;
+  InputEvent down, up;
+  Key key;  ///< the key that the device's press is
+};
+
+class SameFrameTaps : public ::testing::TestWithParam<SameFrameTap> {};
+
+TEST_P(SameFrameTaps, DownAndHeldThisFrameUpTheNext) {
+  const SameFrameTap& tap = GetParam();
+  Input in;
+  in.beginFrame();
+  in.apply(tap.down);
+  in.apply(tap.up);
+  EXPECT_TRUE(in.getKeyDown(tap.key));
+  EXPECT_TRUE(in.getKey(tap.key));
+  EXPECT_FALSE(in.getKeyUp(tap.key));
+  in.beginFrame();
+  EXPECT_FALSE(in.getKeyDown(tap.key));
+  EXPECT_FALSE(in.getKey(tap.key));
+  EXPECT_TRUE(in.getKeyUp(tap.key));
+  in.beginFrame();
+  EXPECT_FALSE(in.getKeyUp(tap.key));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Devices, SameFrameTaps,
+    ::testing::Values(
+        SameFrameTap{"Key", InputEvent::keyDown(Key::DownArrow), InputEvent::keyUp(Key::DownArrow),
+                     Key::DownArrow},
+        SameFrameTap{"PadButton", InputEvent::padDown(Key::PadDpadDown),
+                     InputEvent::padUp(Key::PadDpadDown), Key::PadDpadDown},
+        SameFrameTap{"MouseButton", InputEvent::pointer(T::PointerDown, 10, 20),
+                     InputEvent::pointer(T::PointerUp, 10, 20), Key::Mouse0}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST(Input, NamedButtonsAndAxesSeeATapWithinOneFrame) {
+  Input in;
+  in.beginFrame();
+  in.keyDown(Key::DownArrow);
+  in.keyUp(Key::DownArrow);
+  in.keyDown(Key::Return);
+  in.keyUp(Key::Return);
+  in.keyDown(Key::LeftControl);
+  in.keyUp(Key::LeftControl);
+  EXPECT_EQ(in.getAxisRaw("Vertical"), -1) << "held for the frame of the tap";
+  EXPECT_TRUE(in.getButtonDown("Submit"));
+  EXPECT_TRUE(in.getButtonDown("Fire1"));
+  EXPECT_TRUE(in.getButton("Fire1"));
+  in.beginFrame();
+  EXPECT_EQ(in.getAxisRaw("Vertical"), 0);
+  EXPECT_TRUE(in.getButtonUp("Submit")) << "Submit presses on the release: it comes a frame later";
+  EXPECT_FALSE(in.getButton("Fire1"));
+}
+
+TEST(Input, DownUpDownWithinOneFrameIsOnePressStillHeld) {
+  Input in;
+  in.beginFrame();
+  in.keyDown(Key::Space);
+  in.keyUp(Key::Space);
+  in.keyDown(Key::Space);
+  EXPECT_TRUE(in.getKeyDown(Key::Space));
+  in.beginFrame();
+  EXPECT_TRUE(in.getKey(Key::Space));
+  EXPECT_FALSE(in.getKeyUp(Key::Space));
+  // A key held from before, let go and pressed again in one frame: both show at once.
+  in.keyUp(Key::Space);
+  in.keyDown(Key::Space);
+  EXPECT_TRUE(in.getKeyUp(Key::Space));
+  EXPECT_TRUE(in.getKeyDown(Key::Space));
+  EXPECT_TRUE(in.getKey(Key::Space));
+}
+
+TEST(Input, ATouchThatBeginsAndEndsWithinOneFrameBeganThenEndsTheNext) {
+  Input in;
+  in.beginFrame();
+  in.touchBegan(0, 10, 20);
+  in.touchEnded(0, 12, 22);
+  ASSERT_EQ(in.touchCount(), 1u);
+  EXPECT_EQ(in.touches()[0].phase, TouchPhase::Began);
+  EXPECT_EQ(in.touches()[0].x, 12);
+  ASSERT_EQ(in.pointerEvents().size(), 2u) << "the GUI still gets the whole tap this frame";
+  EXPECT_EQ(in.pointerEvents()[1].kind, PointerEvent::Kind::Up);
+  in.beginFrame();
+  ASSERT_EQ(in.touchCount(), 1u);
+  EXPECT_EQ(in.touches()[0].phase, TouchPhase::Ended);
+  EXPECT_TRUE(in.pointerEvents().empty());
+  in.beginFrame();
+  EXPECT_EQ(in.touchCount(), 0u);
+
+  // Began, ended and began again (the same finger id, a second tap) within one frame: down.
+  in.touchBegan(1, 5, 5);
+  in.touchEnded(1, 5, 5);
+  in.touchBegan(1, 6, 6);
+  in.beginFrame();
+  ASSERT_EQ(in.touchCount(), 1u);
+  EXPECT_EQ(in.touches()[0].phase, TouchPhase::Stationary);
+  // A cancelled touch is no tap: it goes at once, and focus loss lets go of a pending end.
+  in.touchCancelled(1, 6, 6);
+  in.touchBegan(2, 7, 7);
+  in.touchEnded(2, 7, 7);
+  in.loseFocus();
+  in.beginFrame();
+  EXPECT_EQ(in.touchCount(), 0u);
+}
+
+TEST(Input, PressesOnAControlAreTheControlsNotTheNamedButtons) {
+  const auto onLeftHalf = [](float x, float) { return x < 100; };
+  Input in;
+  in.beginFrame();
+  in.pointerDown(50, 10);
+  in.touchBegan(0, 50, 10);
+  in.touchBegan(1, 150, 10);
+  in.claimPresses(onLeftHalf);
+  EXPECT_TRUE(in.pointerOnControl());
+  EXPECT_FALSE(in.getButtonDown("Fire1"));
+  EXPECT_FALSE(in.getButton("Fire1"));
+  EXPECT_TRUE(in.getKeyDown(Key::Mouse0)) << "the key itself is still pressed, for the GUI";
+  ASSERT_EQ(in.touchCount(), 2u);
+  EXPECT_TRUE(in.touches()[0].onControl);
+  EXPECT_FALSE(in.touches()[1].onControl);
+
+  in.beginFrame();
+  in.claimPresses(onLeftHalf);  // no new press: the press stays the control's
+  in.pointerUp(150, 10);
+  EXPECT_FALSE(in.getButtonUp("Fire1")) << "its release is the control's too";
+  EXPECT_TRUE(in.touches()[0].onControl);
+
+  in.beginFrame();
+  in.pointerDown(150, 10);
+  in.claimPresses(onLeftHalf);
+  EXPECT_FALSE(in.pointerOnControl());
+  EXPECT_TRUE(in.getButtonDown("Fire1"));
+  // Unclaimed (no GUI asked): a press is the game's.
+  in.beginFrame();
+  in.pointerUp(150, 10);
+  in.beginFrame();
+  in.pointerDown(50, 10);
+  EXPECT_TRUE(in.getButtonDown("Fire1"));
+}
+
 }  // namespace
 }  // namespace engine
-

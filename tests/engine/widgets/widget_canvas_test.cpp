@@ -242,6 +242,24 @@ INSTANTIATE_TEST_SUITE_P(Widgets, InFront,
                                            FrontCase{"blocking panel", false},
                                            FrontCase{"idle button", false}));
 
+TEST_F(WidgetFixture, PressesOnWidgetsThatCatchThePointerAreTheWidgets) {
+  button("Next", {0, 0}, {200, 100});                                // pixels 860..1060 x 490..590
+  button("Locked", {400, 0}, {200, 100}).interactable = false;       // 1260..1460
+  panel("Backdrop", {-400, 0}, {200, 100}).picture = picture("look");  // 460..660
+  panel("Modal", {0, 300}, {200, 100}).blocksPointer = true;         // y 190..290
+  label("Text", {-400, 300}, "over");
+  EXPECT_TRUE(canvas.controlAt({960, 540}));
+  EXPECT_TRUE(canvas.controlAt({1360, 540})) << "a button that takes no clicks still covers";
+  EXPECT_TRUE(canvas.controlAt({960, 240})) << "a panel that blocks the pointer";
+  EXPECT_FALSE(canvas.controlAt({560, 540})) << "a panel that lets the pointer through";
+  EXPECT_FALSE(canvas.controlAt({560, 240})) << "a label";
+  EXPECT_FALSE(canvas.controlAt({1700, 900}));
+  frame({down(960, 540), touchDown(0, 1700, 900)});
+  EXPECT_TRUE(engine.input().pointerOnControl());
+  ASSERT_EQ(engine.input().touchCount(), 1u);
+  EXPECT_FALSE(engine.input().touches()[0].onControl);
+}
+
 // --- hover and highlight --------------------------------------------------------------------
 
 TEST_F(WidgetFixture, TheMouseOverAButtonHighlightsIt) {

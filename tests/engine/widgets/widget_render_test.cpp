@@ -14,8 +14,10 @@
 #include "engine/core/object.h"
 #include "engine/gui/gui.h"
 #include "engine/input/input.h"
+#include "engine/render/camera.h"
 #include "engine/render/image.h"
 #include "engine/render/renderer.h"
+#include "engine/render/sprite.h"
 #include "engine/render/texture.h"
 #include "engine/widgets/button.h"
 #include "engine/widgets/label.h"
@@ -144,6 +146,34 @@ TEST_F(WidgetPicture, APanelWithAButtonAndALabelDrawsUnderTheGui) {
   engine.input().pointerMove(200, 165);
   engine.frame(1 / 60.0f);
   EXPECT_EQ(renderer.readPixels().at(288, 188), kGreen);
+}
+
+// An outcome panel over a level: no world sprite, however far forward its order or its depth,
+// shows through the panel.
+TEST_F(WidgetPicture, APanelLiesOverEveryWorldSprite) {
+  Object& cam = engine.createObject("Camera");
+  cam.setTag("MainCamera");
+  cam.transform().setPosition({0, 0, -10});
+  cam.addComponent<Camera>().orthographicSize = 5;  // 27 pixels per unit at 480x270
+  engine.finishCreation(cam);
+  Object& barrel = engine.createObject("Barrel");
+  barrel.transform().setPosition({0, 0, -9});  // right in front of the camera
+  auto& sprite = barrel.addComponent<Sprite>();
+  sprite.art = "red";
+  sprite.size = {8, 8};
+  sprite.order = 1000000;
+  engine.finishCreation(barrel);
+  Object& panelObject = engine.createObject("Panel");
+  auto& panel = panelObject.addComponent<Panel>();
+  panel.size = {400, 400};  // 100 x 100 pixels at the centre
+  panel.picture = assets.get<Texture>("blue");
+  engine.finishCreation(panelObject);
+
+  engine.frame(1 / 60.0f);
+  const Image img = renderer.readPixels();
+  EXPECT_EQ(img.at(240, 135), (Rgba{0, 0, 255, 255}));
+  EXPECT_EQ(img.at(192, 87), (Rgba{0, 0, 255, 255}));
+  EXPECT_EQ(img.at(180, 135), (Rgba{255, 0, 0, 255})) << "the sprite beside the panel";
 }
 
 }  // namespace

@@ -310,6 +310,17 @@ TEST_F(CannonTest, PauseTogglesTheTimeScaleAndMuteTheVolume) {
   EXPECT_EQ(audioModule.masterVolume(), 0.5f) << "unmuting always gives half volume";
 }
 
+TEST_F(CannonTest, ALevelThatEndsPausedEndsRunning) {
+  load(cannonScene(block("Sweet", "score", 8, -5)));
+  startPlay();
+  cannon().GuiPauseButton_OnClickedPause();
+  cannon().Score_OnTimeZero(0, 0);
+  EXPECT_FLOAT_EQ(engine().time().timeScale, 1);
+  EXPECT_FALSE(game::GuiPauseButton::IsPause);
+  cannon().Score_OnTimeZero(0, 0);  // a second time-out leaves it running
+  EXPECT_FLOAT_EQ(engine().time().timeScale, 1);
+}
+
 TEST_F(CannonTest, PausedClockStandsStillForAMinuteOfFrames) {
   load(cannonScene(block("Sweet", "score", 8, -5)));
   startPlay();

@@ -8,6 +8,7 @@
 
 #include "engine/input/input.h"
 #include "engine/widgets/label.h"
+#include "game/overlay/gui_pause_button.h"
 #include "game/play/score.h"
 #include "game/progress/levels.h"
 #include "tests/support/game_fixture.h"
@@ -124,6 +125,16 @@ TEST_F(GuiManagerTest, AWinAtExactlyTheTargetShowsTheWinPanelAndUnlocks) {
   EXPECT_EQ(scoreLabel("WinPanel"), "50");
   EXPECT_EQ(Levels::MaxAllowLevel(), 8);
   EXPECT_TRUE(fileHolds(8, 0)) << file();
+}
+
+TEST_F(GuiManagerTest, EitherPanelHidesTheLevelsPauseMenuAndMuteButtons) {
+  for (const int points : {50, 20}) {
+    store(7, 0);
+    loadAs("Level7", outcomeScene());
+    game::GuiPauseButton::IsShowing = true;  // as after the loading screen
+    timeOut(points);
+    EXPECT_FALSE(game::GuiPauseButton::IsShowing) << points << " points";
+  }
 }
 
 TEST_F(GuiManagerTest, AWinNeverLowersTheStoredLevelButRewritesTheBestScore) {

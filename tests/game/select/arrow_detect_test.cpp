@@ -295,6 +295,8 @@ TEST_F(ArrowDetectTest, FreshPressOnlyStillTakesAPressThatBeginsWhileShown) {
   engine().input().keyDown(Key::Return);
   engine().input().keyUp(Key::Return);
   engine().frame(kFrame);
+  engine().input().beginFrame();  // the tap's release comes a frame after its press
+  engine().frame(kFrame);
   EXPECT_EQ(clicks, 1) << "a tap within one frame counts";
   tap(Key::Return);
   EXPECT_EQ(clicks, 2);
