@@ -151,6 +151,14 @@ struct Gui::Impl {
     }
   }
 
+  /// Whether an output pixel lies on the viewport's area: what lies past it is not drawn (a
+  /// letterbox), so it cannot be pressed either.
+  [[nodiscard]] bool onArea(const Vec2& pixel) const {
+    const Rect& a = gui.engine_.platform().viewport.area;
+    return pixel.x >= a.x && pixel.x <= a.x + a.width && pixel.y >= a.y &&
+           pixel.y <= a.y + a.height;
+  }
+
   [[nodiscard]] bool hoverShown() const {
     return lastPointer == -1 || fingerDown(gui.engine_.input(), lastPointer);
   }
@@ -160,7 +168,7 @@ struct Gui::Impl {
                                                  const GuiStyle& style, ControlId id) const {
     const Input& in = gui.engine_.input();
     const Vec2 p = m.inverse({in.pointerX(), in.pointerY()});
-    const bool over = r.contains(p.x, p.y);
+    const bool over = onArea({in.pointerX(), in.pointerY()}) && r.contains(p.x, p.y);
     const bool pressed = hot && *hot == id;
     if (pressed && over) return style.active;
     if (over && !hot && hoverShown()) return style.hover;
@@ -172,7 +180,7 @@ struct Gui::Impl {
     GuiEvent& ev = gui.event_;
     const auto over = [&] {
       const Vec2 p = gui.matrix_.inverse(ev.screen);
-      return r && r->contains(p.x, p.y);
+      return r && onArea(ev.screen) && r->contains(p.x, p.y);
     };
     if (ev.type == GuiEvent::Type::PointerDown) {
       if (!hot && over()) {
@@ -216,11 +224,10 @@ struct Gui::Impl {
   /// Layout calls outside an area go into one covering the screen.
   void ensureArea() {
     if (layout.open()) return;
-    const PlatformInfo& screen = gui.engine_.platform();
+    const Rect& screen = gui.engine_.platform().viewport.area;
     const GuiMatrix& m = gui.matrix_;
-    const Vec2 origin = m.inverse({0, 0});
-    const Vec2 corner = m.inverse(
-        {static_cast<float>(screen.screenWidth), static_cast<float>(screen.screenHeight)});
+    const Vec2 origin = m.inverse({screen.x, screen.y});
+    const Vec2 corner = m.inverse({screen.x + screen.width, screen.y + screen.height});
     layout.beginArea({origin.x, origin.y, corner.x - origin.x, corner.y - origin.y});
   }
 

@@ -63,7 +63,8 @@ class Gui final : public Module {
   // spaces share the room left over. A control's size is the style's fixed size, else its
   // content's (text measure or picture size) plus padding. Repaint places everything once the
   // outermost area has closed; pointer passes hit-test the places of the behaviour's previous
-  // pass (what is on the screen). Layout calls outside an area go into one covering the screen.
+  // pass (what is on the screen). Layout calls outside an area go into one covering the
+  // viewport's area.
   // See engine/gui/gui_layout.h for the rules.
   void beginArea(const Rect& r);
   void endArea();

@@ -80,8 +80,7 @@ class WidgetFixture : public ::testing::Test {
   }
 
   void screen(int w, int h) {
-    engine.platform().screenWidth = w;
-    engine.platform().screenHeight = h;
+    engine.platform().viewport = Viewport::fit(w, h);
   }
 
   Object& object(const std::string& name, const Vec2& at, Object* parent) {
