@@ -36,6 +36,7 @@ struct SdlLoop::Impl {
   SdlEventTranslator translator;
   bool controllersOn = false;
   bool fullscreen = false;
+  int windowedWidth = 0, windowedHeight = 0;  // the window's size before it went fullscreen
   bool screenKeptOn = false;
   double framePeriod = 1.0 / 60.0;
 
@@ -152,11 +153,17 @@ struct SdlLoop::Impl {
   }
 
   void toggleFullscreen() {
+    if (!fullscreen) SDL_GetWindowSize(window, &windowedWidth, &windowedHeight);
     fullscreen = !fullscreen;
     if (SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
       diagnostic(std::string("cannot switch fullscreen: ") + SDL_GetError());
       fullscreen = !fullscreen;
+      return;
     }
+    // With no window manager to size it back, SDL takes the window for as large as the screen
+    // after leaving fullscreen, while it never grew: ask for the size it had.
+    if (!fullscreen) SDL_SetWindowSize(window, windowedWidth, windowedHeight);
+    updateSizes();
   }
 
   void keepScreenOn() {
