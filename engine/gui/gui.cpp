@@ -212,6 +212,18 @@ struct Gui::Impl {
     return clicked;
   }
 
+  void picture(const Rect& r, const std::shared_ptr<const Texture>& texture, bool extend) {
+    if (!current || !texture) return;
+    paint(-1, r, [this, m = gui.matrix_, texture, extend](const Rect& at) {
+      DrawCommand c;
+      c.kind = DrawCommand::Kind::Texture;
+      c.rect = m.apply(at);
+      c.texture = texture;
+      c.extend = extend;
+      push(std::move(c));
+    });
+  }
+
   void label(int entry, const Rect& r, std::string_view text, const GuiStyle& style) {
     if (!repaint()) return;
     paint(entry, r, [this, m = gui.matrix_, style, text = std::string(text)](const Rect& at) {
@@ -364,14 +376,11 @@ bool Gui::button(const Rect& r, const std::shared_ptr<const Texture>& picture,
 }
 
 void Gui::drawTexture(const Rect& r, const std::shared_ptr<const Texture>& picture) {
-  if (!impl_->current || !picture) return;
-  impl_->paint(-1, r, [this, m = matrix_, picture](const Rect& at) {
-    DrawCommand c;
-    c.kind = DrawCommand::Kind::Texture;
-    c.rect = m.apply(at);
-    c.texture = picture;
-    impl_->push(std::move(c));
-  });
+  impl_->picture(r, picture, false);
+}
+
+void Gui::drawBackdrop(const Rect& r, const std::shared_ptr<const Texture>& picture) {
+  impl_->picture(r, picture, true);
 }
 
 void Gui::beginArea(const Rect& r) {

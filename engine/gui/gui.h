@@ -56,6 +56,9 @@ class Gui final : public Module {
   bool button(const Rect& r, const std::shared_ptr<const Texture>& picture, const GuiStyle& style);
   /// Stretches the picture over the rectangle.
   void drawTexture(const Rect& r, const std::shared_ptr<const Texture>& picture);
+  /// drawTexture() for a full-screen picture: around the rectangle it also covers the rest of
+  /// the screen, so a letterboxed screen shows no empty bands beside it.
+  void drawBackdrop(const Rect& r, const std::shared_ptr<const Texture>& picture);
   void box(const Rect& r, std::string_view text, const GuiStyle& style);
 
   // Automatic layout: areas hold rows (horizontal) and columns (vertical) of controls placed one

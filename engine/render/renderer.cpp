@@ -496,6 +496,18 @@ void Renderer::drawGuiCommand(const DrawCommand& c, const SDL_Rect* clip) {
       tint(raster.texture, c.color);
       const SDL_Rect src{0, 0, raster.width, raster.height};
       SDL_RenderCopyF(r, raster.texture, &src, &dst);
+      if (c.extend) {
+        // A backdrop covers the letterbox bands too: the clip is for what lies past the area.
+        const Vec2 small = coarseSize(*c.texture);
+        const auto coarse = small.x > 0 ? textures_->get(c.texture, small.x, small.y) : raster;
+        if (coarse.texture) tint(coarse.texture, c.color);
+        SDL_RenderSetClipRect(r, nullptr);
+        drawBackdropAround(r, {raster.texture, raster.width, raster.height, coarse.texture,
+                               coarse.width, coarse.height},
+                           dst, static_cast<float>(width()), static_cast<float>(height()), true,
+                           SDL_FLIP_NONE);
+        SDL_RenderSetClipRect(r, clip);
+      }
       break;
     }
     case DrawCommand::Kind::Text:

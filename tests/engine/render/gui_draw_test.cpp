@@ -113,6 +113,28 @@ TEST_F(GuiDrawTest, OnALetterboxTheGuiStaysOnTheAreaAndWidgetsMayNot) {
   EXPECT_EQ(img.at(120, 175), kGreen);
 }
 
+TEST_F(GuiDrawTest, ABackdropPictureCoversTheLetterboxBandsToo) {
+  auto tall = Renderer::offscreen(engine, assets, 240, 180);
+  engine.platform().viewport = Viewport::fit(240, 180);
+  DrawList list;
+  DrawCommand pic;
+  pic.kind = DrawCommand::Kind::Texture;
+  pic.rect = engine.platform().viewport.area;
+  pic.texture = assets.get<Texture>("red");
+  list.commands.push_back(pic);
+  engine.frame(1 / 60.0f);
+  tall->render();
+  tall->drawGui(list);
+  EXPECT_EQ(tall->readPixels().at(120, 5), kBackground) << "a plain picture keeps to the area";
+
+  list.commands[0].extend = true;
+  tall->render();
+  tall->drawGui(list);
+  const Image img = tall->readPixels();
+  for (const auto& [x, y] : {std::pair{0, 0}, {120, 5}, {120, 90}, {239, 179}})
+    EXPECT_EQ(img.at(x, y), kRed) << x << "," << y;
+}
+
 // --- text -------------------------------------------------------------------------------------
 
 struct AnchorCase {
