@@ -116,11 +116,13 @@ void drawBackdropAround(SDL_Renderer* r, const Backdrop& b, const SDL_FRect& at,
   // The copies that touch the output, counted from the picture itself (0). Each overlaps its
   // neighbour by a pixel: a raster's outermost column is only partly covered, and would show
   // as a seam.
-  constexpr int kMostCopies = 64;
+  constexpr float kMostCopies = 64;  // past that a picture far off screen is left as it is
   const float step = std::max(at.w - 1, 1.0f);
-  const int first = std::max(-kMostCopies, -static_cast<int>(std::ceil(at.x / step)));
-  const int last =
-      std::min(kMostCopies, static_cast<int>(std::ceil((outputW - at.x - at.w) / step)));
+  const auto copies = [&](float room) {
+    return static_cast<int>(std::clamp(std::ceil(room / step), -kMostCopies, kMostCopies));
+  };
+  const int first = std::min(0, -copies(at.x));
+  const int last = std::max(0, copies(outputW - at.x - at.w));
   const bool rows = upAndDown && b.coarse && b.coarseWidth >= 3 && b.coarseHeight >= 3;
   const bool flipY = (flip & SDL_FLIP_VERTICAL) != 0;
   for (int k = first; k <= last; ++k) {
