@@ -173,7 +173,8 @@ int run(const app::Options& opt) {
   } catch (const std::runtime_error& err) {
     throw RunError{err.what()};
   }
-  if (opt.headless && opt.width > 0) platform.viewport = engine::Viewport::fit(opt.width, opt.height);
+  if (opt.headless && opt.width > 0)
+    platform.viewport = engine::Viewport::fit(opt.width, opt.height);
   loadFirstScene(*rt, opt);
 
   engine::InputFeed feed(e);

@@ -212,18 +212,6 @@ struct Gui::Impl {
     return clicked;
   }
 
-  void picture(const Rect& r, const std::shared_ptr<const Texture>& texture, bool extend) {
-    if (!current || !texture) return;
-    paint(-1, r, [this, m = gui.matrix_, texture, extend](const Rect& at) {
-      DrawCommand c;
-      c.kind = DrawCommand::Kind::Texture;
-      c.rect = m.apply(at);
-      c.texture = texture;
-      c.extend = extend;
-      push(std::move(c));
-    });
-  }
-
   void label(int entry, const Rect& r, std::string_view text, const GuiStyle& style) {
     if (!repaint()) return;
     paint(entry, r, [this, m = gui.matrix_, style, text = std::string(text)](const Rect& at) {
@@ -233,7 +221,7 @@ struct Gui::Impl {
 
   // --- layout ---------------------------------------------------------------------------------
 
-  /// Layout calls outside an area go into one covering the screen.
+  /// Layout calls outside an area go into one covering the viewport's area.
   void ensureArea() {
     if (layout.open()) return;
     const Rect& screen = gui.engine_.platform().viewport.area;
@@ -376,11 +364,26 @@ bool Gui::button(const Rect& r, const std::shared_ptr<const Texture>& picture,
 }
 
 void Gui::drawTexture(const Rect& r, const std::shared_ptr<const Texture>& picture) {
-  impl_->picture(r, picture, false);
+  if (!impl_->current || !picture) return;
+  impl_->paint(-1, r, [this, m = matrix_, picture](const Rect& at) {
+    DrawCommand c;
+    c.kind = DrawCommand::Kind::Texture;
+    c.rect = m.apply(at);
+    c.texture = picture;
+    impl_->push(std::move(c));
+  });
 }
 
 void Gui::drawBackdrop(const Rect& r, const std::shared_ptr<const Texture>& picture) {
-  impl_->picture(r, picture, true);
+  if (!impl_->current || !picture) return;
+  impl_->paint(-1, r, [this, m = matrix_, picture](const Rect& at) {
+    DrawCommand c;
+    c.kind = DrawCommand::Kind::Texture;
+    c.rect = m.apply(at);
+    c.texture = picture;
+    c.extend = true;
+    impl_->push(std::move(c));
+  });
 }
 
 void Gui::beginArea(const Rect& r) {

@@ -144,10 +144,10 @@ void drawBackdropAround(SDL_Renderer* r, const Backdrop& b, const SDL_FRect& at,
 }  // namespace
 
 struct Renderer::View {
-  float cx = 0, cy = 0;              // camera position in the world
-  float ppu = 1;                     // pixels per world unit
-  float centreX = 0, centreY = 0;    // where the camera looks, in output pixels
-  float outputW = 0, outputH = 0;    // the whole output in pixels
+  float cx = 0, cy = 0;            // camera position in the world
+  float ppu = 1;                   // pixels per world unit
+  float centreX = 0, centreY = 0;  // where the camera looks, in output pixels
+  float outputW = 0, outputH = 0;  // the whole output in pixels
   [[nodiscard]] SDL_FPoint toScreen(const Vec3& p) const {
     return {centreX + (p.x - cx) * ppu, centreY - (p.y - cy) * ppu};
   }
@@ -346,8 +346,9 @@ void Renderer::drawWorld(const View& view) {
         const Vec2 small = coarseSize(*pic);
         const auto coarse = small.x > 0 ? textures_->get(pic, small.x, small.y) : raster;
         if (coarse.texture) tint(coarse.texture, sprite.tint);
-        drawBackdropAround(r, {raster.texture, raster.width, raster.height, coarse.texture,
-                               coarse.width, coarse.height},
+        drawBackdropAround(r,
+                           {raster.texture, raster.width, raster.height, coarse.texture,
+                            coarse.width, coarse.height},
                            {centre.x - w / 2, centre.y - h / 2, w, h}, view.outputW, view.outputH,
                            sprite.extend == Sprite::Extend::everywhere, flip);
       }
@@ -504,8 +505,9 @@ void Renderer::drawGuiCommand(const DrawCommand& c, const SDL_Rect* clip) {
         const auto coarse = small.x > 0 ? textures_->get(c.texture, small.x, small.y) : raster;
         if (coarse.texture) tint(coarse.texture, c.color);
         SDL_RenderSetClipRect(r, nullptr);
-        drawBackdropAround(r, {raster.texture, raster.width, raster.height, coarse.texture,
-                               coarse.width, coarse.height},
+        drawBackdropAround(r,
+                           {raster.texture, raster.width, raster.height, coarse.texture,
+                            coarse.width, coarse.height},
                            dst, static_cast<float>(width()), static_cast<float>(height()), true,
                            SDL_FLIP_NONE);
         SDL_RenderSetClipRect(r, clip);

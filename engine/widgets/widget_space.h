@@ -12,9 +12,7 @@ struct WidgetSpace {
 
   Rect area{0, 0, 1920, 1080};  ///< the viewport's area, output pixels
 
-  [[nodiscard]] float pixelsPerUnit() const {
-    return area.height > 0 ? area.height / kHeight : 0;
-  }
+  [[nodiscard]] float pixelsPerUnit() const { return area.height > 0 ? area.height / kHeight : 0; }
   /// The area's width in widget units.
   [[nodiscard]] float width() const {
     return area.height > 0 ? kHeight * area.width / area.height : 0;

@@ -239,8 +239,10 @@ void Menu::drawPageNumber(int page, int buttons) {
     return s.fixedWidth + s.margin.x + s.margin.width;
   };
   const float row = 5 * outer(ButtonStyleUnLock);
-  gui.space(std::max(0.0f, row - static_cast<float>(buttons) * outer(ButtonStyleBack) - outer(*style)));
-  gui.layoutLabel(std::to_string(page) + "/" + std::to_string(kLevelCount / kLevelsPerPage), *style);
+  gui.space(
+      std::max(0.0f, row - static_cast<float>(buttons) * outer(ButtonStyleBack) - outer(*style)));
+  gui.layoutLabel(std::to_string(page) + "/" + std::to_string(kLevelCount / kLevelsPerPage),
+                  *style);
 }
 
 void Menu::drawLevels() {

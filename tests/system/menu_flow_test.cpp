@@ -86,9 +86,10 @@ class MenuFlowShapes : public MenuFlow, public ::testing::WithParamInterface<Sha
 
 TEST_P(MenuFlowShapes, AClickOnTheButtonDrawnThereStartsTheLevel) {
   const ShapeClick& c = GetParam();
-  writeFile(dir + "/levels.xml",
-            "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<XmlData>\n  <MaxAllowLevel>3</MaxAllowLevel>\n"
-            "  <BestScore>0</BestScore>\n</XmlData>");
+  writeFile(
+      dir + "/levels.xml",
+      "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<XmlData>\n  <MaxAllowLevel>3</MaxAllowLevel>\n"
+      "  <BestScore>0</BestScore>\n</XmlData>");
   std::string script;
   int frame = 10;
   for (const char* at : c.clicks) {

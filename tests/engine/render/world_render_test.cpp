@@ -120,14 +120,16 @@ TEST_F(ScreenShapeTest, AnExtendedBackdropCoversTheScreenMirroredSidewaysStretch
   EXPECT_EQ(img.at(1, 1), kBackground) << "sideways only";
   backdrop.getComponent<Sprite>()->extend = Sprite::Extend::everywhere;
   img = frameOn(240, 180);
-  for (const auto& [x, y] : {std::pair{1, 1}, {60, 10}, {60, 170}, {1, 178}}) EXPECT_EQ(img.at(x, y), kRed);
+  for (const auto& [x, y] : {std::pair{1, 1}, {60, 10}, {60, 170}, {1, 178}})
+    EXPECT_EQ(img.at(x, y), kRed);
   for (const auto& [x, y] : {std::pair{238, 1}, {180, 10}, {180, 170}, {238, 178}})
     EXPECT_EQ(img.at(x, y), kBlue);
 
   // Wider: bands at the sides take mirrored copies, the halves meeting colour to colour.
   img = frameOn(480, 180);
   for (const auto& [x, y] : {std::pair{1, 1}, {40, 90}, {1, 178}}) EXPECT_EQ(img.at(x, y), kRed);
-  for (const auto& [x, y] : {std::pair{478, 1}, {440, 90}, {478, 178}}) EXPECT_EQ(img.at(x, y), kBlue);
+  for (const auto& [x, y] : {std::pair{478, 1}, {440, 90}, {478, 178}})
+    EXPECT_EQ(img.at(x, y), kBlue);
   // The picture spans 320..640 here; the copies beside it show their far halves further out.
   img = frameOn(960, 180);
   for (const int x : {100, 500, 700, 790}) EXPECT_EQ(img.at(x, 90), kBlue) << x;

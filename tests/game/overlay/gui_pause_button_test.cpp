@@ -74,7 +74,8 @@ TEST_P(AutoResizeTest, ScalesEachAxisOnItsOwnToTheScreenAsItIsNow) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, AutoResizeTest,
-                         testing::Values(ScreenCase{1920, 1080, 1, 1}, ScreenCase{960, 540, 0.5f, 0.5f},
+                         testing::Values(ScreenCase{1920, 1080, 1, 1},
+                                         ScreenCase{960, 540, 0.5f, 0.5f},
                                          ScreenCase{2400, 1080, 1.25f, 1},
                                          // Past 16:10 and 21:9 the overlay keeps to the
                                          // centred area of the nearer shape.

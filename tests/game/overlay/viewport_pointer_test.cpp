@@ -30,7 +30,9 @@ class ViewportPointerTest : public testing_support::OverlayFixture,
                             public testing::WithParamInterface<WindowCase> {
  protected:
   using Click = GuiPauseButton::ClickAction;
-  ViewportPointerTest() { GuiPauseButton::OnClickedPause.subscribe(Click::bind<&Counter::hit>(&pause)); }
+  ViewportPointerTest() {
+    GuiPauseButton::OnClickedPause.subscribe(Click::bind<&Counter::hit>(&pause));
+  }
   ~ViewportPointerTest() override {
     GuiPauseButton::OnClickedPause.unsubscribe(Click::bind<&Counter::hit>(&pause));
   }
@@ -85,8 +87,9 @@ TEST_P(ViewportPointerTest, AWindowClickPressesTheButtonDrawnThere) {
               static_cast<int>(std::floor(top / static_cast<float>(c.density))) - 1);
   EXPECT_EQ(pause.calls, 0);
   // The middle of where it was drawn, in window coordinates.
-  clickWindow(static_cast<int>((drawn->rect.x + drawn->rect.width / 2) / static_cast<float>(c.density)),
-              static_cast<int>((drawn->rect.y + drawn->rect.height / 2) / static_cast<float>(c.density)));
+  clickWindow(
+      static_cast<int>((drawn->rect.x + drawn->rect.width / 2) / static_cast<float>(c.density)),
+      static_cast<int>((drawn->rect.y + drawn->rect.height / 2) / static_cast<float>(c.density)));
   EXPECT_EQ(pause.calls, 1);
 }
 

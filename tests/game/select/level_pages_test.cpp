@@ -24,20 +24,23 @@ bool contains(const Rect& r, float x, float y) {
   return x >= r.x && x <= r.x + r.width && y >= r.y && y <= r.y + r.height;
 }
 bool inside(const Rect& inner, const Rect& outer) {
-  return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.width <= outer.x + outer.width &&
+  return inner.x >= outer.x && inner.y >= outer.y &&
+         inner.x + inner.width <= outer.x + outer.width &&
          inner.y + inner.height <= outer.y + outer.height;
 }
 std::string pictureOf(const DrawCommand& c) {
   return c.kind == DrawCommand::Kind::Texture && c.texture ? c.texture->name() : "";
 }
 
-class LevelPagesTest : public select_testing::SelectFixture, public testing::WithParamInterface<int> {
+class LevelPagesTest : public select_testing::SelectFixture,
+                       public testing::WithParamInterface<int> {
  protected:
   /// The menu scene with the panel menu, showing level page `page`.
   const std::vector<DrawCommand>& showPage(int page) {
-    std::ofstream(dir / "levels.xml") << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<XmlData>\n"
-                                         "  <MaxAllowLevel>" << kStored
-                                      << "</MaxAllowLevel>\n  <BestScore>0</BestScore>\n</XmlData>";
+    std::ofstream(dir / "levels.xml")
+        << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<XmlData>\n"
+           "  <MaxAllowLevel>"
+        << kStored << "</MaxAllowLevel>\n  <BestScore>0</BestScore>\n</XmlData>";
     engine().platform().menuVariant = "panel";
     engine().loadScene("Menu", runtime().loader().read("Menu"));
     frames(1);
