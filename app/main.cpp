@@ -69,7 +69,7 @@ long runHeadless(engine::Runtime& rt, engine::InputFeed& feed, const app::Option
   if (opt.screenshot) {
     try {
       capture = &e.addModule(std::make_unique<engine::FrameCapture>(
-          e, rt.assets(), e.platform().screenWidth, e.platform().screenHeight));
+          e, rt.assets(), e.platform().viewport.width, e.platform().viewport.height));
     } catch (const std::runtime_error& err) {
       throw RunError{std::string("--screenshot: ") + err.what()};
     }
@@ -173,10 +173,8 @@ int run(const app::Options& opt) {
   } catch (const std::runtime_error& err) {
     throw RunError{err.what()};
   }
-  if (opt.headless && opt.width > 0) {
-    platform.screenWidth = opt.width;
-    platform.screenHeight = opt.height;
-  }
+  if (opt.headless && opt.width > 0)
+    platform.viewport = engine::Viewport::fit(opt.width, opt.height);
   loadFirstScene(*rt, opt);
 
   engine::InputFeed feed(e);

@@ -3,13 +3,16 @@
 #include <functional>
 #include <string>
 
+#include "engine/core/viewport.h"
+
 namespace engine {
 
 /// What the game may ask of the device it runs on. The platform loop fills it in; the headless
 /// loop keeps a fixed screen and opens nothing.
 struct PlatformInfo {
-  int screenWidth = 1920;  ///< the screen (window) size in pixels, now
-  int screenHeight = 1080;
+  /// The screen now: the output's size in pixels and the area the game draws in. The window
+  /// loop renews it whenever the output changes (resize, fullscreen, another display).
+  Viewport viewport;
   bool android = false;       ///< running on an Android device
   bool television = false;    ///< a television device (or started with --tv)
   bool touchScreen = false;   ///< touches come from a real touch screen (set once one is seen)

@@ -24,6 +24,9 @@ struct DrawCommand {
   TextAnchor alignment = TextAnchor::UpperLeft;
   bool wordWrap = false;
   Color color{1, 1, 1, 1};  ///< Text colour, FillRect colour, Texture tint
+  /// Texture: a backdrop, which also covers the screen around its rectangle (mirrored copies at
+  /// the sides, its edge rows stretched up and down), letterbox bands included.
+  bool extend = false;
 };
 
 struct DrawList {

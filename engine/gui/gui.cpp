@@ -200,6 +200,14 @@ struct Gui::Impl {
     }
   }
 
+  /// Whether an output pixel lies on the viewport's area: what lies past it is not drawn (a
+  /// letterbox), so it cannot be pressed either.
+  [[nodiscard]] bool onArea(const Vec2& pixel) const {
+    const Rect& a = gui.engine_.platform().viewport.area;
+    return pixel.x >= a.x && pixel.x <= a.x + a.width && pixel.y >= a.y &&
+           pixel.y <= a.y + a.height;
+  }
+
   [[nodiscard]] bool hoverShown() const {
     return lastPointer == -1 || fingerDown(gui.engine_.input(), lastPointer);
   }
@@ -214,7 +222,7 @@ struct Gui::Impl {
                                                  const GuiStyle& style, ControlId id) const {
     const Input& in = gui.engine_.input();
     const Vec2 p = m.inverse({in.pointerX(), in.pointerY()});
-    const bool over = r.contains(p.x, p.y);
+    const bool over = onArea({in.pointerX(), in.pointerY()}) && r.contains(p.x, p.y);
     const bool pressed = hot && *hot == id;
     if (pressed && over) return style.active;
     if (focusedAndShown(id) && !hot) return in.getButton("Submit") ? style.active : style.hover;
@@ -224,9 +232,10 @@ struct Gui::Impl {
 
   /// Notes a button the repaint draws, for the focus to move over.
   void noteDrawn(ControlId id, const Rect& screen) {
-    const PlatformInfo& p = gui.engine_.platform();
-    if (onScreen(screen, static_cast<float>(p.screenWidth), static_cast<float>(p.screenHeight)))
-      drawnNow.push_back({id, screen});
+    // On screen means inside the game's area: the bands around it show no buttons.
+    const Rect& area = gui.engine_.platform().viewport.area;
+    const Rect inArea{screen.x - area.x, screen.y - area.y, screen.width, screen.height};
+    if (onScreen(inArea, area.width, area.height)) drawnNow.push_back({id, screen});
   }
 
   [[nodiscard]] const Focusable* drawnLastOf(const std::optional<ControlId>& id) const {
@@ -281,15 +290,14 @@ struct Gui::Impl {
   /// The frame around the highlighted button, over everything else the GUI drew.
   void drawFocus() {
     if (!focusAt) return;
-    const PlatformInfo& p = gui.engine_.platform();
-    const auto w = static_cast<float>(p.screenWidth), h = static_cast<float>(p.screenHeight);
-    const float t = std::max(2.0f, kFocusPixelsPer1080 * h / 1080);
-    // Around the button with a gap, but kept on the screen: full-width pictures get one too.
+    const Rect& area = gui.engine_.platform().viewport.area;
+    const float t = std::max(2.0f, kFocusPixelsPer1080 * area.height / 1080);
+    // Around the button with a gap, but kept in the game's area: full-width pictures get one too.
     const auto frame = [&](float grow, float thickness, const Color& color) {
-      const float x0 = std::max(focusAt->x - grow, 0.0f);
-      const float y0 = std::max(focusAt->y - grow, 0.0f);
-      const float x1 = std::min(focusAt->x + focusAt->width + grow, w);
-      const float y1 = std::min(focusAt->y + focusAt->height + grow, h);
+      const float x0 = std::max(focusAt->x - grow, area.x);
+      const float y0 = std::max(focusAt->y - grow, area.y);
+      const float x1 = std::min(focusAt->x + focusAt->width + grow, area.x + area.width);
+      const float y1 = std::min(focusAt->y + focusAt->height + grow, area.y + area.height);
       if (x1 - x0 < 2 * thickness || y1 - y0 < 2 * thickness) return;
       const Rect sides[] = {{x0, y0, x1 - x0, thickness},
                             {x0, y1 - thickness, x1 - x0, thickness},
@@ -312,7 +320,7 @@ struct Gui::Impl {
     GuiEvent& ev = gui.event_;
     const auto over = [&] {
       const Vec2 p = gui.matrix_.inverse(ev.screen);
-      return r && r->contains(p.x, p.y);
+      return r && onArea(ev.screen) && r->contains(p.x, p.y);
     };
     if (ev.type == GuiEvent::Type::PointerDown) {
       if (!hot && over()) {
@@ -356,14 +364,13 @@ struct Gui::Impl {
 
   // --- layout ---------------------------------------------------------------------------------
 
-  /// Layout calls outside an area go into one covering the screen.
+  /// Layout calls outside an area go into one covering the viewport's area.
   void ensureArea() {
     if (layout.open()) return;
-    const PlatformInfo& screen = gui.engine_.platform();
+    const Rect& screen = gui.engine_.platform().viewport.area;
     const GuiMatrix& m = gui.matrix_;
-    const Vec2 origin = m.inverse({0, 0});
-    const Vec2 corner = m.inverse(
-        {static_cast<float>(screen.screenWidth), static_cast<float>(screen.screenHeight)});
+    const Vec2 origin = m.inverse({screen.x, screen.y});
+    const Vec2 corner = m.inverse({screen.x + screen.width, screen.y + screen.height});
     layout.beginArea({origin.x, origin.y, corner.x - origin.x, corner.y - origin.y});
   }
 
@@ -524,6 +531,18 @@ void Gui::drawTexture(const Rect& r, const std::shared_ptr<const Texture>& pictu
     c.kind = DrawCommand::Kind::Texture;
     c.rect = m.apply(at);
     c.texture = picture;
+    impl_->push(std::move(c));
+  });
+}
+
+void Gui::drawBackdrop(const Rect& r, const std::shared_ptr<const Texture>& picture) {
+  if (!impl_->current || !picture) return;
+  impl_->paint(-1, r, [this, m = matrix_, picture](const Rect& at) {
+    DrawCommand c;
+    c.kind = DrawCommand::Kind::Texture;
+    c.rect = m.apply(at);
+    c.texture = picture;
+    c.extend = true;
     impl_->push(std::move(c));
   });
 }

@@ -81,6 +81,9 @@ class Gui final : public Module {
               std::string_view key = {});
   /// Stretches the picture over the rectangle.
   void drawTexture(const Rect& r, const std::shared_ptr<const Texture>& picture);
+  /// drawTexture() for a full-screen picture: around the rectangle it also covers the rest of
+  /// the screen, so a letterboxed screen shows no empty bands beside it.
+  void drawBackdrop(const Rect& r, const std::shared_ptr<const Texture>& picture);
   void box(const Rect& r, std::string_view text, const GuiStyle& style);
 
   // Automatic layout: areas hold rows (horizontal) and columns (vertical) of controls placed one
@@ -88,7 +91,8 @@ class Gui final : public Module {
   // spaces share the room left over. A control's size is the style's fixed size, else its
   // content's (text measure or picture size) plus padding. Repaint places everything once the
   // outermost area has closed; pointer passes hit-test the places of the behaviour's previous
-  // pass (what is on the screen). Layout calls outside an area go into one covering the screen.
+  // pass (what is on the screen). Layout calls outside an area go into one covering the
+  // viewport's area.
   // See engine/gui/gui_layout.h for the rules.
   void beginArea(const Rect& r);
   void endArea();

@@ -36,6 +36,7 @@ struct SdlLoop::Impl {
   SdlEventTranslator translator;
   bool controllersOn = false;
   bool fullscreen = false;
+  int windowedWidth = 0, windowedHeight = 0;  // the window's size before it went fullscreen
   bool screenKeptOn = false;
   double framePeriod = 1.0 / 60.0;
 
@@ -109,13 +110,14 @@ struct SdlLoop::Impl {
     window = nullptr;
   }
 
+  /// The viewport follows what the renderer draws on, which is the picture the player sees;
+  /// the mouse, which comes in window coordinates, is mapped onto the same pixels.
   void updateSizes() {
-    int ww = 0, wh = 0, pw = 0, ph = 0;
+    int ww = 0, wh = 0;
     SDL_GetWindowSize(window, &ww, &wh);
-    SDL_GetWindowSizeInPixels(window, &pw, &ph);
-    translator.setSizes(ww, wh, pw, ph);
-    engine->platform().screenWidth = std::max(pw, 1);
-    engine->platform().screenHeight = std::max(ph, 1);
+    Viewport& viewport = engine->platform().viewport;
+    viewport = Viewport::fit(renderer->width(), renderer->height());
+    translator.setSizes(ww, wh, viewport.width, viewport.height);
   }
 
   void pumpEvents(InputFeed& feed) {
@@ -136,7 +138,9 @@ struct SdlLoop::Impl {
           controllers.erase(it);
         }
         translator.controllerRemoved(e.cdevice.which, events);
-      } else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+      } else if (e.type == SDL_WINDOWEVENT && (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                                               e.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED)) {
+        // A display of another density changes the pixels without changing the window's size.
         updateSizes();
       }
       translator.translate(e, events);
@@ -149,11 +153,17 @@ struct SdlLoop::Impl {
   }
 
   void toggleFullscreen() {
+    if (!fullscreen) SDL_GetWindowSize(window, &windowedWidth, &windowedHeight);
     fullscreen = !fullscreen;
     if (SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
       diagnostic(std::string("cannot switch fullscreen: ") + SDL_GetError());
       fullscreen = !fullscreen;
+      return;
     }
+    // With no window manager to size it back, SDL takes the window for as large as the screen
+    // after leaving fullscreen, while it never grew: ask for the size it had.
+    if (!fullscreen) SDL_SetWindowSize(window, windowedWidth, windowedHeight);
+    updateSizes();
   }
 
   void keepScreenOn() {

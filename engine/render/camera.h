@@ -6,10 +6,15 @@
 namespace engine {
 
 /// An orthographic camera looking down -z. The object tagged "MainCamera" is the scene's main
-/// camera.
+/// camera. Scenes are composed in a 16:9 box, 2 x orthographicSize high, around the camera; the
+/// box always fits the viewport's area, so a narrower area sees more above and below, a wider
+/// one more at the sides.
 class Camera final : public Component {
  public:
-  float orthographicSize = 5;  ///< half the view's height in world units
+  /// The shape of the composed box, width : height.
+  static constexpr float kAspectWidth = 16, kAspectHeight = 9;
+
+  float orthographicSize = 5;  ///< half the composed box's height in world units
   Color background{0.1f, 0.1f, 0.15f, 1};
 
   /// The camera on the object tagged "MainCamera", or nullptr.

@@ -13,6 +13,15 @@
 #include "engine/render/text_label.h"
 #include "engine/render/texture.h"
 
+template <>
+struct engine::EnumNames<engine::Sprite::Extend> {
+  static const std::vector<std::pair<std::string, int>>& names() {
+    static const std::vector<std::pair<std::string, int>> n = {
+        {"none", 0}, {"sideways", 1}, {"everywhere", 2}};
+    return n;
+  }
+};
+
 namespace engine {
 
 Camera* Camera::main(Engine& engine) {
@@ -30,7 +39,8 @@ void registerRenderComponents(ComponentRegistry& r) {
                         LoadContext& ctx) { readAssetName<Texture>(j, sp.art, ctx); })
       .field("size", &Sprite::size)
       .field("tint", &Sprite::tint)
-      .field("order", &Sprite::order);
+      .field("order", &Sprite::order)
+      .field("extend", &Sprite::extend);
   r.add<LineRenderer>("LineRenderer")
       .custom("points",
               [](LineRenderer& l, const nlohmann::json& j, LoadContext& ctx) {

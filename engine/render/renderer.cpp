@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <numeric>
 #include <stdexcept>
 
 #include "engine/assets/asset_library.h"
@@ -35,6 +36,8 @@ namespace {
 
 constexpr const char* kLabelFont = "DejaVu Sans:style=Bold";
 constexpr const char* kLabelFontRegular = "DejaVu Sans";
+// About how many of a picture's own pixels an edge pixel of an extended sprite stands for.
+constexpr int kEdgeCoarseness = 24;
 
 std::shared_ptr<Log> standardErrorLog() {
   auto log = std::make_shared<Log>();
@@ -70,19 +73,88 @@ void drawCentred(SDL_Renderer* r, SDL_Texture* t, int srcW, int srcH, SDL_FPoint
     SDL_RenderCopyExF(r, t, &src, &dst, -static_cast<double>(degrees), nullptr, flip);
 }
 
+/// A small raster size of the picture that its shape fills exactly (its own size divided by a
+/// whole number up to kEdgeCoarseness), so no edge pixel of it is partly covered; {0, 0} when
+/// its size has no such divisor.
+Vec2 coarseSize(const Texture& picture) {
+  const auto w = static_cast<int>(std::lround(picture.width()));
+  const auto h = static_cast<int>(std::lround(picture.height()));
+  if (w <= 0 || h <= 0 || static_cast<float>(w) != picture.width() ||
+      static_cast<float>(h) != picture.height())
+    return {};
+  const int common = std::gcd(w, h);
+  for (int d = std::min(common, kEdgeCoarseness); d > 1; --d)
+    if (common % d == 0 && w / d >= 4 && h / d >= 4)
+      return {static_cast<float>(w / d), static_cast<float>(h / d)};
+  return {};
+}
+
+/// A picture, and how to extend it past its edges to cover the output.
+struct Backdrop {
+  SDL_Texture* texture;  // the picture's raster, as drawn
+  int width, height;
+  SDL_Texture* coarse;  // a small raster of it, for the rows stretched up and down (or null)
+  int coarseWidth, coarseHeight;
+};
+
+void copy(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect& src, const SDL_FRect& dst, int flip) {
+  if (flip == SDL_FLIP_NONE)
+    SDL_RenderCopyF(r, t, &src, &dst);
+  else
+    SDL_RenderCopyExF(r, t, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+}
+
+/// Covers the output around a picture drawn at `at`: mirrored copies of it side by side to the
+/// left and right, so the scenery runs on without a seam; and, when `upAndDown`, the top and the
+/// bottom rows of each copy stretched to the top and the bottom of the output (sky above,
+/// ground below). The rows come from the coarse raster, where each pixel averages a stretch of
+/// the picture's border, so a thin detail that touches the border does not run on as a streak;
+/// they are taken one pixel in, since the outermost row of a raster may be only partly covered.
+void drawBackdropAround(SDL_Renderer* r, const Backdrop& b, const SDL_FRect& at, float outputW,
+                        float outputH, bool upAndDown, int flip) {
+  if (!(at.w > 0) || !(at.h > 0)) return;
+  // The copies that touch the output, counted from the picture itself (0). Each overlaps its
+  // neighbour by a pixel: a raster's outermost column is only partly covered, and would show
+  // as a seam.
+  constexpr float kMostCopies = 64;  // past that a picture far off screen is left as it is
+  const float step = std::max(at.w - 1, 1.0f);
+  const auto copies = [&](float room) {
+    return static_cast<int>(std::clamp(std::ceil(room / step), -kMostCopies, kMostCopies));
+  };
+  const int first = std::min(0, -copies(at.x));
+  const int last = std::max(0, copies(outputW - at.x - at.w));
+  const bool rows = upAndDown && b.coarse && b.coarseWidth >= 3 && b.coarseHeight >= 3;
+  const bool flipY = (flip & SDL_FLIP_VERTICAL) != 0;
+  for (int k = first; k <= last; ++k) {
+    const SDL_FRect tile{at.x + static_cast<float>(k) * step, at.y, at.w, at.h};
+    // Every other copy is mirrored, so neighbours meet edge to edge.
+    const int tileFlip = (k % 2 != 0) ? flip ^ SDL_FLIP_HORIZONTAL : flip;
+    if (k != 0) copy(r, b.texture, {0, 0, b.width, b.height}, tile, tileFlip);
+    if (!rows) continue;
+    const int top = flipY ? b.coarseHeight - 2 : 1, bottom = flipY ? 1 : b.coarseHeight - 2;
+    const int rowFlip = tileFlip & SDL_FLIP_HORIZONTAL;
+    if (tile.y > 0)
+      copy(r, b.coarse, {0, top, b.coarseWidth, 1}, {tile.x, 0, tile.w, tile.y}, rowFlip);
+    if (tile.y + tile.h < outputH)
+      copy(r, b.coarse, {0, bottom, b.coarseWidth, 1},
+           {tile.x, tile.y + tile.h, tile.w, outputH - tile.y - tile.h}, rowFlip);
+  }
+}
+
 }  // namespace
 
 struct Renderer::View {
-  float cx = 0, cy = 0;       // camera position in the world
-  float ppu = 1;              // pixels per world unit
-  float halfW = 0, halfH = 0;  // half the output in pixels
+  float cx = 0, cy = 0;            // camera position in the world
+  float ppu = 1;                   // pixels per world unit
+  float centreX = 0, centreY = 0;  // where the camera looks, in output pixels
+  float outputW = 0, outputH = 0;  // the whole output in pixels
   [[nodiscard]] SDL_FPoint toScreen(const Vec3& p) const {
-    return {halfW + (p.x - cx) * ppu, halfH - (p.y - cy) * ppu};
+    return {centreX + (p.x - cx) * ppu, centreY - (p.y - cy) * ppu};
   }
   /// Whether a circle of that radius (pixels) around p touches the screen.
   [[nodiscard]] bool visible(SDL_FPoint p, float radius) const {
-    return p.x + radius >= 0 && p.x - radius <= 2 * halfW && p.y + radius >= 0 &&
-           p.y - radius <= 2 * halfH;
+    return p.x + radius >= 0 && p.x - radius <= outputW && p.y + radius >= 0 &&
+           p.y - radius <= outputH;
   }
 };
 
@@ -189,12 +261,19 @@ void Renderer::render() {
 
   if (camera && camera->orthographicSize > 0) {
     const Vec3 at = camera->object().transform().position();
+    const Rect& area = engine_.platform().viewport.area;
     View view;
     view.cx = at.x;
     view.cy = at.y;
-    view.ppu = static_cast<float>(h) / (2 * camera->orthographicSize);
-    view.halfW = static_cast<float>(w) / 2;
-    view.halfH = static_cast<float>(h) / 2;
+    // The scene's box fits the area: an area narrower than the box sees more above and below.
+    const float boxHeight = 2 * camera->orthographicSize;
+    view.ppu = area.width * Camera::kAspectHeight < area.height * Camera::kAspectWidth
+                   ? area.width * Camera::kAspectHeight / (boxHeight * Camera::kAspectWidth)
+                   : area.height / boxHeight;
+    view.centreX = area.x + area.width / 2;
+    view.centreY = area.y + area.height / 2;
+    view.outputW = static_cast<float>(w);
+    view.outputH = static_cast<float>(h);
     drawWorld(view);
     drawParticles(view);
     drawFade();
@@ -254,13 +333,25 @@ void Renderer::drawWorld(const View& view) {
       const float h = std::abs(sprite.size.y * scale.y) * view.ppu;
       if (w < 0.5f || h < 0.5f) continue;
       const SDL_FPoint centre = view.toScreen(t.position());
-      if (!view.visible(centre, std::hypot(w, h) / 2)) continue;
+      const float degrees = zAngle(t.rotation());
+      const bool extend = sprite.extend != Sprite::Extend::none && std::abs(degrees) < 0.01f;
+      if (!extend && !view.visible(centre, std::hypot(w, h) / 2)) continue;
       const auto raster = textures_->get(pic, w, h);
       if (!raster.texture) continue;
       tint(raster.texture, sprite.tint);
       const int flip = (scale.x < 0 ? SDL_FLIP_HORIZONTAL : 0) | (scale.y < 0 ? SDL_FLIP_VERTICAL : 0);
-      drawCentred(r, raster.texture, raster.width, raster.height, centre, w, h, zAngle(t.rotation()),
+      drawCentred(r, raster.texture, raster.width, raster.height, centre, w, h, degrees,
                   static_cast<SDL_RendererFlip>(flip));
+      if (extend) {
+        const Vec2 small = coarseSize(*pic);
+        const auto coarse = small.x > 0 ? textures_->get(pic, small.x, small.y) : raster;
+        if (coarse.texture) tint(coarse.texture, sprite.tint);
+        drawBackdropAround(r,
+                           {raster.texture, raster.width, raster.height, coarse.texture,
+                            coarse.width, coarse.height},
+                           {centre.x - w / 2, centre.y - h / 2, w, h}, view.outputW, view.outputH,
+                           sprite.extend == Sprite::Extend::everywhere, flip);
+      }
     } else if (item.layer == 1) {
       const auto& line = static_cast<const LineRenderer&>(*item.component);
       const SDL_FPoint a = view.toScreen(line.points[0]), b = view.toScreen(line.points[1]);
@@ -364,7 +455,9 @@ void Renderer::drawOverlay() {
   if (overlayDrawn_ || !sdl_) return;
   overlayDrawn_ = true;
   // The widgets lie under the immediate-mode GUI: the level's overlay stays on top.
-  if (const auto* widgets = engine_.module<WidgetCanvas>()) drawGui(widgets->drawList());
+  // Widgets may reach past the area (a dimming layer wider than the screen); the immediate-mode
+  // GUI is laid out on the area alone.
+  if (const auto* widgets = engine_.module<WidgetCanvas>()) drawGui(widgets->drawList(), false);
   if (const Gui* gui = engine_.module<Gui>()) drawGui(gui->drawList());
   if (const auto* notice = engine_.module<ScreenNotice>()) drawGui(notice->drawList());
   textures_->endFrame();
@@ -376,20 +469,23 @@ void Renderer::present() {
   if (sdl_) SDL_RenderPresent(sdl_);
 }
 
-void Renderer::drawGui(const DrawList& list) {
+void Renderer::drawGui(const DrawList& list, bool clipToArea) {
   if (!sdl_) return;
-  // The GUI lays out in the platform's screen pixels; the output may have more (high DPI).
-  const PlatformInfo& screen = engine_.platform();
-  const float sx = screen.screenWidth > 0 ? static_cast<float>(width()) / static_cast<float>(screen.screenWidth) : 1;
-  const float sy = screen.screenHeight > 0 ? static_cast<float>(height()) / static_cast<float>(screen.screenHeight) : 1;
+  // Whatever lies outside the area (a menu screen parked off it) stays unseen on a letterbox.
+  const Viewport& viewport = engine_.platform().viewport;
+  const Rect& a = viewport.area;
+  const SDL_Rect area{static_cast<int>(a.x), static_cast<int>(a.y), static_cast<int>(a.width),
+                      static_cast<int>(a.height)};
+  const SDL_Rect* clip = clipToArea && viewport.letterboxed() ? &area : nullptr;
+  SDL_RenderSetClipRect(sdl_, clip);
   SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
-  for (const DrawCommand& c : list.commands) drawGuiCommand(c, sx, sy);
+  for (const DrawCommand& c : list.commands) drawGuiCommand(c, clip);
   SDL_RenderSetClipRect(sdl_, nullptr);
 }
 
-void Renderer::drawGuiCommand(const DrawCommand& c, float sx, float sy) {
+void Renderer::drawGuiCommand(const DrawCommand& c, const SDL_Rect* clip) {
   SDL_Renderer* r = sdl_;
-  const SDL_FRect dst{c.rect.x * sx, c.rect.y * sy, c.rect.width * sx, c.rect.height * sy};
+  const SDL_FRect dst{c.rect.x, c.rect.y, c.rect.width, c.rect.height};
   if (!(dst.w > 0) || !(dst.h > 0) || c.color.a <= 0) return;
   switch (c.kind) {
     case DrawCommand::Kind::FillRect:
@@ -403,19 +499,32 @@ void Renderer::drawGuiCommand(const DrawCommand& c, float sx, float sy) {
       tint(raster.texture, c.color);
       const SDL_Rect src{0, 0, raster.width, raster.height};
       SDL_RenderCopyF(r, raster.texture, &src, &dst);
+      if (c.extend) {
+        // A backdrop covers the letterbox bands too: the clip is for what lies past the area.
+        const Vec2 small = coarseSize(*c.texture);
+        const auto coarse = small.x > 0 ? textures_->get(c.texture, small.x, small.y) : raster;
+        if (coarse.texture) tint(coarse.texture, c.color);
+        SDL_RenderSetClipRect(r, nullptr);
+        drawBackdropAround(r,
+                           {raster.texture, raster.width, raster.height, coarse.texture,
+                            coarse.width, coarse.height},
+                           dst, static_cast<float>(width()), static_cast<float>(height()), true,
+                           SDL_FLIP_NONE);
+        SDL_RenderSetClipRect(r, clip);
+      }
       break;
     }
     case DrawCommand::Kind::Text:
-      drawGuiText(c, sx, sy);
+      drawGuiText(c, clip);
       break;
   }
 }
 
-void Renderer::drawGuiText(const DrawCommand& c, float sx, float sy) {
+void Renderer::drawGuiText(const DrawCommand& c, const SDL_Rect* clip) {
   if (c.text.empty()) return;
-  const int pixels = static_cast<int>(std::lround(c.fontPixels * sy));
+  const int pixels = static_cast<int>(std::lround(c.fontPixels));
   if (pixels < 1) return;
-  const float x0 = c.rect.x * sx, y0 = c.rect.y * sy, w = c.rect.width * sx, h = c.rect.height * sy;
+  const float x0 = c.rect.x, y0 = c.rect.y, w = c.rect.width, h = c.rect.height;
 
   int column = 0, row = 0;  // 0 left/upper, 1 centre/middle, 2 right/lower
   switch (c.alignment) {
@@ -446,12 +555,14 @@ void Renderer::drawGuiText(const DrawCommand& c, float sx, float sy) {
   tint(raster.texture, c.color);
   if (c.wordWrap) {
     const int left = static_cast<int>(std::floor(x0)), top = static_cast<int>(std::floor(y0));
-    const SDL_Rect clip{left, top, static_cast<int>(std::ceil(x0 + w)) - left,
-                        static_cast<int>(std::ceil(y0 + h)) - top};
-    SDL_RenderSetClipRect(sdl_, &clip);
+    const SDL_Rect box{left, top, static_cast<int>(std::ceil(x0 + w)) - left,
+                       static_cast<int>(std::ceil(y0 + h)) - top};
+    SDL_Rect inside = box;
+    if (clip && !SDL_IntersectRect(&box, clip, &inside)) return;
+    SDL_RenderSetClipRect(sdl_, &inside);
   }
   SDL_RenderCopyF(sdl_, raster.texture, nullptr, &dst);
-  if (c.wordWrap) SDL_RenderSetClipRect(sdl_, nullptr);
+  if (c.wordWrap) SDL_RenderSetClipRect(sdl_, clip);
 }
 
 Vec2 Renderer::measureText(std::string_view text, const GuiStyle& style) const {

@@ -12,6 +12,7 @@
 #include "engine/render/image.h"
 #include "engine/render/sdl_ptr.h"
 
+struct SDL_Rect;
 struct SDL_Renderer;
 struct SDL_Window;
 
@@ -64,8 +65,9 @@ class Renderer final : public Module {
   void drawOverlay();
   /// drawOverlay(), then shows the frame.
   void present();
-  /// Draws a GUI draw list now (screen pixels of the engine's platform screen size).
-  void drawGui(const DrawList& list);
+  /// Draws a GUI draw list now, in output pixels; on a letterboxed screen only inside the
+  /// viewport's area unless told otherwise.
+  void drawGui(const DrawList& list, bool clipToArea = true);
 
   /// The frame as drawn so far, overlay included.
   [[nodiscard]] Image readPixels();
@@ -113,8 +115,9 @@ class Renderer final : public Module {
   void drawParticles(const View& view);
   void drawDebug(const View& view);
   void drawFade();
-  void drawGuiCommand(const DrawCommand& c, float sx, float sy);
-  void drawGuiText(const DrawCommand& c, float sx, float sy);
+  // `clip`: the GUI list's clip rectangle, or null for none.
+  void drawGuiCommand(const DrawCommand& c, const SDL_Rect* clip);
+  void drawGuiText(const DrawCommand& c, const SDL_Rect* clip);
   [[nodiscard]] const std::shared_ptr<const Texture>& picture(const std::string& art);
 
   Engine& engine_;

@@ -15,10 +15,7 @@ namespace engine {
 
 WidgetCanvas::WidgetCanvas(Engine& engine) : engine_(engine) {}
 
-WidgetSpace WidgetCanvas::space() const {
-  const PlatformInfo& p = engine_.platform();
-  return {static_cast<float>(p.screenWidth), static_cast<float>(p.screenHeight)};
-}
+WidgetSpace WidgetCanvas::space() const { return {engine_.platform().viewport.area}; }
 
 void WidgetCanvas::placeTree(Object& o, const WidgetSpace& space, std::vector<Placed>& out) const {
   // An inactive or departing object hides its whole subtree.

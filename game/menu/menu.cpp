@@ -272,6 +272,21 @@ void Menu::drawLevelPage(const Rect& area, int firstLevel) {
   }
 }
 
+void Menu::drawPageNumber(int page, int buttons) {
+  // At the right end of the button row, under the last column of levels: "1/3".
+  auto& gui = *engine().module<engine::Gui>();
+  const engine::GuiStyle* style = gui.skin().find("Page");
+  if (!style) return;
+  const auto outer = [](const engine::GuiStyle& s) {
+    return s.fixedWidth + s.margin.x + s.margin.width;
+  };
+  const float row = 5 * outer(ButtonStyleUnLock);
+  gui.space(
+      std::max(0.0f, row - static_cast<float>(buttons) * outer(ButtonStyleBack) - outer(*style)));
+  gui.layoutLabel(std::to_string(page) + "/" + std::to_string(kLevelCount / kLevelsPerPage),
+                  *style);
+}
+
 // Each page is an id scope of its own: all three have a "back" button.
 void Menu::drawLevels() {
   auto& gui = *engine().module<engine::Gui>();
@@ -280,6 +295,7 @@ void Menu::drawLevels() {
   gui.beginHorizontal();
   if (gui.layoutButton("", ButtonStyleBack, "back")) request(selectItem::menu);
   if (gui.layoutButton("", ButtonStyleNext, "next")) request(selectItem::selectLevels2);
+  drawPageNumber(1, 2);
   gui.endHorizontal();
   gui.endArea();
 }
@@ -291,6 +307,7 @@ void Menu::drawLevels2() {
   gui.beginHorizontal();
   if (gui.layoutButton("", ButtonStyleBack, "back")) request(selectItem::selectLevels1);
   if (gui.layoutButton("", ButtonStyleNext, "next")) request(selectItem::selectLevels3);
+  drawPageNumber(2, 2);
   gui.endHorizontal();
   gui.endArea();
 }
@@ -305,6 +322,7 @@ void Menu::drawLevels3() {
     const std::string url = storeSearchUrl();
     if (engine().platform().openUrl) engine().platform().openUrl(url);
   }
+  drawPageNumber(3, 2);
   gui.endHorizontal();
   gui.endArea();
 }

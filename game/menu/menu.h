@@ -119,6 +119,8 @@ class Menu final : public engine::Behaviour {
   void drawLevels2();
   void drawLevels3();
   void drawLevelPage(const engine::Rect& area, int firstLevel);
+  /// "page/3" at the end of a page's button row that holds `buttons` buttons before it.
+  void drawPageNumber(int page, int buttons);
   void credits();
   void tutorial();
 

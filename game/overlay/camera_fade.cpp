@@ -40,7 +40,8 @@ void CameraFade::onGui() {
   if (!isBlack) return;
   auto* gui = engine().module<engine::Gui>();
   if (!gui) return;
-  if (BackBroundTexture) gui->drawTexture({0, 0, 1920, 1080}, BackBroundTexture);
+  // The loading screen covers the whole screen, letterbox bands included.
+  if (BackBroundTexture) gui->drawBackdrop({0, 0, 1920, 1080}, BackBroundTexture);
   if (LoadingTexture) gui->drawTexture({0, 450, 1920, 200}, LoadingTexture);
   // In front of the countdown, the score and the pause buttons, which keep depth 0.
   gui->setDepth(-3);

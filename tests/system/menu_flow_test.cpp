@@ -1,6 +1,10 @@
 // From the main menu into the first level and back again, for both menus, through the built game.
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
+#include <vector>
+
 #include <nlohmann/json.hpp>
 
 #include "tests/system/run_game.h"
@@ -225,5 +229,54 @@ TEST_P(PanelMenuTaps, EveryTapWithinOneFrameMovesTheHighlight) {
 INSTANTIATE_TEST_SUITE_P(Downs, PanelMenuTaps,
                          ::testing::Values(GridTaps{5, "Level6"}, GridTaps{6, "Level11"}),
                          [](const auto& p) { return std::to_string(p.param.downs); });
+
+// On screens of other shapes the menus are letterboxed into the middle; a click lands on what
+// is drawn there. Pixels worked out through the viewport: at 800x600 the game's area is 800x500
+// from y 50, at 640x900 it is 640x400 from y 250.
+struct ShapeClick {
+  const char* name;
+  const char* size;
+  const char* menu;
+  std::vector<const char*> clicks;  // "X Y", one a second apart
+  const char* scene;
+};
+
+void PrintTo(const ShapeClick& c, std::ostream* os) { *os << c.name; }
+
+class MenuFlowShapes : public MenuFlow, public ::testing::WithParamInterface<ShapeClick> {};
+
+TEST_P(MenuFlowShapes, AClickOnTheButtonDrawnThereStartsTheLevel) {
+  const ShapeClick& c = GetParam();
+  writeFile(
+      dir + "/levels.xml",
+      "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<XmlData>\n  <MaxAllowLevel>3</MaxAllowLevel>\n"
+      "  <BestScore>0</BestScore>\n</XmlData>");
+  std::string script;
+  int frame = 10;
+  for (const char* at : c.clicks) {
+    script += std::to_string(frame) + " pointer-down " + at + "\n" + std::to_string(frame + 1) +
+              " pointer-up " + at + "\n";
+    frame += 90;  // past the screen's one-second slide
+  }
+  const auto j = run({"--size", c.size, "--menu", c.menu}, script, frame + 10);
+  EXPECT_EQ(j["scene"], c.scene);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, MenuFlowShapes,
+    ::testing::Values(
+        // The touch menu's new-game button (reference 1400, 373).
+        ShapeClick{"touch_new_game_4_3", "800x600", "touch", {"583 223"}, "Level1"},
+        ShapeClick{"touch_new_game_portrait", "640x900", "touch", {"467 388"}, "Level1"},
+        // Its levels button (1400, 519), then level 3 on the first page (1250, 400).
+        ShapeClick{"touch_level_4_3", "800x600", "touch", {"583 290", "521 235"}, "Level3"},
+        ShapeClick{"touch_level_portrait", "640x900", "touch", {"467 442", "417 398"}, "Level3"},
+        // The panel menu's "New game" (widget 0, 210).
+        ShapeClick{"panel_new_game_4_3", "800x600", "panel", {"400 203"}, "Level1"},
+        ShapeClick{"panel_new_game_portrait", "640x900", "panel", {"320 372"}, "Level1"},
+        // A click in the band beside the touch menu's area (at 3840x1080 it is 2520 wide from x
+        // 660), right on level 1 of the first page where it waits, unseen, past the area: nothing.
+        ShapeClick{"band_takes_no_click", "3840x1080", "touch", {"3300 100"}, "Menu"}),
+    [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace

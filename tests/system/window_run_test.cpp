@@ -52,6 +52,31 @@ TEST_F(WindowRun, RunsOnTheDummyVideoDriver) {
   expectRanAndClosed(run({{"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"}}));
 }
 
+// A window of another shape than the game's: the menu is letterboxed into its middle (at 640x900
+// the game's area is 640x400 from y 250), and a click on the new-game button drawn there starts
+// the first level. The window loop works the viewport out from its renderer's output.
+class WindowShapeRun : public WindowRun, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(WindowShapeRun, ALetterboxedWindowTakesAClickWhereTheButtonIsDrawn) {
+  const bool onDisplay = GetParam();
+  const char* display = std::getenv("DISPLAY");
+  if (onDisplay && (!display || !*display)) GTEST_SKIP() << "no DISPLAY (start Xvfb to run this)";
+  writeFile(dir + "/in.txt", "10 pointer-down 467 388\n11 pointer-up 467 388\n20 quit\n");
+  const auto r =
+      runGame({"--menu", "touch", "--size", "640x900", "--input", dir + "/in.txt", "--data-dir",
+               dir, "--screenshot", dir + "/w.png", "--at-frame", "5", "--report", dir + "/r.json"},
+              {{"SDL_VIDEODRIVER", onDisplay ? std::nullopt : std::optional<std::string>("dummy")},
+               {"SDL_AUDIODRIVER", "dummy"}});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(pngSize(dir + "/w.png"), std::make_pair(640, 900));
+  EXPECT_EQ(nlohmann::json::parse(readFile(dir + "/r.json"))["scene"], "Level1");
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, WindowShapeRun, ::testing::Values(false, true),
+                         [](const auto& param) {
+                           return param.param ? "display" : "dummy_driver";
+                         });
+
 TEST_F(WindowRun, NoDisplayIsOneLineAndExitTwo) {
   // Should some display turn up after all, the run still ends.
   writeFile(dir + "/in.txt", "1 quit\n");

@@ -192,6 +192,19 @@ TEST_F(Clicks, APressWhoseReleaseWasLostGivesWayToTheNextPress) {
   EXPECT_THAT(clicks, ElementsAre("B:up"));
 }
 
+TEST_F(Clicks, OnALetterboxTheBandTakesNoClickButTheAreaDoes) {
+  // A square screen: the area is 300x188 from y 56; button A reaches up into the band.
+  engine.platform().viewport = Viewport::fit(300, 300);
+  frame({down(50, 20)});
+  frame({up(50, 20)});
+  frame({down(50, 20)});
+  frame({up(50, 80)});  // pressed in the band: no press, so no click either
+  EXPECT_THAT(clicks, IsEmpty());
+  frame({down(50, 80)});
+  frame({up(50, 80)});
+  EXPECT_THAT(clicks, ElementsAre("A:up"));
+}
+
 TEST_F(Clicks, APressedButtonThatVanishesIsNoLongerPressed) {
   bool showA = true;
   probe("Vanishing", [&](Gui& g) {

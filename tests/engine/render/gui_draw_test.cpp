@@ -75,20 +75,64 @@ TEST_F(GuiDrawTest, LaterCommandsDrawOverEarlierOnes) {
   EXPECT_EQ(img.at(75, 75), kGreen);
 }
 
-TEST_F(GuiDrawTest, ScreenSizeToOutputScalesTheGui) {
-  // The GUI laid out for a screen twice the output's size lands at half the size.
-  engine.platform().screenWidth = 2 * kW;
-  engine.platform().screenHeight = 2 * kH;
+TEST_F(GuiDrawTest, OnALetterboxTheGuiStaysOnTheAreaAndWidgetsMayNot) {
+  // A 4:3 output: the area is 240x150, 15 pixels down; above and below is backdrop.
+  auto tall = Renderer::offscreen(engine, assets, 240, 180);
+  engine.platform().viewport = Viewport::fit(240, 180);
   DrawList list;
   DrawCommand fill;
   fill.kind = DrawCommand::Kind::FillRect;
-  fill.rect = {100, 100, 40, 40};
+  fill.rect = {0, 0, 240, 180};
   fill.color = {0, 1, 0, 1};
   list.commands.push_back(fill);
-  const Image img = draw(list);
-  EXPECT_EQ(img.at(51, 51), kGreen);
-  EXPECT_EQ(img.at(68, 68), kGreen);
-  EXPECT_EQ(img.at(72, 60), kBackground);
+  DrawCommand wrapped = text("a wrapped line long enough to break", {0, 0, 240, 180});
+  wrapped.wordWrap = true;
+  wrapped.color = {1, 0, 0, 1};
+  list.commands.push_back(wrapped);
+
+  engine.frame(1 / 60.0f);
+  tall->render();
+  tall->drawGui(list);
+  Image img = tall->readPixels();
+  EXPECT_EQ(img.at(120, 14), kBackground);
+  EXPECT_EQ(img.at(120, 165), kBackground);
+  EXPECT_EQ(img.at(0, 164), kGreen);
+  EXPECT_EQ(img.at(239, 164), kGreen);
+  // The wrapped text starts at the top of its rectangle, in the band: cut off there too.
+  for (int x = 0; x < 240; ++x)
+    for (int y = 0; y < 15; ++y) ASSERT_EQ(img.at(x, y), kBackground) << x << "," << y;
+  bool textShows = false;  // red letters on the green, below the band
+  for (int x = 0; x < 240; ++x)
+    for (int y = 15; y < 165; ++y) textShows = textShows || img.at(x, y) == kRed;
+  EXPECT_TRUE(textShows);
+
+  tall->render();
+  tall->drawGui(list, false);
+  img = tall->readPixels();
+  EXPECT_EQ(img.at(120, 5), kGreen);
+  EXPECT_EQ(img.at(120, 175), kGreen);
+}
+
+TEST_F(GuiDrawTest, ABackdropPictureCoversTheLetterboxBandsToo) {
+  auto tall = Renderer::offscreen(engine, assets, 240, 180);
+  engine.platform().viewport = Viewport::fit(240, 180);
+  DrawList list;
+  DrawCommand pic;
+  pic.kind = DrawCommand::Kind::Texture;
+  pic.rect = engine.platform().viewport.area;
+  pic.texture = assets.get<Texture>("red");
+  list.commands.push_back(pic);
+  engine.frame(1 / 60.0f);
+  tall->render();
+  tall->drawGui(list);
+  EXPECT_EQ(tall->readPixels().at(120, 5), kBackground) << "a plain picture keeps to the area";
+
+  list.commands[0].extend = true;
+  tall->render();
+  tall->drawGui(list);
+  const Image img = tall->readPixels();
+  for (const auto& [x, y] : {std::pair{0, 0}, {120, 5}, {120, 90}, {239, 179}})
+    EXPECT_EQ(img.at(x, y), kRed) << x << "," << y;
 }
 
 // --- text -------------------------------------------------------------------------------------

@@ -69,8 +69,7 @@ class RenderFixture : public ::testing::Test {
 
   RenderFixture() {
     engine.log().setKeepLines(true);
-    engine.platform().screenWidth = kW;
-    engine.platform().screenHeight = kH;
+    engine.platform().viewport = Viewport::fit(kW, kH);
     addTextureLoader(assets, art.dir());
     Object& cam = engine.createObject("Camera");
     cam.setTag("MainCamera");

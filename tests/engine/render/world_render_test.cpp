@@ -55,6 +55,92 @@ INSTANTIATE_TEST_SUITE_P(
                       MappingCase{"camera_moved", {3, 1, -10}, {3, 1, 0}, 160, 90}),
     [](const auto& param) { return std::string(param.param.name); });
 
+// --- other screen shapes ---------------------------------------------------------------------
+
+/// The fixture's scene drawn on an output of another size, with that size's viewport.
+class ScreenShapeTest : public RenderFixture {
+ protected:
+  Image frameOn(int w, int h) {
+    engine.platform().viewport = Viewport::fit(w, h);
+    auto other = Renderer::offscreen(engine, assets, w, h);
+    engine.frame(1 / 60.0f);
+    other->render();
+    return other->readPixels();
+  }
+};
+
+struct ShapeCase {
+  const char* name;
+  int width, height;
+  float ppu;               // pixels per world unit
+  float centreX, centreY;  // where the camera looks
+};
+
+class SceneBoxTest : public ScreenShapeTest, public ::testing::WithParamInterface<ShapeCase> {};
+
+TEST_P(SceneBoxTest, TheSixteenByNineBoxFitsTheAreaWhole) {
+  const ShapeCase& c = GetParam();
+  // A unit square at the box's top-left corner: it must be on the screen, at its place.
+  const float cornerX = -5 * 16.0f / 9 + 0.5f, cornerY = 5 - 0.5f;
+  sprite("red", {cornerX, cornerY, 0});
+  const Image img = frameOn(c.width, c.height);
+  const auto px = [&](float x) { return static_cast<int>(c.centreX + x * c.ppu); };
+  const auto py = [&](float y) { return static_cast<int>(c.centreY - y * c.ppu); };
+  EXPECT_EQ(img.at(px(cornerX), py(cornerY)), kRed);
+  EXPECT_EQ(img.at(px(cornerX + 0.75f), py(cornerY)), kBackground);
+  EXPECT_EQ(img.at(px(cornerX), py(cornerY - 0.75f)), kBackground);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, SceneBoxTest,
+    ::testing::Values(ShapeCase{"sixteen_by_nine", 320, 180, 18, 160, 90},
+                      // Narrower than the box: it fits the width, more shows above and below.
+                      ShapeCase{"sixteen_by_ten", 288, 180, 288 * 9 / 160.0f, 144, 90},
+                      ShapeCase{"letterboxed_four_by_three", 240, 180, 240 * 9 / 160.0f, 120, 90},
+                      ShapeCase{"letterboxed_portrait", 180, 320, 180 * 9 / 160.0f, 90, 159.5f},
+                      // Wider: it fits the height, more shows at the sides.
+                      ShapeCase{"twenty_one_by_nine", 420, 180, 18, 210, 90},
+                      ShapeCase{"letterboxed_wider", 480, 180, 18, 240, 90}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(ScreenShapeTest, AnExtendedBackdropCoversTheScreenMirroredSidewaysStretchedUpAndDown) {
+  // Red on the left, blue on the right, as large as the 16:9 box.
+  art.write("halves",
+            "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 160 90\"><rect width=\"80\" "
+            "height=\"90\" fill=\"#ff0000\"/><rect x=\"80\" width=\"80\" height=\"90\" "
+            "fill=\"#0000ff\"/></svg>");
+  constexpr Rgba kBlue{0, 0, 255, 255};
+  Object& backdrop = sprite("halves", {}, {10 * 16.0f / 9, 10});
+
+  // 4:3: bands above and below, each half continuing its own colour.
+  Image img = frameOn(240, 180);
+  EXPECT_EQ(img.at(0, 0), kBackground) << "not extended yet";
+  backdrop.getComponent<Sprite>()->extend = Sprite::Extend::sideways;
+  img = frameOn(240, 180);
+  EXPECT_EQ(img.at(1, 1), kBackground) << "sideways only";
+  backdrop.getComponent<Sprite>()->extend = Sprite::Extend::everywhere;
+  img = frameOn(240, 180);
+  for (const auto& [x, y] : {std::pair{1, 1}, {60, 10}, {60, 170}, {1, 178}})
+    EXPECT_EQ(img.at(x, y), kRed);
+  for (const auto& [x, y] : {std::pair{238, 1}, {180, 10}, {180, 170}, {238, 178}})
+    EXPECT_EQ(img.at(x, y), kBlue);
+
+  // Wider: bands at the sides take mirrored copies, the halves meeting colour to colour.
+  img = frameOn(480, 180);
+  for (const auto& [x, y] : {std::pair{1, 1}, {40, 90}, {1, 178}}) EXPECT_EQ(img.at(x, y), kRed);
+  for (const auto& [x, y] : {std::pair{478, 1}, {440, 90}, {478, 178}})
+    EXPECT_EQ(img.at(x, y), kBlue);
+  // The picture spans 320..640 here; the copies beside it show their far halves further out.
+  img = frameOn(960, 180);
+  for (const int x : {100, 500, 700, 790}) EXPECT_EQ(img.at(x, 90), kBlue) << x;
+  for (const int x : {200, 400, 810, 900}) EXPECT_EQ(img.at(x, 90), kRed) << x;
+
+  // Turned, it is a picture like any other.
+  backdrop.transform().setRotation(Quat::euler({0, 0, 10}));
+  img = frameOn(480, 180);
+  EXPECT_EQ(img.at(1, 90), kBackground);
+}
+
 TEST_F(WorldRenderTest, BackgroundIsTheCameraColourAndOpaque) {
   camera->background = {0, 0.5f, 1, 0};  // a see-through background still fills the screen
   const Image img = frame();

@@ -79,10 +79,7 @@ class WidgetFixture : public ::testing::Test {
     screen(1920, 1080);
   }
 
-  void screen(int w, int h) {
-    engine.platform().screenWidth = w;
-    engine.platform().screenHeight = h;
-  }
+  void screen(int w, int h) { engine.platform().viewport = Viewport::fit(w, h); }
 
   Object& object(const std::string& name, const Vec2& at, Object* parent) {
     Object& o = engine.createObject(name, parent);

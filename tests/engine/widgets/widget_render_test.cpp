@@ -48,8 +48,7 @@ class WidgetPicture : public ::testing::Test {
   static constexpr int kW = 480, kH = 270;  // a quarter of 1920x1080: 0.25 pixels per unit
 
   WidgetPicture() {
-    engine.platform().screenWidth = kW;
-    engine.platform().screenHeight = kH;
+    engine.platform().viewport = Viewport::fit(kW, kH);
     for (const auto& [name, fill] :
          {std::pair{"blue", "#0000ff"}, std::pair{"red", "#ff0000"}, std::pair{"green", "#00ff00"}})
       std::ofstream(art / (std::string(name) + ".svg"))

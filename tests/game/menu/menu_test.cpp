@@ -307,12 +307,18 @@ TEST_P(MenuLockTest, ButtonsUpToTheStoredLevelAreOpen) {
   const int stored = GetParam();
   storeProgress(stored);
   Menu& menu = loadMenu();
-  // Every page draws on every pass, off the screen too: each number once, background first.
+  // Every page draws on every pass, off the screen too: each number once, background first,
+  // and each page's own number.
   std::vector<std::string> looks(Menu::kLevelCount + 2);
+  std::vector<std::string> pages;
   const auto& commands = drawn().commands;
   for (std::size_t i = 1; i < commands.size(); ++i) {
     const auto& c = commands[i];
     if (c.kind != engine::DrawCommand::Kind::Text) continue;
+    if (c.text.find('/') != std::string::npos) {
+      pages.push_back(c.text);
+      continue;
+    }
     const int n = std::stoi(c.text);
     ASSERT_GE(n, 1);
     ASSERT_LE(n, Menu::kLevelCount) << "a button past the last level";
@@ -327,6 +333,7 @@ TEST_P(MenuLockTest, ButtonsUpToTheStoredLevelAreOpen) {
   }
   EXPECT_EQ(MenuTestAccess::buttonStyleCurrent(menu),
             stored >= Menu::kLevelCount ? &menu.ButtonStyleUnLock : &menu.ButtonStyleLock);
+  EXPECT_EQ(pages, (std::vector<std::string>{"1/3", "2/3", "3/3"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(StoredLevels, MenuLockTest, testing::Values(1, 16, 46, 99));

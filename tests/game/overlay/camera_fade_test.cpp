@@ -86,8 +86,7 @@ TEST_F(CameraFadeTest, WithoutSubscribersTheLoadingScreenStillEnds) {
 
 TEST_F(CameraFadeTest, DrawsTheLoadingPictureScaledAndInFrontOfTheOtherOverlays) {
   SKIP_WITHOUT_GUI();
-  engine().platform().screenWidth = 960;
-  engine().platform().screenHeight = 540;
+  engine().platform().viewport = engine::Viewport::fit(960, 540);
   load(R"({"objects": [
     {"name": "Counter", "components": [{"type": "AudioSource"},
       {"type": "GuiStartCounter", "Zvuky": ["countdown_go", "countdown_beep"]}]},

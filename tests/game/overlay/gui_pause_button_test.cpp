@@ -55,15 +55,15 @@ class PauseControlsTest : public testing_support::OverlayFixture {
 struct ScreenCase {
   int width, height;
   float sx, sy;
+  float tx = 0, ty = 0;  ///< where the letterboxed area starts
 };
 
 class AutoResizeTest : public PauseControlsTest, public testing::WithParamInterface<ScreenCase> {};
 
 TEST_P(AutoResizeTest, ScalesEachAxisOnItsOwnToTheScreenAsItIsNow) {
   const ScreenCase c = GetParam();
-  engine().platform().screenWidth = c.width;
-  engine().platform().screenHeight = c.height;
-  const auto expected = engine::GuiMatrix::trs({0, 0, 0}, {c.sx, c.sy, 1});
+  engine().platform().viewport = engine::Viewport::fit(c.width, c.height);
+  const auto expected = engine::GuiMatrix::trs({c.tx, c.ty, 0}, {c.sx, c.sy, 1});
   // Every overlay class goes through the one routine.
   for (auto resize : {&game::AutoResize, &game::CameraFade::AutoResize, &GuiPauseButton::AutoResize,
                       &game::GuiPauseText::AutoResize, &game::GuiStartCounter::AutoResize}) {
@@ -74,8 +74,14 @@ TEST_P(AutoResizeTest, ScalesEachAxisOnItsOwnToTheScreenAsItIsNow) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, AutoResizeTest,
-                         testing::Values(ScreenCase{1920, 1080, 1, 1}, ScreenCase{960, 540, 0.5f, 0.5f},
-                                         ScreenCase{2400, 1080, 1.25f, 1}));
+                         testing::Values(ScreenCase{1920, 1080, 1, 1},
+                                         ScreenCase{960, 540, 0.5f, 0.5f},
+                                         ScreenCase{2400, 1080, 1.25f, 1},
+                                         // Past 16:10 and 21:9 the overlay keeps to the
+                                         // centred area of the nearer shape.
+                                         ScreenCase{800, 600, 800 / 1920.0f, 500 / 1080.0f, 0, 50},
+                                         ScreenCase{640, 900, 640 / 1920.0f, 400 / 1080.0f, 0, 250},
+                                         ScreenCase{3840, 1080, 2520 / 1920.0f, 1, 660, 0}));
 
 // --- the buttons ------------------------------------------------------------------------------
 
@@ -88,8 +94,7 @@ class ButtonHitTest : public PauseControlsTest, public testing::WithParamInterfa
 
 TEST_P(ButtonHitTest, ButtonsReactWhereTheyAppearOnAScaledScreen) {
   SKIP_WITHOUT_GUI();
-  engine().platform().screenWidth = 960;
-  engine().platform().screenHeight = 540;
+  engine().platform().viewport = engine::Viewport::fit(960, 540);
   load(kScene);
   picture();
   GuiPauseButton::IsShowing = true;
