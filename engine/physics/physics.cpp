@@ -165,6 +165,10 @@ struct Physics::Impl {
                                                &boxSphere);
     // Only queries are run, never pair finding: skip the broadphase's pair work on every move.
     broadphase.m_deferedcollide = true;
+    // A moved box is put back into the tree near where it left, not searched for from the root:
+    // blocks move a little at a time, and a descent through ten thousand resting ones per move
+    // was most of a step. Queries rebuild the tree once enough has changed.
+    for (btDbvt& set : broadphase.m_sets) set.m_lkhd = 4;
   }
 
   Impl(const Impl&) = delete;
