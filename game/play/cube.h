@@ -65,7 +65,7 @@ class Cube final : public engine::Behaviour {
 
   engine::ObjectRef MainCamera;
   bool rumTmpTime = true;
-  engine::Tweens* tweens_ = nullptr;  // found once: modules live as long as the engine
+  engine::Tweens* tweens_ = nullptr;   // found once: modules live as long as the engine
   std::uint64_t tweensStoppedAt_ = 0;  // the tweens' next id when this block last stopped them
 };
 

@@ -143,8 +143,8 @@ TEST_F(CubeTest, MotionLoopsAndStopsWhenCaught) {
 }
 
 TEST_F(CubeTest, ARestingBlockStopsATweenStartedOnItLongAfterItSettled) {
-  load(scene({block("Still", "score", 0, 0), block("Mover", "score", 2, 0,
-                                                    R"(, "RunMove": true, "pos": [5, 0], "Delay": 0)")}));
+  load(scene({block("Still", "score", 0, 0),
+              block("Mover", "score", 2, 0, R"(, "RunMove": true, "pos": [5, 0], "Delay": 0)")}));
   runFor(1.0f);  // the resting block has long had nothing to stop
   auto& tweens = engine::Tweens::of(engine());
   engine::TweenOptions opts;
