@@ -236,6 +236,20 @@ TEST_F(PhysicsTest, BoxesThatMoveStepByStepThroughAFieldAreFoundWhereTheyAre) {
   EXPECT_EQ(rayName({0, 1.5f, 20}, {0, 0, -1}), "") << "where the late starter was";
 }
 
+TEST_F(PhysicsTest, ABoxMadeWhereAnotherWasRemovedIsTheOnlyOneFound) {
+  // The engine hands a removed object's place to the next one made: the new box must not
+  // inherit the old one's, nor lose its own when the old object's collider goes.
+  Object& old = box("old", {3, 0, 0});
+  e.destroy(old);
+  e.frame(1.0f / 60.0f);
+  Object& made = box("new", {0, 3, 0});
+  made.transform().setLocalPosition({0, 5, 0});
+  e.frame(1.0f / 60.0f);
+  EXPECT_EQ(rayName({0, 0, 0}, {1, 0, 0}), "");
+  EXPECT_EQ(rayName({0, 0, 0}, {0, 1, 0}), "new");
+  EXPECT_EQ(overlapNames({0, 5, 0}, 1), Names{"new"});
+}
+
 // --- what the queries ignore -------------------------------------------------------------------
 
 struct HideCase {
