@@ -64,8 +64,8 @@ class BenchClock final : public engine::Behaviour {
   float oneSec = 0;
 };
 
-/// A field of `blocks` candy blocks on a grid, one in five moving, plus the clock.
-std::string levelScene(int blocks) {
+/// A field of `blocks` candy blocks on a grid, one in `movingEvery` moving, plus the clock.
+std::string levelScene(int blocks, int movingEvery = 5) {
   std::string s = R"({"templates": [{"name": "Burst", "components": [{"type": "ParticleEffect"}]}],
     "objects": [{"name": "Cam", "tag": "MainCamera", "components": [{"type": "Camera"}]},
                 {"name": "Clock", "components": [{"type": "BenchClock"}]})";
@@ -73,7 +73,7 @@ std::string levelScene(int blocks) {
   for (int i = 0; i < blocks; ++i) {
     const float x = static_cast<float>(i % columns) * 1.5f;
     const float y = -static_cast<float>(i / columns) * 1.5f;
-    const bool moving = i % 5 == 0;
+    const bool moving = i % movingEvery == 0;
     s += R"(,{"name": "B)" + std::to_string(i) + R"(", "tag": "Candy", "position": [)" +
          std::to_string(x) + "," + std::to_string(y) +
          R"(], "components": [{"type": "Cube", "AddPoints": 5, "Weights": 2, "Zvuky": ["block_burst"],
@@ -97,6 +97,32 @@ void BM_LevelFrame(benchmark::State& state) {
   state.counters["blocks"] = static_cast<double>(state.range(0));
 }
 BENCHMARK(BM_LevelFrame)->Arg(60)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+/// A level-sized field at growing sizes, one block in 25 moving: what a logic frame costs per
+/// block, which should stay flat as the field grows (resting blocks should cost next to nothing).
+void BM_LogicFrameBlocks(benchmark::State& state) {
+  BenchGame game;
+  engine::Runtime& rt = game.rt;
+  rt.registry().add<BenchClock>("BenchClock");
+  engine::Engine& e = rt.engine();
+  const int blocks = static_cast<int>(state.range(0));
+  e.loadScene("Bench", rt.loader().readText(levelScene(blocks, 25), "bench"));
+  for (int i = 0; i < 120; ++i) e.frame(1.0f / 60.0f);  // past the start and the motion delay
+  for (auto _ : state) {
+    e.input().beginFrame();
+    e.frame(1.0f / 60.0f);
+  }
+  // Inverted rate of blocks per second: the time per block and frame (shown in ns).
+  state.counters["ns_per_block"] = benchmark::Counter(
+      static_cast<double>(blocks),
+      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_LogicFrameBlocks)
+    ->Arg(300)
+    ->Arg(1000)
+    ->Arg(3000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMicrosecond);
 
 /// The whole first level headless during play: logic and GUI passes, no rendering.
 void BM_Level1Frame(benchmark::State& state) {

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <unordered_map>
 
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
@@ -165,6 +164,10 @@ struct Physics::Impl {
                                                &boxSphere);
     // Only queries are run, never pair finding: skip the broadphase's pair work on every move.
     broadphase.m_deferedcollide = true;
+    // A moved box is put back into the tree near where it left, not searched for from the root:
+    // blocks move a little at a time, and a descent through ten thousand resting ones per move
+    // was most of a step. Queries rebuild the tree once enough has changed.
+    for (btDbvt& set : broadphase.m_sets) set.m_lkhd = 4;
   }
 
   Impl(const Impl&) = delete;
@@ -172,7 +175,7 @@ struct Physics::Impl {
 
   ~Impl() {
     // The world's destructor touches every object still in it: take them out while they live.
-    for (auto& [object, list] : bodies)
+    for (auto& list : bodies)
       for (auto& b : list) leaveWorld(*b);
   }
 
@@ -247,7 +250,14 @@ struct Physics::Impl {
   btDbvtBroadphase broadphase;
   btCollisionWorld world;
 
-  std::unordered_map<const Object*, std::vector<std::unique_ptr<Body>>> bodies;
+  /// Colliders by their object's slot in the engine: a moved object's boxes are found without a
+  /// hash look-up. A slot is emptied before the engine hands it to a new object.
+  std::vector<std::vector<std::unique_ptr<Body>>> bodies;
+
+  [[nodiscard]] std::vector<std::unique_ptr<Body>>* bodiesOf(const Object& o) {
+    const std::size_t slot = o.id().index;
+    return slot < bodies.size() && !bodies[slot].empty() ? &bodies[slot] : nullptr;
+  }
   std::uint64_t nextSerial = 0;
   std::size_t inWorld = 0;
   std::size_t changes = 0;  // adds, removes and moves since the last tree rebuild
@@ -258,7 +268,7 @@ Physics::Physics(Engine& engine) : engine_(engine), impl_(std::make_unique<Impl>
 
 Physics::~Physics() {
   // Colliders that outlive the module must not call back into it.
-  for (auto& [object, list] : impl_->bodies)
+  for (auto& list : impl_->bodies)
     for (auto& b : list) b->collider->physics_ = nullptr;
 }
 
@@ -269,47 +279,46 @@ void Physics::add(BoxCollider& collider) {
   body->object.setUserPointer(body.get());
   collider.physics_ = this;
   impl_->place(*body);
-  impl_->bodies[&collider.object()].push_back(std::move(body));
+  const std::size_t slot = collider.object().id().index;
+  if (slot >= impl_->bodies.size()) impl_->bodies.resize(slot + 1);
+  impl_->bodies[slot].push_back(std::move(body));
 }
 
 void Physics::remove(BoxCollider& collider) {
   collider.physics_ = nullptr;
-  const auto it = impl_->bodies.find(&collider.object());
-  if (it == impl_->bodies.end()) return;
-  auto& list = it->second;
-  for (auto b = list.begin(); b != list.end(); ++b) {
+  auto* list = impl_->bodiesOf(collider.object());
+  if (!list) return;
+  for (auto b = list->begin(); b != list->end(); ++b) {
     if ((*b)->collider != &collider) continue;
     impl_->leaveWorld(**b);
-    list.erase(b);
+    list->erase(b);
     break;
   }
-  if (list.empty()) impl_->bodies.erase(it);
 }
 
 void Physics::refresh(BoxCollider& collider) {
-  const auto it = impl_->bodies.find(&collider.object());
-  if (it == impl_->bodies.end()) return;
-  for (const auto& b : it->second)
+  auto* list = impl_->bodiesOf(collider.object());
+  if (!list) return;
+  for (const auto& b : *list)
     if (b->collider == &collider) impl_->place(*b);
 }
 
 void Physics::onObjectDestroyed(Object& object) {
-  const auto it = impl_->bodies.find(&object);
-  if (it == impl_->bodies.end()) return;
-  for (const auto& b : it->second) {
+  auto* list = impl_->bodiesOf(object);
+  if (!list) return;
+  for (const auto& b : *list) {
     impl_->leaveWorld(*b);
     b->collider->physics_ = nullptr;
   }
-  impl_->bodies.erase(it);
+  list->clear();
 }
 
 void Physics::afterPhysicsStep() { sync(); }
 
 void Physics::sync() {
   for (Object* o : engine_.takeMovedObjects()) {
-    const auto it = impl_->bodies.find(o);
-    if (it == impl_->bodies.end()) continue;
-    for (const auto& b : it->second) impl_->place(*b);
+    if (auto* list = impl_->bodiesOf(*o))
+      for (const auto& b : *list) impl_->place(*b);
   }
 }
 

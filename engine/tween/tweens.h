@@ -74,6 +74,9 @@ class Tweens final : public Module {
   void stopAll(const Object& object);
 
   [[nodiscard]] bool isTweening(const Object& object) const;
+  /// The id the next tween will get. Ids only grow, so an object left without tweens when this
+  /// was N has gained none while it is still N: a cheap test before a hash look-up.
+  [[nodiscard]] TweenId nextId() const { return nextId_; }
   /// Tweens still running (or waiting out their delay).
   [[nodiscard]] std::size_t count() const;
 

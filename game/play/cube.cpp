@@ -45,8 +45,14 @@ void Cube::start() {
 }
 
 void Cube::fixedUpdate() {
-  if (!RunMove)
-    if (auto* t = engine().module<engine::Tweens>()) t->stopAll(object());
+  if (!RunMove) {
+    if (!tweens_) tweens_ = engine().module<engine::Tweens>();
+    // A resting block stopped its tweens last step; only a tween started since can be on it.
+    if (tweens_ && tweens_->nextId() != tweensStoppedAt_) {
+      tweens_->stopAll(object());
+      tweensStoppedAt_ = tweens_->nextId();
+    }
+  }
   if (Candy != CandyType::autoExplosion || !rumTmpTime) return;
   ExplosionDelay -= engine().time().fixedDeltaTime;
   if (auto* label = counterText.get()) label->text = formatCountdown(ExplosionDelay);

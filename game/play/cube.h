@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -12,6 +13,7 @@
 namespace engine {
 class AudioClip;
 class TextLabel;
+class Tweens;
 }  // namespace engine
 
 namespace game {
@@ -63,6 +65,8 @@ class Cube final : public engine::Behaviour {
 
   engine::ObjectRef MainCamera;
   bool rumTmpTime = true;
+  engine::Tweens* tweens_ = nullptr;   // found once: modules live as long as the engine
+  std::uint64_t tweensStoppedAt_ = 0;  // the tweens' next id when this block last stopped them
 };
 
 }  // namespace game

@@ -206,6 +206,50 @@ TEST_F(PhysicsTest, FindsTheFirstBoxAlongLongRaysThroughADenseField) {
   EXPECT_EQ(rayName({-3, -3, 0}, {1, 1, 0}), "0,0");
 }
 
+TEST_F(PhysicsTest, BoxesThatMoveStepByStepThroughAFieldAreFoundWhereTheyAre) {
+  // A resting field with a few drifting boxes, and one that sets off later and crosses the
+  // whole field: each is found where it is now, and the resting ones where they stayed.
+  std::vector<Object*> field;
+  for (int i = 0; i < 30; ++i)
+    for (int j = 0; j < 30; ++j)
+      field.push_back(&box(std::to_string(i) + "," + std::to_string(j),
+                           {static_cast<float>(i) * 1.5f, static_cast<float>(j) * 1.5f, 0}));
+  for (int step = 1; step <= 120; ++step) {
+    for (std::size_t k = 0; k < field.size(); k += 37) {
+      Vec3 p = field[k]->transform().localPosition();
+      p.z = static_cast<float>(step) * 0.05f;  // drifts out of the field, towards the viewer
+      field[k]->transform().setLocalPosition(p);
+    }
+    if (step > 60) {
+      const float y = static_cast<float>(step - 60) * 0.75f;
+      field[1]->transform().setLocalPosition({-3, y, 0});  // the late starter, beside column 0
+    }
+    e.frame(1.0f / 60.0f);
+  }
+  for (std::size_t k = 0; k < field.size(); k += 37) {
+    const Vec3 p = field[k]->transform().position();
+    EXPECT_EQ(rayName({p.x, p.y, 20}, {0, 0, -1}), field[k]->name()) << "drifted";
+  }
+  EXPECT_EQ(rayName({-3, -5, 0}, {0, 1, 0}), "0,1") << "the late starter, at y 45";
+  EXPECT_NEAR(physics.raycast({-3, -5, 0}, {0, 1, 0})->point.y, 44.5f, kTol);
+  EXPECT_EQ(rayName({3, 4.5f, 20}, {0, 0, -1}), "2,3") << "a resting box";
+  EXPECT_EQ(rayName({0, 1.5f, 20}, {0, 0, -1}), "") << "where the late starter was";
+}
+
+TEST_F(PhysicsTest, ABoxMadeWhereAnotherWasRemovedIsTheOnlyOneFound) {
+  // The engine hands a removed object's place to the next one made: the new box must not
+  // inherit the old one's, nor lose its own when the old object's collider goes.
+  Object& old = box("old", {3, 0, 0});
+  e.destroy(old);
+  e.frame(1.0f / 60.0f);
+  Object& made = box("new", {0, 3, 0});
+  made.transform().setLocalPosition({0, 5, 0});
+  e.frame(1.0f / 60.0f);
+  EXPECT_EQ(rayName({0, 0, 0}, {1, 0, 0}), "");
+  EXPECT_EQ(rayName({0, 0, 0}, {0, 1, 0}), "new");
+  EXPECT_EQ(overlapNames({0, 5, 0}, 1), Names{"new"});
+}
+
 // --- what the queries ignore -------------------------------------------------------------------
 
 struct HideCase {

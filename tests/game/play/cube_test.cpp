@@ -142,6 +142,21 @@ TEST_F(CubeTest, MotionLoopsAndStopsWhenCaught) {
   EXPECT_EQ(object("Still").transform().position(), (engine::Vec3{0, 0, 0}));
 }
 
+TEST_F(CubeTest, ARestingBlockStopsATweenStartedOnItLongAfterItSettled) {
+  load(scene({block("Still", "score", 0, 0),
+              block("Mover", "score", 2, 0, R"(, "RunMove": true, "pos": [5, 0], "Delay": 0)")}));
+  runFor(1.0f);  // the resting block has long had nothing to stop
+  auto& tweens = engine::Tweens::of(engine());
+  engine::TweenOptions opts;
+  opts.time = 1;
+  tweens.moveTo(object("Still"), {3, 0, 0}, opts);
+  frames(2);
+  EXPECT_FALSE(tweens.isTweening(object("Still")));
+  EXPECT_TRUE(tweens.isTweening(object("Mover")));
+  runFor(1.0f);
+  EXPECT_LT(object("Still").transform().position().x, 0.2f);
+}
+
 TEST_F(CubeTest, PauseSlowsTheCountdownAThousandfold) {
   load(scene({block("Bomb", "autoExplosion", 0, 0, R"(, "ExplosionDelay": 30)")}));
   engine().time().timeScale = 0.001f;
