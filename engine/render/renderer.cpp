@@ -220,7 +220,7 @@ void Renderer::releaseDevice() {
 
 void Renderer::init() {
   SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
-  textures_ = std::make_unique<TextureCache>(sdl_, *diagnostics_);
+  textures_ = std::make_unique<TextureCache>(sdl_, *diagnostics_, assets_.pictureCacheFolder());
   texts_ = std::make_unique<TextCache>(sdl_, *fonts_);
   particles_ = engine_.module<ParticleSystem>();
   if (!particles_) particles_ = &engine_.addModule(std::make_unique<ParticleSystem>(engine_));
