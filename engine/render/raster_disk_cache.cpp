@@ -7,12 +7,9 @@
 
 #include <array>
 #include <cstdio>
-#include <cstring>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <system_error>
-#include <vector>
 
 #include <fmt/format.h>
 
@@ -83,19 +80,13 @@ SdlSurfacePtr RasterDiskCache::load(std::string_view svg, int width, int height)
   return s;
 }
 
-void RasterDiskCache::store(std::string_view svg, int width, int height, SDL_Surface& raster) const {
+void RasterDiskCache::store(std::string_view svg, int width, int height, const SDL_Surface& raster) const {
   if (!enabled() || raster.w <= 0 || raster.h <= 0 || !raster.format ||
       raster.format->BytesPerPixel != 4 || SDL_ISPIXELFORMAT_INDEXED(raster.format->format))
     return;
+  // The rasteriser's surfaces never need locking; one that does is simply not kept.
+  if (SDL_MUSTLOCK(&raster)) return;
   const std::size_t row = static_cast<std::size_t>(raster.w) * 4;
-  std::vector<char> pixels(row * static_cast<std::size_t>(raster.h));
-  if (SDL_MUSTLOCK(&raster) && SDL_LockSurface(&raster) != 0) return;
-  for (std::size_t y = 0; y < static_cast<std::size_t>(raster.h); ++y)
-    std::memcpy(pixels.data() + y * row,
-                static_cast<const char*>(raster.pixels) + y * static_cast<std::size_t>(raster.pitch), row);
-  const std::uint64_t sum = checksum(raster);
-  if (SDL_MUSTLOCK(&raster)) SDL_UnlockSurface(&raster);
-
   Header h;
   h.magic = kMagic;
   h.svgHash = fnv1a(svg.data(), svg.size());
@@ -105,7 +96,7 @@ void RasterDiskCache::store(std::string_view svg, int width, int height, SDL_Sur
   h.format = raster.format->format;
   h.width = static_cast<std::uint32_t>(raster.w);
   h.height = static_cast<std::uint32_t>(raster.h);
-  h.checksum = sum;
+  h.checksum = checksum(raster);
 
   std::error_code ec;
   std::filesystem::create_directories(folder_, ec);
@@ -120,9 +111,11 @@ void RasterDiskCache::store(std::string_view svg, int width, int height, SDL_Sur
     std::filesystem::remove(temp, ec);
     return;
   }
-  const bool written = std::fwrite(&h, sizeof h, 1, out) == 1 &&
-                       std::fwrite(pixels.data(), 1, pixels.size(), out) == pixels.size() &&
-                       std::fflush(out) == 0;
+  bool written = std::fwrite(&h, sizeof h, 1, out) == 1;
+  for (std::size_t y = 0; written && y < static_cast<std::size_t>(raster.h); ++y)
+    written = std::fwrite(static_cast<const char*>(raster.pixels) + y * static_cast<std::size_t>(raster.pitch),
+                          1, row, out) == row;
+  written = written && std::fflush(out) == 0;
   const bool closed = std::fclose(out) == 0;
   if (written && closed) std::filesystem::rename(temp, file, ec);
   if (!written || !closed || ec) std::filesystem::remove(temp, ec);

@@ -25,7 +25,7 @@ class RasterDiskCache {
   /// The raster stored for `svg` asked for at `width` x `height`, or null.
   [[nodiscard]] SdlSurfacePtr load(std::string_view svg, int width, int height) const;
   /// Keeps `raster` (32-bit pixels) as the raster of `svg` asked for at `width` x `height`.
-  void store(std::string_view svg, int width, int height, SDL_Surface& raster) const;
+  void store(std::string_view svg, int width, int height, const SDL_Surface& raster) const;
 
   /// Where the raster for `svg` at `width` x `height` is kept.
   [[nodiscard]] std::filesystem::path fileFor(std::string_view svg, int width, int height) const;
