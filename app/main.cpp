@@ -157,6 +157,8 @@ int run(const app::Options& opt) {
   std::unique_ptr<engine::SdlLoop> window;
   if (!opt.headless) window = openWindow(opt);
   rt = makeRuntime(opt);
+  if (const auto cache = engine::cacheFolder(); !cache.empty())
+    rt->assets().setPictureCacheFolder(cache / "pictures");
   game::registerGameComponents(rt->registry());
   if (opt.autoplay) rt->engine().addModule(std::make_unique<game::AutoPlayer>(rt->engine()));
   engine::Engine& e = rt->engine();

@@ -20,6 +20,10 @@ class AssetLibrary {
   explicit AssetLibrary(std::filesystem::path root = {}) : root_(std::move(root)) {}
   [[nodiscard]] const std::filesystem::path& root() const { return root_; }
   void setRoot(std::filesystem::path root) { root_ = std::move(root); }
+  /// Where rasterised pictures are kept across runs; empty (the default) keeps none, so
+  /// nothing but the game itself writes there.
+  [[nodiscard]] const std::filesystem::path& pictureCacheFolder() const { return pictureCache_; }
+  void setPictureCacheFolder(std::filesystem::path folder) { pictureCache_ = std::move(folder); }
 
   template <class T>
   void addLoader(std::function<std::shared_ptr<const T>(const std::string&)> load) {
@@ -36,6 +40,7 @@ class AssetLibrary {
 
  private:
   std::filesystem::path root_;
+  std::filesystem::path pictureCache_;
   std::map<std::type_index, Loader> loaders_;
   std::map<std::pair<std::type_index, std::string>, std::shared_ptr<const void>> cache_;
 };

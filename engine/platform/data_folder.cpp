@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
+
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
@@ -24,6 +26,16 @@ std::string dataFolder(const std::optional<std::string>& given) {
   }
   while (dir.size() > 1 && (dir.back() == '/' || dir.back() == '\\')) dir.pop_back();
   return dir;
+}
+
+std::filesystem::path cacheFolder() {
+  // A relative value is to be ignored, says the XDG base directory rule.
+  const auto absolute = [](const char* v) { return v && std::filesystem::path(v).is_absolute(); };
+  if (const char* xdg = std::getenv("XDG_CACHE_HOME"); absolute(xdg))
+    return std::filesystem::path(xdg) / "CandyBeam";
+  if (const char* home = std::getenv("HOME"); absolute(home))
+    return std::filesystem::path(home) / ".cache" / "CandyBeam";
+  return {};
 }
 
 }  // namespace engine

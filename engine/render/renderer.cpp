@@ -23,6 +23,7 @@
 #include "engine/render/font_library.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/particle_system.h"
+#include "engine/render/png_writer.h"
 #include "engine/render/sprite.h"
 #include "engine/render/text_cache.h"
 #include "engine/render/text_label.h"
@@ -219,7 +220,7 @@ void Renderer::releaseDevice() {
 
 void Renderer::init() {
   SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
-  textures_ = std::make_unique<TextureCache>(sdl_, *diagnostics_);
+  textures_ = std::make_unique<TextureCache>(sdl_, *diagnostics_, assets_.pictureCacheFolder());
   texts_ = std::make_unique<TextCache>(sdl_, *fonts_);
   particles_ = engine_.module<ParticleSystem>();
   if (!particles_) particles_ = &engine_.addModule(std::make_unique<ParticleSystem>(engine_));
@@ -593,11 +594,7 @@ Image Renderer::readPixels() {
 }
 
 void Renderer::saveScreenshot(const std::filesystem::path& path) {
-  Image img = readPixels();
-  SdlSurfacePtr surface(SDL_CreateRGBSurfaceWithFormatFrom(img.pixels.data(), img.width, img.height,
-                                                           32, img.width * 4, SDL_PIXELFORMAT_RGBA32));
-  if (!surface || IMG_SavePNG(surface.get(), path.string().c_str()) != 0)
-    throw std::runtime_error("screenshot " + path.string() + ": " + SDL_GetError());
+  PngWriter().write(path, readPixels());
 }
 
 }  // namespace engine

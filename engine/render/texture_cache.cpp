@@ -32,8 +32,8 @@ bool hasFlatGradient(const std::string& svg) {
 
 }  // namespace
 
-TextureCache::TextureCache(SDL_Renderer* renderer, Log& diagnostics)
-    : renderer_(renderer), diagnostics_(diagnostics) {}
+TextureCache::TextureCache(SDL_Renderer* renderer, Log& diagnostics, std::filesystem::path diskFolder)
+    : renderer_(renderer), diagnostics_(diagnostics), disk_(std::move(diskFolder)) {}
 TextureCache::~TextureCache() = default;
 
 int TextureCache::bucket(int s) {
@@ -88,9 +88,13 @@ TextureCache::Entry& TextureCache::rasterise(const std::shared_ptr<const Texture
   Entry e;
   e.picture = picture;
   const std::string& svg = picture->svg();
-  SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
-  SdlSurfacePtr surface(rw ? IMG_LoadSizedSVG_RW(rw, width, height) : nullptr);
-  if (rw) SDL_RWclose(rw);
+  SdlSurfacePtr surface = disk_.load(svg, width, height);
+  if (!surface) {
+    SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
+    surface.reset(rw ? IMG_LoadSizedSVG_RW(rw, width, height) : nullptr);
+    if (rw) SDL_RWclose(rw);
+    if (surface) disk_.store(svg, width, height, *surface);
+  }
   if (surface) e.texture.reset(SDL_CreateTextureFromSurface(renderer_, surface.get()));
   if (e.texture) {
     SDL_SetTextureBlendMode(e.texture.get(), SDL_BLENDMODE_BLEND);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <map>
 #include <set>
 #include <string>
@@ -8,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/render/raster_disk_cache.h"
 #include "engine/render/sdl_ptr.h"
 
 namespace engine {
@@ -35,8 +37,9 @@ class TextureCache final {
   static constexpr long kSettleFrames = 8;  ///< frames without a new size before exact again
   static constexpr long kKeepFrames = 300;  ///< unused rasters go after this many frames
 
-  /// `diagnostics` hears of pictures that do not rasterise or will not look as drawn.
-  TextureCache(SDL_Renderer* renderer, Log& diagnostics);
+  /// `diagnostics` hears of pictures that do not rasterise or will not look as drawn. Rasters
+  /// are also kept in `diskFolder` across runs, when one is given.
+  TextureCache(SDL_Renderer* renderer, Log& diagnostics, std::filesystem::path diskFolder = {});
   TextureCache(const TextureCache&) = delete;
   TextureCache& operator=(const TextureCache&) = delete;
   ~TextureCache();
@@ -76,6 +79,7 @@ class TextureCache final {
 
   SDL_Renderer* renderer_;
   Log& diagnostics_;
+  RasterDiskCache disk_;
   std::map<Key, Entry> entries_;
   std::set<std::string, std::less<>> checked_;  // pictures looked over once already
   std::map<const Texture*, Track> tracks_;

@@ -1,6 +1,13 @@
 // Whole runs driven by input scripts: replay, record, malformed scripts, pictures, options.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
 #include <nlohmann/json.hpp>
 
 #include "tests/system/run_game.h"
@@ -12,6 +19,7 @@ using testing_support::pngSize;
 using testing_support::readFile;
 using testing_support::runGame;
 using testing_support::writeFile;
+using testing_support::EnvChange;
 
 class InputRun : public ::testing::Test {
  protected:
@@ -150,6 +158,57 @@ TEST_F(InputRun, TakingAPictureChangesNothingInTheRun) {
   };
   EXPECT_EQ(run({"--screenshot", path("s.png"), "--at-frame", "650"}, path("a.json")),
             run({}, path("b.json")));
+}
+
+/// The picture in a PNG file as RGBA rows, or empty when it does not load.
+std::string pngPixels(const std::string& file) {
+  std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> loaded(IMG_Load(file.c_str()), SDL_FreeSurface);
+  if (!loaded) return {};
+  std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> rgba(
+      SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0), SDL_FreeSurface);
+  if (!rgba) return {};
+  std::string pixels;
+  for (int y = 0; y < rgba->h; ++y)
+    pixels.append(static_cast<const char*>(rgba->pixels) + y * rgba->pitch,
+                  static_cast<std::size_t>(rgba->w) * 4);
+  return pixels;
+}
+
+TEST_F(InputRun, PicturesFromTheCacheLookTheSameAndADamagedCacheIsRebuilt) {
+  const std::vector<EnvChange> env{{"XDG_CACHE_HOME", path("cache")}};
+  auto shot = [&](const std::string& name) {
+    const auto r = runGame({"--headless", "--level", "1", "--frames", "30", "--screenshot",
+                            path(name), "--at-frame", "29"},
+                           env);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    return r.out + pngPixels(path(name));
+  };
+  const std::string cold = shot("cold.png");
+  ASSERT_GT(cold.size(), 1920u * 1080u * 4u);
+  const std::filesystem::path cached = path("cache") + "/CandyBeam/pictures";
+  std::vector<std::filesystem::path> files;
+  for (const auto& f : std::filesystem::directory_iterator(cached)) files.push_back(f.path());
+  ASSERT_FALSE(files.empty()) << "nothing cached";
+  EXPECT_EQ(shot("warm.png"), cold);
+
+  // Every kind of damage at once, over the files: cut short, one byte changed, garbage, empty.
+  std::vector<std::string> intact;
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    const std::string& bytes = intact.emplace_back(readFile(files[i].string()));
+    std::string damaged;
+    switch (i % 4) {
+      case 0: damaged = bytes.substr(0, bytes.size() / 2); break;
+      case 1: damaged = bytes; damaged[damaged.size() - 7] ^= 0x10; break;
+      case 2: damaged = std::string(bytes.size(), 'x'); break;
+      default: break;
+    }
+    std::ofstream(files[i], std::ios::binary | std::ios::trunc) << damaged;
+  }
+  EXPECT_EQ(shot("damaged.png"), cold);
+  for (std::size_t i = 0; i < files.size(); ++i)
+    EXPECT_TRUE(readFile(files[i].string()) == intact[i]) << files[i] << " was not written anew";
+  EXPECT_EQ(shot("rebuilt.png"), cold);
 }
 
 TEST_F(InputRun, TelevisionAutoplayAndMenuOptionsRun) {

@@ -74,6 +74,14 @@ GameRun startGame(const std::vector<std::string>& args, const std::vector<EnvCha
   }
   for (const EnvChange& c : env)
     if (c.value) vars.push_back(c.name + "=" + *c.value);
+  // Nor the player's cache: the run's pictures go to its scratch folder unless the test says.
+  const auto named = [&](const std::string& n) {
+    return std::any_of(env.begin(), env.end(), [&](const EnvChange& c) { return c.name == n; });
+  };
+  if (!named("XDG_CACHE_HOME")) {
+    std::erase_if(vars, [](const std::string& v) { return v.rfind("XDG_CACHE_HOME=", 0) == 0; });
+    vars.push_back("XDG_CACHE_HOME=" + dir + "/cache");
+  }
   std::vector<char*> cenv;
   for (auto& v : vars) cenv.push_back(v.data());
   cenv.push_back(nullptr);

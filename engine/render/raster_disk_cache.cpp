@@ -1,0 +1,124 @@
+#include "engine/render/raster_disk_cache.h"
+
+#include <SDL.h>
+#include <zlib.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <system_error>
+
+#include <fmt/format.h>
+
+namespace engine {
+namespace {
+
+constexpr std::array<char, 8> kMagic{'C', 'B', 'R', 'A', 'S', 'T', '0', '1'};
+constexpr std::uint32_t kMaxSide = 8192;
+
+// FNV-1a, 64 bits: stable across compilers and runs, unlike std::hash.
+std::uint64_t fnv1a(const void* data, std::size_t size, std::uint64_t h = 14695981039346656037ull) {
+  const auto* p = static_cast<const unsigned char*>(data);
+  for (std::size_t i = 0; i < size; ++i) h = (h ^ p[i]) * 1099511628211ull;
+  return h;
+}
+
+// Host byte order: the cache is this machine's own, and a file from another byte order fails
+// the magic-and-key check anyway.
+struct Header {
+  std::array<char, 8> magic{};
+  std::uint64_t svgHash = 0;
+  std::uint64_t svgSize = 0;
+  std::uint32_t askedWidth = 0, askedHeight = 0;
+  std::uint32_t format = 0;  // SDL pixel format of the pixels
+  std::uint32_t width = 0, height = 0;
+  std::uint32_t reserved = 0;
+  std::uint64_t checksum = 0;  // CRC-32 of the pixels
+};
+static_assert(sizeof(Header) == 56);
+
+// zlib's CRC-32 of the pixel rows, without the padding at the end of each.
+std::uint64_t checksum(const SDL_Surface& s) {
+  uLong crc = crc32_z(0, nullptr, 0);
+  const std::size_t row = static_cast<std::size_t>(s.w) * 4;
+  for (std::size_t y = 0; y < static_cast<std::size_t>(s.h); ++y)
+    crc = crc32_z(crc, static_cast<const Bytef*>(s.pixels) + y * static_cast<std::size_t>(s.pitch), row);
+  return crc;
+}
+
+}  // namespace
+
+std::filesystem::path RasterDiskCache::fileFor(std::string_view svg, int width, int height) const {
+  return folder_ / fmt::format("{:016x}-{}x{}.raster", fnv1a(svg.data(), svg.size()), width, height);
+}
+
+SdlSurfacePtr RasterDiskCache::load(std::string_view svg, int width, int height) const {
+  if (!enabled()) return nullptr;
+  std::ifstream in(fileFor(svg, width, height), std::ios::binary);
+  if (!in) return nullptr;
+  Header h;
+  if (!in.read(reinterpret_cast<char*>(&h), sizeof h)) return nullptr;
+  if (h.magic != kMagic || h.svgHash != fnv1a(svg.data(), svg.size()) || h.svgSize != svg.size() ||
+      h.askedWidth != static_cast<std::uint32_t>(width) ||
+      h.askedHeight != static_cast<std::uint32_t>(height) || h.width == 0 || h.height == 0 ||
+      h.width > kMaxSide || h.height > kMaxSide || SDL_BYTESPERPIXEL(h.format) != 4 ||
+      SDL_ISPIXELFORMAT_INDEXED(h.format) || SDL_ISPIXELFORMAT_FOURCC(h.format))
+    return nullptr;
+  const std::size_t row = std::size_t{h.width} * 4;
+  SdlSurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(h.width),
+                                                 static_cast<int>(h.height), 32, h.format));
+  if (!s) return nullptr;
+  auto* pixels = static_cast<char*>(s->pixels);
+  for (std::size_t y = 0; y < h.height; ++y)
+    if (!in.read(pixels + y * static_cast<std::size_t>(s->pitch), static_cast<std::streamsize>(row)))
+      return nullptr;
+  // Exactly the pixels and nothing after them.
+  if (in.peek() != EOF || checksum(*s) != h.checksum) return nullptr;
+  return s;
+}
+
+void RasterDiskCache::store(std::string_view svg, int width, int height, const SDL_Surface& raster) const {
+  if (!enabled() || raster.w <= 0 || raster.h <= 0 || !raster.format ||
+      raster.format->BytesPerPixel != 4 || SDL_ISPIXELFORMAT_INDEXED(raster.format->format))
+    return;
+  // The rasteriser's surfaces never need locking; one that does is simply not kept.
+  if (SDL_MUSTLOCK(&raster)) return;
+  const std::size_t row = static_cast<std::size_t>(raster.w) * 4;
+  Header h;
+  h.magic = kMagic;
+  h.svgHash = fnv1a(svg.data(), svg.size());
+  h.svgSize = svg.size();
+  h.askedWidth = static_cast<std::uint32_t>(width);
+  h.askedHeight = static_cast<std::uint32_t>(height);
+  h.format = raster.format->format;
+  h.width = static_cast<std::uint32_t>(raster.w);
+  h.height = static_cast<std::uint32_t>(raster.h);
+  h.checksum = checksum(raster);
+
+  std::error_code ec;
+  std::filesystem::create_directories(folder_, ec);
+  const std::filesystem::path file = fileFor(svg, width, height);
+  // A unique temporary name: two runs may store the same raster at once.
+  std::string temp = file.string() + ".XXXXXX";
+  const int fd = ::mkstemp(temp.data());
+  if (fd < 0) return;
+  std::FILE* out = ::fdopen(fd, "wb");
+  if (!out) {
+    ::close(fd);
+    std::filesystem::remove(temp, ec);
+    return;
+  }
+  bool written = std::fwrite(&h, sizeof h, 1, out) == 1;
+  for (std::size_t y = 0; written && y < static_cast<std::size_t>(raster.h); ++y)
+    written = std::fwrite(static_cast<const char*>(raster.pixels) + y * static_cast<std::size_t>(raster.pitch),
+                          1, row, out) == row;
+  written = written && std::fflush(out) == 0;
+  const bool closed = std::fclose(out) == 0;
+  if (written && closed) std::filesystem::rename(temp, file, ec);
+  if (!written || !closed || ec) std::filesystem::remove(temp, ec);
+}
+
+}  // namespace engine

@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "engine/render/raster_disk_cache.h"
+#include "tests/support/temp_folder.h"
+
+namespace engine::test {
+namespace {
+
+const std::string kSvg =
+    "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 10 10\"><defs><radialGradient id=\"g\">"
+    "<stop offset=\"0%\" stop-color=\"#ff8040\"/><stop offset=\"100%\" stop-color=\"#2040ff\" "
+    "stop-opacity=\"0.3\"/></radialGradient></defs><circle cx=\"5\" cy=\"5\" r=\"4.5\" "
+    "fill=\"url(#g)\"/></svg>";
+
+SdlSurfacePtr rasterise(const std::string& svg, int w, int h) {
+  SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
+  SdlSurfacePtr s(IMG_LoadSizedSVG_RW(rw, w, h));
+  SDL_RWclose(rw);
+  return s;
+}
+
+bool samePixels(const SDL_Surface& a, const SDL_Surface& b) {
+  if (a.w != b.w || a.h != b.h || a.format->format != b.format->format) return false;
+  for (int y = 0; y < a.h; ++y)
+    if (std::memcmp(static_cast<const char*>(a.pixels) + y * a.pitch,
+                    static_cast<const char*>(b.pixels) + y * b.pitch,
+                    static_cast<std::size_t>(a.w) * 4) != 0)
+      return false;
+  return true;
+}
+
+std::string readAll(const std::filesystem::path& f) {
+  std::ifstream in(f, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+class RasterDiskCacheTest : public ::testing::Test {
+ protected:
+  testing_support::TempFolder temp{"raster_cache"};
+  std::filesystem::path folder = std::filesystem::path(temp.path()) / "pictures";  // made on demand
+  RasterDiskCache cache{folder};
+  SdlSurfacePtr raster = rasterise(kSvg, 37, 23);
+};
+
+TEST_F(RasterDiskCacheTest, AStoredRasterLoadsBackWithItsFormatAndEveryPixel) {
+  ASSERT_TRUE(raster);
+  EXPECT_FALSE(cache.load(kSvg, 37, 23)) << "nothing stored yet";
+  cache.store(kSvg, 37, 23, *raster);
+  const SdlSurfacePtr back = cache.load(kSvg, 37, 23);
+  ASSERT_TRUE(back);
+  EXPECT_TRUE(samePixels(*raster, *back));
+  // Only the finished file is left behind.
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1);
+}
+
+TEST_F(RasterDiskCacheTest, AnotherPictureOrSizeIsAMissEvenUnderTheSameFileName) {
+  ASSERT_TRUE(raster);
+  cache.store(kSvg, 37, 23, *raster);
+  EXPECT_FALSE(cache.load(kSvg, 38, 23));
+  EXPECT_FALSE(cache.load(kSvg, 37, 24));
+  const std::string other = kSvg + " ";
+  EXPECT_FALSE(cache.load(other, 37, 23));
+  // A file copied to another picture's name (as a hash collision would be) is not trusted.
+  std::filesystem::copy_file(cache.fileFor(kSvg, 37, 23), cache.fileFor(other, 37, 23));
+  EXPECT_FALSE(cache.load(other, 37, 23));
+}
+
+TEST_F(RasterDiskCacheTest, ADamagedFileIsAMissAndTheNextStoreWritesItAnew) {
+  ASSERT_TRUE(raster);
+  cache.store(kSvg, 37, 23, *raster);
+  const auto file = cache.fileFor(kSvg, 37, 23);
+  const std::string intact = readAll(file);
+  ASSERT_GT(intact.size(), static_cast<std::size_t>(raster->w * raster->h * 4));
+
+  std::vector<std::string> damages{"", "x", intact.substr(0, 20), intact.substr(0, intact.size() / 2),
+                                   intact.substr(0, intact.size() - 1), intact + "x",
+                                   std::string(intact.size(), '\xff')};
+  for (std::size_t at : {std::size_t{0}, std::size_t{9}, std::size_t{40}, intact.size() / 2,
+                         intact.size() - 1}) {
+    std::string flipped = intact;
+    flipped[at] = static_cast<char>(flipped[at] ^ 0x01);
+    damages.push_back(flipped);
+  }
+  for (std::size_t i = 0; i < damages.size(); ++i) {
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << damages[i];
+    EXPECT_FALSE(cache.load(kSvg, 37, 23)) << "damage " << i;
+    cache.store(kSvg, 37, 23, *raster);
+    EXPECT_TRUE(readAll(file) == intact) << "damage " << i;
+  }
+  // A folder where the file should be: no crash, no raster.
+  std::filesystem::remove(file);
+  std::filesystem::create_directory(file);
+  EXPECT_FALSE(cache.load(kSvg, 37, 23));
+  cache.store(kSvg, 37, 23, *raster);
+}
+
+TEST_F(RasterDiskCacheTest, AFolderThatCannotBeMadeKeepsNothingAndFailsNothing) {
+  ASSERT_TRUE(raster);
+  std::ofstream(std::filesystem::path(temp.path()) / "file") << "x";
+  const RasterDiskCache blocked(std::filesystem::path(temp.path()) / "file" / "pictures");
+  blocked.store(kSvg, 37, 23, *raster);
+  EXPECT_FALSE(blocked.load(kSvg, 37, 23));
+  const RasterDiskCache off;
+  off.store(kSvg, 37, 23, *raster);
+  EXPECT_FALSE(off.load(kSvg, 37, 23));
+}
+
+}  // namespace
+}  // namespace engine::test
