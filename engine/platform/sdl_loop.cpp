@@ -39,8 +39,10 @@ struct SdlLoop::Impl {
   int windowedWidth = 0, windowedHeight = 0;  // the window's size before it went fullscreen
   bool screenKeptOn = false;
   double framePeriod = 1.0 / 60.0;
+  RendererChoice rendererChoice = RendererChoice::Auto;
 
   void open(const WindowOptions& options) {
+    rendererChoice = options.renderer;
     // The screen may sleep unless the game asks otherwise (SDL would keep it awake).
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     // The mouse never pretends to be a finger; fingers still move the mouse, which we drop.
@@ -84,7 +86,7 @@ struct SdlLoop::Impl {
   void attach(Engine& e, AssetLibrary& a) {
     engine = &e;
     try {
-      renderer = &e.addModule(std::make_unique<Renderer>(e, a, window));
+      renderer = &e.addModule(std::make_unique<Renderer>(e, a, window, rendererChoice));
     } catch (const std::runtime_error& err) {
       throw WindowError(std::string("cannot draw into the window: ") + err.what());
     }
@@ -206,8 +208,8 @@ long SdlLoop::run(InputFeed& feed) {
     s.renderer->present();
     ++n;
 
-    // Vsync paces the loop where it works; elsewhere (a virtual display) this keeps it from
-    // spinning faster than the screen.
+    // Vsync paces the loop where it works; elsewhere (a virtual display, the software renderer,
+    // which has none) this keeps it from spinning faster than the screen.
     const double spent = secondsSince(frameStart);
     if (spent < s.framePeriod - 0.002)
       SDL_Delay(static_cast<Uint32>((s.framePeriod - spent) * 1000.0));

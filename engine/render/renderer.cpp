@@ -23,6 +23,7 @@
 #include "engine/render/font_library.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/particle_system.h"
+#include "engine/render/renderer_choice.h"
 #include "engine/render/sprite.h"
 #include "engine/render/text_cache.h"
 #include "engine/render/text_label.h"
@@ -45,6 +46,17 @@ std::shared_ptr<Log> standardErrorLog() {
     std::fprintf(stderr, "candybeam: %.*s\n", static_cast<int>(line.size()), line.data());
   });
   return log;
+}
+
+/// GL_RENDERER of the current context when SDL's renderer of that name draws through OpenGL
+/// (it leaves its context current); empty otherwise.
+std::string glRendererName(const std::string& sdlRendererName) {
+  if (sdlRendererName.rfind("opengl", 0) != 0) return {};
+  using GetString = const unsigned char* (*)(unsigned int);
+  constexpr unsigned int kGlRenderer = 0x1F01;
+  const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const unsigned char* text = getString ? getString(kGlRenderer) : nullptr;
+  return text ? std::string(reinterpret_cast<const char*>(text)) : std::string();
 }
 
 Uint8 toByte(float v) { return static_cast<Uint8>(std::clamp(std::lround(v * 255.0f), 0L, 255L)); }
@@ -191,13 +203,35 @@ Renderer::Renderer(Key, Engine& engine, AssetLibrary& assets, SdlSurfacePtr surf
   init();
 }
 
-Renderer::Renderer(Engine& engine, AssetLibrary& assets, SDL_Window* window)
+Renderer::Renderer(Engine& engine, AssetLibrary& assets, SDL_Window* window, RendererChoice choice)
     : engine_(engine), assets_(assets), diagnostics_(standardErrorLog()),
       fonts_(std::make_shared<FontLibrary>(diagnostics_)) {
   if (!window) throw std::runtime_error("renderer: no window");
-  owned_.reset(SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
-  if (!owned_) owned_.reset(SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE));
-  if (!owned_) throw std::runtime_error(std::string("renderer: ") + SDL_GetError());
+  std::string why;  // why the software renderer draws, for the diagnostics
+  if (choice != RendererChoice::Software) {
+    owned_.reset(
+        SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
+    if (!owned_) why = std::string("no accelerated renderer (") + SDL_GetError() + ")";
+  } else {
+    why = "asked for";
+  }
+  if (owned_) {
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(owned_.get(), &info);
+    const std::string name = info.name ? info.name : "?";
+    const std::string gl = glRendererName(name);
+    if (choice == RendererChoice::Auto && isSoftwareRasteriser(gl)) {
+      owned_.reset();
+      why = name + " draws on the CPU here (" + gl + ")";
+    } else {
+      diagnostics_->write("renderer: " + name + (gl.empty() ? "" : " (" + gl + ")"));
+    }
+  }
+  if (!owned_) {
+    owned_.reset(SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE));
+    if (!owned_) throw std::runtime_error(std::string("renderer: ") + SDL_GetError());
+    diagnostics_->write("renderer: software; " + why);
+  }
   sdl_ = owned_.get();
   init();
 }

@@ -10,6 +10,7 @@
 #include "engine/core/math.h"
 #include "engine/core/module.h"
 #include "engine/render/image.h"
+#include "engine/render/renderer_choice.h"
 #include "engine/render/sdl_ptr.h"
 
 struct SDL_Rect;
@@ -48,10 +49,12 @@ class Renderer final : public Module {
   /// same scene gives the same bytes on every run (screenshots, golden images).
   [[nodiscard]] static std::unique_ptr<Renderer> offscreen(Engine& engine, AssetLibrary& assets,
                                                            int width, int height);
-  /// Draws into the window with an accelerated, vsynced renderer (SDL's software one when no
-  /// accelerated one opens). Throws std::runtime_error when neither does, or when the default
-  /// font is missing.
-  Renderer(Engine& engine, AssetLibrary& assets, SDL_Window* window);
+  /// Draws into the window with an accelerated, vsynced renderer, or SDL's software one: when
+  /// asked for, when no accelerated one opens, or (Auto) when the accelerated one is OpenGL
+  /// rasterised on the CPU. Says which on the diagnostics. Throws std::runtime_error when none
+  /// opens, or when the default font is missing.
+  Renderer(Engine& engine, AssetLibrary& assets, SDL_Window* window,
+           RendererChoice choice = RendererChoice::Auto);
   /// Draws with an SDL renderer the caller made and keeps; call releaseDevice() before it goes.
   Renderer(Engine& engine, AssetLibrary& assets, SDL_Renderer* borrowed);
   Renderer(const Renderer&) = delete;
