@@ -87,6 +87,8 @@ struct SdlLoop::Impl {
     engine = &e;
     try {
       renderer = &e.addModule(std::make_unique<Renderer>(e, a, window, rendererChoice));
+      // An idle screen (a menu waiting for a touch) then costs next to nothing.
+      renderer->setSkipUnchangedFrames(true);
     } catch (const std::runtime_error& err) {
       throw WindowError(std::string("cannot draw into the window: ") + err.what());
     }
@@ -144,7 +146,12 @@ struct SdlLoop::Impl {
                                                e.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED)) {
         // A display of another density changes the pixels without changing the window's size.
         updateSizes();
+        renderer->invalidate();
       }
+      if (e.type == SDL_WINDOWEVENT && (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                                        e.window.event == SDL_WINDOWEVENT_SHOWN ||
+                                        e.window.event == SDL_WINDOWEVENT_RESTORED))
+        renderer->invalidate();
       translator.translate(e, events);
       for (const InputEvent& ev : events) {
         feed.feed(ev);
@@ -166,6 +173,7 @@ struct SdlLoop::Impl {
     // after leaving fullscreen, while it never grew: ask for the size it had.
     if (!fullscreen) SDL_SetWindowSize(window, windowedWidth, windowedHeight);
     updateSizes();
+    renderer->invalidate();
   }
 
   void keepScreenOn() {
