@@ -116,7 +116,8 @@ Options parseCommandLine(const std::vector<std::string>& args) {
     } else if (flag == "--renderer") {
       const std::string& name = value();
       const auto choice = engine::rendererChoiceNamed(name);
-      if (!choice) throw UsageError("--renderer: expected auto, gpu or software, got '" + name + "'");
+      if (!choice)
+        throw UsageError("--renderer: expected auto, gpu or software, got '" + name + "'");
       o.renderer = *choice;
     } else {
       throw UsageError("unknown option '" + flag + "'");

@@ -148,9 +148,9 @@ struct SdlLoop::Impl {
         updateSizes();
         renderer->invalidate();
       }
-      if (e.type == SDL_WINDOWEVENT && (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
-                                        e.window.event == SDL_WINDOWEVENT_SHOWN ||
-                                        e.window.event == SDL_WINDOWEVENT_RESTORED))
+      if (e.type == SDL_WINDOWEVENT &&
+          (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
+           e.window.event == SDL_WINDOWEVENT_RESTORED))
         renderer->invalidate();
       translator.translate(e, events);
       for (const InputEvent& ev : events) {

@@ -205,7 +205,9 @@ Renderer::Renderer(Key, Engine& engine, AssetLibrary& assets, SdlSurfacePtr surf
 }
 
 Renderer::Renderer(Engine& engine, AssetLibrary& assets, SDL_Window* window, RendererChoice choice)
-    : engine_(engine), assets_(assets), diagnostics_(standardErrorLog()),
+    : engine_(engine),
+      assets_(assets),
+      diagnostics_(standardErrorLog()),
       fonts_(std::make_shared<FontLibrary>(diagnostics_)) {
   if (!window) throw std::runtime_error("renderer: no window");
   std::string why;  // why the software renderer draws, for the diagnostics

@@ -69,26 +69,27 @@ TEST_P(AChangeIsDrawn, OnTheNextFrame) {
 INSTANTIATE_TEST_SUITE_P(
     Changes, AChangeIsDrawn,
     ::testing::Values(
-        Change{"Moved", [](auto&, Object& o, Camera&, ScreenNotice&) {
+        Change{"Moved",
+               [](auto&, Object& o, Camera&, ScreenNotice&) {
                  o.transform().setPosition({0.5f, 0, 0});
                }},
-        Change{"Turned", [](auto&, Object& o, Camera&, ScreenNotice&) {
+        Change{"Turned",
+               [](auto&, Object& o, Camera&, ScreenNotice&) {
                  o.transform().setRotation(Quat::euler({0, 0, 30}));
                }},
-        Change{"Tinted", [](auto&, Object& o, Camera&, ScreenNotice&) {
-                 o.getComponent<Sprite>()->tint.a = 0.5f;
-               }},
-        Change{"OtherArt", [](auto&, Object& o, Camera&, ScreenNotice&) {
-                 o.getComponent<Sprite>()->art = "green";
-               }},
+        Change{"Tinted", [](auto&, Object& o, Camera&,
+                            ScreenNotice&) { o.getComponent<Sprite>()->tint.a = 0.5f; }},
+        Change{"OtherArt", [](auto&, Object& o, Camera&,
+                              ScreenNotice&) { o.getComponent<Sprite>()->art = "green"; }},
         Change{"Hidden", [](auto&, Object& o, Camera&, ScreenNotice&) { o.setActive(false); }},
-        Change{"Appeared", [](UnchangedFrameTest& test, Object&, Camera&, ScreenNotice&) {
-                 test.spawnBlue();
-               }},
-        Change{"CameraMoved", [](auto&, Object&, Camera& c, ScreenNotice&) {
+        Change{"Appeared",
+               [](UnchangedFrameTest& test, Object&, Camera&, ScreenNotice&) { test.spawnBlue(); }},
+        Change{"CameraMoved",
+               [](auto&, Object&, Camera& c, ScreenNotice&) {
                  c.object().transform().setPosition({1, 0, 0});
                }},
-        Change{"Background", [](auto&, Object&, Camera& c, ScreenNotice&) {
+        Change{"Background",
+               [](auto&, Object&, Camera& c, ScreenNotice&) {
                  c.background = {0, 0, 0, 1};
                }},
         Change{"GuiNotice", [](auto&, Object&, Camera&, ScreenNotice& n) { n.show("Saved"); }}),
