@@ -44,6 +44,8 @@ const char* usage() {
          "  --autoplay            the bot plays every level it is in\n"
          "  --tv                  behave as on a television\n"
          "  --menu panel|touch    which main menu to show\n"
+         "  --renderer auto|gpu|software\n"
+         "                        which renderer the window uses (auto: the fastest here)\n"
          "  --report FILE         write a JSON summary of the run at exit\n"
          "  --debug-view          draw the editor markers\n"
          "  --help                this text\n";
@@ -111,6 +113,12 @@ Options parseCommandLine(const std::vector<std::string>& args) {
       o.menuVariant = value();
       if (o.menuVariant != "panel" && o.menuVariant != "touch")
         throw UsageError("--menu: expected panel or touch, got '" + o.menuVariant + "'");
+    } else if (flag == "--renderer") {
+      const std::string& name = value();
+      const auto choice = engine::rendererChoiceNamed(name);
+      if (!choice)
+        throw UsageError("--renderer: expected auto, gpu or software, got '" + name + "'");
+      o.renderer = *choice;
     } else {
       throw UsageError("unknown option '" + flag + "'");
     }

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/renderer_choice.h"
+
 namespace app {
 
 /// A wrong flag or a missing or bad value; the caller prints it with the usage and exits 2.
@@ -36,6 +38,7 @@ struct Options {
   std::optional<long> atFrame;            ///< --at-frame N, counted from 0
   bool autoplay = false;                  ///< --autoplay
   std::string menuVariant;  ///< --menu panel|touch; empty: the game picks for the device
+  engine::RendererChoice renderer = engine::RendererChoice::Auto;  ///< --renderer
 };
 
 /// Parses the arguments after the program name.

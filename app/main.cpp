@@ -105,6 +105,7 @@ long runHeadless(engine::Runtime& rt, engine::InputFeed& feed, const app::Option
 
 std::unique_ptr<engine::SdlLoop> openWindow(const app::Options& opt) {
   engine::WindowOptions wo;
+  wo.renderer = opt.renderer;
   if (opt.width > 0) {
     wo.width = opt.width;
     wo.height = opt.height;

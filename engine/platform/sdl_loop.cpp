@@ -39,8 +39,10 @@ struct SdlLoop::Impl {
   int windowedWidth = 0, windowedHeight = 0;  // the window's size before it went fullscreen
   bool screenKeptOn = false;
   double framePeriod = 1.0 / 60.0;
+  RendererChoice rendererChoice = RendererChoice::Auto;
 
   void open(const WindowOptions& options) {
+    rendererChoice = options.renderer;
     // The screen may sleep unless the game asks otherwise (SDL would keep it awake).
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     // The mouse never pretends to be a finger; fingers still move the mouse, which we drop.
@@ -84,7 +86,9 @@ struct SdlLoop::Impl {
   void attach(Engine& e, AssetLibrary& a) {
     engine = &e;
     try {
-      renderer = &e.addModule(std::make_unique<Renderer>(e, a, window));
+      renderer = &e.addModule(std::make_unique<Renderer>(e, a, window, rendererChoice));
+      // An idle screen (a menu waiting for a touch) then costs next to nothing.
+      renderer->setSkipUnchangedFrames(true);
     } catch (const std::runtime_error& err) {
       throw WindowError(std::string("cannot draw into the window: ") + err.what());
     }
@@ -142,7 +146,12 @@ struct SdlLoop::Impl {
                                                e.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED)) {
         // A display of another density changes the pixels without changing the window's size.
         updateSizes();
+        renderer->invalidate();
       }
+      if (e.type == SDL_WINDOWEVENT &&
+          (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
+           e.window.event == SDL_WINDOWEVENT_RESTORED))
+        renderer->invalidate();
       translator.translate(e, events);
       for (const InputEvent& ev : events) {
         feed.feed(ev);
@@ -164,6 +173,7 @@ struct SdlLoop::Impl {
     // after leaving fullscreen, while it never grew: ask for the size it had.
     if (!fullscreen) SDL_SetWindowSize(window, windowedWidth, windowedHeight);
     updateSizes();
+    renderer->invalidate();
   }
 
   void keepScreenOn() {
@@ -206,8 +216,8 @@ long SdlLoop::run(InputFeed& feed) {
     s.renderer->present();
     ++n;
 
-    // Vsync paces the loop where it works; elsewhere (a virtual display) this keeps it from
-    // spinning faster than the screen.
+    // Vsync paces the loop where it works; elsewhere (a virtual display, the software renderer,
+    // which has none) this keeps it from spinning faster than the screen.
     const double spent = secondsSince(frameStart);
     if (spent < s.framePeriod - 0.002)
       SDL_Delay(static_cast<Uint32>((s.framePeriod - spent) * 1000.0));

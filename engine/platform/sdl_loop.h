@@ -6,6 +6,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/render/renderer_choice.h"
+
 namespace engine {
 
 class AssetLibrary;
@@ -21,6 +23,7 @@ class WindowError : public std::runtime_error {
 struct WindowOptions {
   std::string title = "Candy Beam";
   int width = 1280, height = 720;
+  RendererChoice renderer = RendererChoice::Auto;
 };
 
 /// The windowed main loop over SDL: a resizable window (F11 toggles fullscreen), the

@@ -21,9 +21,11 @@
 #include "engine/render/camera.h"
 #include "engine/render/debug_draw.h"
 #include "engine/render/font_library.h"
+#include "engine/render/frame_signature.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/png_writer.h"
+#include "engine/render/renderer_choice.h"
 #include "engine/render/sprite.h"
 #include "engine/render/text_cache.h"
 #include "engine/render/text_label.h"
@@ -46,6 +48,17 @@ std::shared_ptr<Log> standardErrorLog() {
     std::fprintf(stderr, "candybeam: %.*s\n", static_cast<int>(line.size()), line.data());
   });
   return log;
+}
+
+/// GL_RENDERER of the current context when SDL's renderer of that name draws through OpenGL
+/// (it leaves its context current); empty otherwise.
+std::string glRendererName(const std::string& sdlRendererName) {
+  if (sdlRendererName.rfind("opengl", 0) != 0) return {};
+  using GetString = const unsigned char* (*)(unsigned int);
+  constexpr unsigned int kGlRenderer = 0x1F01;
+  const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const unsigned char* text = getString ? getString(kGlRenderer) : nullptr;
+  return text ? std::string(reinterpret_cast<const char*>(text)) : std::string();
 }
 
 Uint8 toByte(float v) { return static_cast<Uint8>(std::clamp(std::lround(v * 255.0f), 0L, 255L)); }
@@ -192,13 +205,37 @@ Renderer::Renderer(Key, Engine& engine, AssetLibrary& assets, SdlSurfacePtr surf
   init();
 }
 
-Renderer::Renderer(Engine& engine, AssetLibrary& assets, SDL_Window* window)
-    : engine_(engine), assets_(assets), diagnostics_(standardErrorLog()),
+Renderer::Renderer(Engine& engine, AssetLibrary& assets, SDL_Window* window, RendererChoice choice)
+    : engine_(engine),
+      assets_(assets),
+      diagnostics_(standardErrorLog()),
       fonts_(std::make_shared<FontLibrary>(diagnostics_)) {
   if (!window) throw std::runtime_error("renderer: no window");
-  owned_.reset(SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
-  if (!owned_) owned_.reset(SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE));
-  if (!owned_) throw std::runtime_error(std::string("renderer: ") + SDL_GetError());
+  std::string why;  // why the software renderer draws, for the diagnostics
+  if (choice != RendererChoice::Software) {
+    owned_.reset(
+        SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
+    if (!owned_) why = std::string("no accelerated renderer (") + SDL_GetError() + ")";
+  } else {
+    why = "asked for";
+  }
+  if (owned_) {
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(owned_.get(), &info);
+    const std::string name = info.name ? info.name : "?";
+    const std::string gl = glRendererName(name);
+    if (choice == RendererChoice::Auto && isSoftwareRasteriser(gl)) {
+      owned_.reset();
+      why = name + " draws on the CPU here (" + gl + ")";
+    } else {
+      diagnostics_->write("renderer: " + name + (gl.empty() ? "" : " (" + gl + ")"));
+    }
+  }
+  if (!owned_) {
+    owned_.reset(SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE));
+    if (!owned_) throw std::runtime_error(std::string("renderer: ") + SDL_GetError());
+    diagnostics_->write("renderer: software; " + why);
+  }
   sdl_ = owned_.get();
   init();
 }
@@ -250,6 +287,16 @@ long Renderer::rasterisations() const { return textures_ ? textures_->rasterisat
 void Renderer::render() {
   if (!sdl_) return;
   overlayDrawn_ = false;
+  // The window draws once it knows whether the picture changed (present()); the world's state
+  // is the same then, as only the GUI passes lie between.
+  if (skipUnchanged_) {
+    worldPending_ = true;
+    return;
+  }
+  drawFrameWorld();
+}
+
+void Renderer::drawFrameWorld() {
   SDL_Renderer* r = sdl_;
   SDL_RenderSetClipRect(r, nullptr);
   const int w = width(), h = height();
@@ -455,6 +502,10 @@ void Renderer::drawFade() {
 void Renderer::drawOverlay() {
   if (overlayDrawn_ || !sdl_) return;
   overlayDrawn_ = true;
+  if (worldPending_) {
+    worldPending_ = false;
+    drawFrameWorld();
+  }
   // The widgets lie under the immediate-mode GUI: the level's overlay stays on top.
   // Widgets may reach past the area (a dimming layer wider than the screen); the immediate-mode
   // GUI is laid out on the area alone.
@@ -465,9 +516,87 @@ void Renderer::drawOverlay() {
   texts_->endFrame();
 }
 
-void Renderer::present() {
+bool Renderer::present() {
+  if (!sdl_) return false;
+  if (skipUnchanged_) {
+    const std::uint64_t now = signature();
+    if (!overlayDrawn_ && !stale_ && now == shown_) {
+      overlayDrawn_ = true;
+      worldPending_ = false;
+      if (auto* debug = engine_.module<DebugDraw>()) debug->clear();
+      return false;
+    }
+    shown_ = now;
+    stale_ = false;
+  }
   drawOverlay();
-  if (sdl_) SDL_RenderPresent(sdl_);
+  SDL_RenderPresent(sdl_);
+  return true;
+}
+
+void Renderer::setSkipUnchangedFrames(bool skip) {
+  skipUnchanged_ = skip;
+  stale_ = true;
+}
+
+std::uint64_t Renderer::signature() const {
+  FrameSignature sig;
+  sig.add(width()), sig.add(height());
+  sig.add(engine_.platform().viewport.area);
+  if (const Camera* camera = Camera::main(engine_)) {
+    sig.add(camera->background), sig.add(camera->orthographicSize);
+    sig.add(camera->object().transform().position());
+  }
+  // What drawWorld reads, in the order it finds it.
+  for (const auto& o : engine_.objects()) {
+    if (!o->activeInHierarchy() || o->destroying()) continue;
+    for (const auto& c : o->components()) {
+      const Transform& t = o->transform();
+      if (const auto* sprite = dynamic_cast<const Sprite*>(c.get())) {
+        sig.add(static_cast<const void*>(sprite));
+        sig.add(sprite->order), sig.add(sprite->size), sig.add(sprite->tint);
+        sig.add(static_cast<int>(sprite->extend));
+        std::string_view art = sprite->art;
+        if (const auto* anim = o->getComponent<Animator>()) {
+          const auto it = anim->states.find(std::to_string(anim->getInteger(anim->parameter)));
+          if (it != anim->states.end()) art = it->second;
+        }
+        sig.add(art);
+      } else if (const auto* line = dynamic_cast<const LineRenderer*>(c.get())) {
+        sig.add(static_cast<const void*>(line));
+        sig.add(line->order), sig.add(line->points[0]), sig.add(line->points[1]);
+        sig.add(line->width), sig.add(line->color), sig.add(line->endColor);
+      } else if (const auto* label = dynamic_cast<const TextLabel*>(c.get())) {
+        sig.add(static_cast<const void*>(label));
+        sig.add(label->order), sig.add(std::string_view(label->text)), sig.add(label->size);
+        sig.add(label->bold), sig.add(label->color);
+      } else {
+        continue;
+      }
+      sig.add(t.position()), sig.add(t.rotation()), sig.add(t.lossyScale());
+    }
+  }
+  for (const auto& p : particles_->particles()) {
+    sig.add(p.position), sig.add(p.currentSize()), sig.add(p.currentColor());
+  }
+  if (const auto* tweens = engine_.module<Tweens>()) sig.add(tweens->cameraFade().alpha());
+  sig.add(engine_.debugView());
+  if (const auto* debug = engine_.module<DebugDraw>(); debug && engine_.debugView())
+    for (const auto& sphere : debug->spheres())
+      sig.add(sphere.center), sig.add(sphere.radius), sig.add(sphere.color);
+  auto addList = [&](const DrawList& list) {
+    sig.add(static_cast<int>(list.commands.size()));
+    for (const DrawCommand& c : list.commands) {
+      sig.add(static_cast<int>(c.kind)), sig.add(c.rect), sig.add(c.color), sig.add(c.extend);
+      sig.add(static_cast<const void*>(c.texture.get()));
+      sig.add(std::string_view(c.text)), sig.add(std::string_view(c.font));
+      sig.add(c.fontPixels), sig.add(static_cast<int>(c.alignment)), sig.add(c.wordWrap);
+    }
+  };
+  if (const auto* widgets = engine_.module<WidgetCanvas>()) addList(widgets->drawList());
+  if (const Gui* gui = engine_.module<Gui>()) addList(gui->drawList());
+  if (const auto* notice = engine_.module<ScreenNotice>()) addList(notice->drawList());
+  return sig.value();
 }
 
 void Renderer::drawGui(const DrawList& list, bool clipToArea) {

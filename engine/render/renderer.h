@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -10,6 +11,7 @@
 #include "engine/core/math.h"
 #include "engine/core/module.h"
 #include "engine/render/image.h"
+#include "engine/render/renderer_choice.h"
 #include "engine/render/sdl_ptr.h"
 
 struct SDL_Rect;
@@ -48,10 +50,12 @@ class Renderer final : public Module {
   /// same scene gives the same bytes on every run (screenshots, golden images).
   [[nodiscard]] static std::unique_ptr<Renderer> offscreen(Engine& engine, AssetLibrary& assets,
                                                            int width, int height);
-  /// Draws into the window with an accelerated, vsynced renderer (SDL's software one when no
-  /// accelerated one opens). Throws std::runtime_error when neither does, or when the default
-  /// font is missing.
-  Renderer(Engine& engine, AssetLibrary& assets, SDL_Window* window);
+  /// Draws into the window with an accelerated, vsynced renderer, or SDL's software one: when
+  /// asked for, when no accelerated one opens, or (Auto) when the accelerated one is OpenGL
+  /// rasterised on the CPU. Says which on the diagnostics. Throws std::runtime_error when none
+  /// opens, or when the default font is missing.
+  Renderer(Engine& engine, AssetLibrary& assets, SDL_Window* window,
+           RendererChoice choice = RendererChoice::Auto);
   /// Draws with an SDL renderer the caller made and keeps; call releaseDevice() before it goes.
   Renderer(Engine& engine, AssetLibrary& assets, SDL_Renderer* borrowed);
   Renderer(const Renderer&) = delete;
@@ -63,8 +67,14 @@ class Renderer final : public Module {
   /// Draws the GUI module's draw list over this frame's world; once per frame, later calls do
   /// nothing until the next render().
   void drawOverlay();
-  /// drawOverlay(), then shows the frame.
-  void present();
+  /// drawOverlay(), then shows the frame. With setSkipUnchangedFrames on, a frame that would
+  /// draw the same picture as the one on show is neither drawn nor shown: returns false then.
+  bool present();
+  /// For the window: draw in present(), and only when the picture changed. Off by default, so
+  /// offscreen pictures are drawn exactly as ever.
+  void setSkipUnchangedFrames(bool skip);
+  /// The picture on show was lost (the window was exposed or resized): the next present() draws.
+  void invalidate() { stale_ = true; }
   /// Draws a GUI draw list now, in output pixels; on a letterboxed screen only inside the
   /// viewport's area unless told otherwise.
   void drawGui(const DrawList& list, bool clipToArea = true);
@@ -111,6 +121,9 @@ class Renderer final : public Module {
 
  private:
   void init();
+  void drawFrameWorld();
+  /// Of everything this frame's picture is drawn from: world, particles, fade, GUI lists.
+  [[nodiscard]] std::uint64_t signature() const;
   void drawWorld(const View& view);
   void drawParticles(const View& view);
   void drawDebug(const View& view);
@@ -133,6 +146,10 @@ class Renderer final : public Module {
   std::unordered_map<std::string, std::shared_ptr<const Texture>> art_;  // null: failed, logged
   std::vector<Item> items_;  // reused every frame
   bool overlayDrawn_ = true;
+  bool skipUnchanged_ = false;
+  bool worldPending_ = false;  // render() left the world to present()
+  bool stale_ = true;          // the picture on show may be gone
+  std::uint64_t shown_ = 0;    // signature of the picture on show
 };
 
 }  // namespace engine
