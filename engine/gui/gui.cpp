@@ -524,27 +524,24 @@ bool Gui::button(const Rect& r, const std::shared_ptr<const Texture>& picture,
   return impl_->button(&r, -1, r, id, {}, style, picture);
 }
 
-void Gui::drawTexture(const Rect& r, const std::shared_ptr<const Texture>& picture) {
+void Gui::drawPicture(const Rect& r, const std::shared_ptr<const Texture>& picture, bool extend) {
   if (!impl_->current || !picture) return;
-  impl_->paint(-1, r, [this, m = matrix_, picture](const Rect& at) {
+  impl_->paint(-1, r, [this, m = matrix_, picture, extend](const Rect& at) {
     DrawCommand c;
     c.kind = DrawCommand::Kind::Texture;
     c.rect = m.apply(at);
     c.texture = picture;
+    c.extend = extend;
     impl_->push(std::move(c));
   });
 }
 
+void Gui::drawTexture(const Rect& r, const std::shared_ptr<const Texture>& picture) {
+  drawPicture(r, picture, false);
+}
+
 void Gui::drawBackdrop(const Rect& r, const std::shared_ptr<const Texture>& picture) {
-  if (!impl_->current || !picture) return;
-  impl_->paint(-1, r, [this, m = matrix_, picture](const Rect& at) {
-    DrawCommand c;
-    c.kind = DrawCommand::Kind::Texture;
-    c.rect = m.apply(at);
-    c.texture = picture;
-    c.extend = true;
-    impl_->push(std::move(c));
-  });
+  drawPicture(r, picture, true);
 }
 
 void Gui::beginArea(const Rect& r) {

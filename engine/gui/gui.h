@@ -130,6 +130,8 @@ class Gui final : public Module {
   void setTextMeasure(TextMeasure measure) { measure_ = std::move(measure); }
 
  private:
+  void drawPicture(const Rect& r, const std::shared_ptr<const Texture>& picture, bool extend);
+
   struct Impl;
   std::unique_ptr<Impl> impl_;
   Engine& engine_;
