@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
 #include "engine/platform/input_feed.h"
+#include "engine/platform/renderer_probe.h"
 #include "engine/platform/sdl_event_translator.h"
 #include "engine/render/renderer.h"
 
@@ -40,6 +42,7 @@ struct SdlLoop::Impl {
   bool screenKeptOn = false;
   double framePeriod = 1.0 / 60.0;
   RendererChoice rendererChoice = RendererChoice::Auto;
+  std::unique_ptr<RendererProbe> probe;  // Auto: works out the choice while the window opens
 
   void open(const WindowOptions& options) {
     rendererChoice = options.renderer;
@@ -57,6 +60,8 @@ struct SdlLoop::Impl {
     if (!SDL_getenv("SDL_VIDEODRIVER") && !SDL_getenv("WAYLAND_DISPLAY"))
       SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,kmsdrm,offscreen");
 #endif
+    // Before this process opens its own display connection: the child must not share it.
+    if (rendererChoice == RendererChoice::Auto) probe = std::make_unique<RendererProbe>();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
       throw WindowError(std::string("cannot open the window: ") + SDL_GetError());
     // With no display SDL falls back to drawing into memory: that is no window for a player.
@@ -86,7 +91,15 @@ struct SdlLoop::Impl {
   void attach(Engine& e, AssetLibrary& a) {
     engine = &e;
     try {
-      renderer = &e.addModule(std::make_unique<Renderer>(e, a, window, rendererChoice));
+      std::string_view why = "asked for";
+      if (probe) {
+        if (const auto onCpu = probe->answer()) {
+          rendererChoice = *onCpu ? RendererChoice::Software : RendererChoice::Gpu;
+          why = "OpenGL draws on the CPU here";
+        }
+        probe.reset();
+      }
+      renderer = &e.addModule(std::make_unique<Renderer>(e, a, window, rendererChoice, why));
       // An idle screen (a menu waiting for a touch) then costs next to nothing.
       renderer->setSkipUnchangedFrames(true);
     } catch (const std::runtime_error& err) {

@@ -205,7 +205,16 @@ Renderer::Renderer(Key, Engine& engine, AssetLibrary& assets, SdlSurfacePtr surf
   init();
 }
 
-Renderer::Renderer(Engine& engine, AssetLibrary& assets, SDL_Window* window, RendererChoice choice)
+std::string Renderer::acceleratedGlName(SDL_Window* window) {
+  SdlRendererPtr probe(SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED));
+  if (!probe) return {};
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(probe.get(), &info);
+  return glRendererName(info.name ? info.name : "");
+}
+
+Renderer::Renderer(Engine& engine, AssetLibrary& assets, SDL_Window* window, RendererChoice choice,
+                   std::string_view softwareWhy)
     : engine_(engine),
       assets_(assets),
       diagnostics_(standardErrorLog()),
@@ -217,7 +226,7 @@ Renderer::Renderer(Engine& engine, AssetLibrary& assets, SDL_Window* window, Ren
         SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
     if (!owned_) why = std::string("no accelerated renderer (") + SDL_GetError() + ")";
   } else {
-    why = "asked for";
+    why = softwareWhy;
   }
   if (owned_) {
     SDL_RendererInfo info{};

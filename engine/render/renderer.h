@@ -54,8 +54,13 @@ class Renderer final : public Module {
   /// asked for, when no accelerated one opens, or (Auto) when the accelerated one is OpenGL
   /// rasterised on the CPU. Says which on the diagnostics. Throws std::runtime_error when none
   /// opens, or when the default font is missing.
+  /// `softwareWhy` is what the diagnostics give as the reason when Software is asked for.
   Renderer(Engine& engine, AssetLibrary& assets, SDL_Window* window,
-           RendererChoice choice = RendererChoice::Auto);
+           RendererChoice choice = RendererChoice::Auto,
+           std::string_view softwareWhy = "asked for");
+  /// The GL_RENDERER string of an accelerated renderer made on `window` and destroyed again;
+  /// empty when none opens or it does not draw through OpenGL.
+  [[nodiscard]] static std::string acceleratedGlName(SDL_Window* window);
   /// Draws with an SDL renderer the caller made and keeps; call releaseDevice() before it goes.
   Renderer(Engine& engine, AssetLibrary& assets, SDL_Renderer* borrowed);
   Renderer(const Renderer&) = delete;
