@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "engine/platform/input_feed.h"
 #include "engine/platform/renderer_probe.h"
@@ -226,14 +227,20 @@ long SdlLoop::run(InputFeed& feed) {
 
     engine.frame(dt);
     if (afterFrame) afterFrame(n);
-    s.renderer->present();
+    // Drawing runs after the frame, under the same guard as the game's hooks: a picture or a
+    // font that fails costs a frame and a line on the diagnostics, not the run.
+    bool shown = false;
+    guarded(s.renderer->diagnostics(), GuardLog::Exception, [&] { shown = s.renderer->present(); });
     ++n;
 
     // Vsync paces the loop where it works; elsewhere (a virtual display, the software renderer,
-    // which has none) this keeps it from spinning faster than the screen.
+    // which has none) this keeps it from spinning faster than the screen. A frame that showed
+    // nothing new waits for input instead, which wakes it at once.
     const double spent = secondsSince(frameStart);
-    if (spent < s.framePeriod - 0.002)
-      SDL_Delay(static_cast<Uint32>((s.framePeriod - spent) * 1000.0));
+    if (spent < s.framePeriod - 0.002) {
+      const auto ms = static_cast<int>((s.framePeriod - spent) * 1000.0);
+      shown ? SDL_Delay(static_cast<Uint32>(ms)) : static_cast<void>(SDL_WaitEventTimeout(nullptr, ms));
+    }
     const Uint64 now = SDL_GetPerformanceCounter();
     dt = std::min(static_cast<float>(static_cast<double>(now - frameStart) / ticksPerSecond),
                   kMaxFrameTime);

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <numeric>
+#include <optional>
 #include <stdexcept>
 
 #include "engine/assets/asset_library.h"
@@ -26,6 +27,7 @@
 #include "engine/render/particle_system.h"
 #include "engine/render/png_writer.h"
 #include "engine/render/renderer_choice.h"
+#include "engine/render/rotation_cache.h"
 #include "engine/render/sprite.h"
 #include "engine/render/text_cache.h"
 #include "engine/render/text_label.h"
@@ -85,6 +87,35 @@ void drawCentred(SDL_Renderer* r, SDL_Texture* t, int srcW, int srcH, SDL_FPoint
     SDL_RenderCopyF(r, t, &src, &dst);
   else
     SDL_RenderCopyExF(r, t, &src, &dst, -static_cast<double>(degrees), nullptr, flip);
+}
+
+/// A band of `half` pixels either side of the segment a to b, its colour running from c0 to c1.
+/// Drawn as a row of short quads: SDL's software renderer tests every pixel of a triangle's
+/// bounding box, which for one long slanted quad is most of the screen.
+void drawBand(SDL_Renderer* r, SDL_FPoint a, SDL_FPoint b, float half, SDL_Color c0, SDL_Color c1,
+              std::vector<SDL_Vertex>& v, std::vector<int>& idx) {
+  constexpr float kPiece = 24;  // pixels of length per quad
+  const float dx = b.x - a.x, dy = b.y - a.y;
+  const float len = std::hypot(dx, dy);
+  const float nx = -dy / len * half, ny = dx / len * half;
+  const int pieces = std::clamp(static_cast<int>(std::ceil(len / kPiece)), 1, 256);
+  v.clear();
+  idx.clear();
+  auto mix = [](Uint8 from, Uint8 to, float t) {
+    return static_cast<Uint8>(std::lround(static_cast<float>(from) + (static_cast<float>(to) - from) * t));
+  };
+  for (int i = 0; i <= pieces; ++i) {
+    const float t = static_cast<float>(i) / static_cast<float>(pieces);
+    const SDL_FPoint p{a.x + dx * t, a.y + dy * t};
+    const SDL_Color c{mix(c0.r, c1.r, t), mix(c0.g, c1.g, t), mix(c0.b, c1.b, t), mix(c0.a, c1.a, t)};
+    v.push_back({{p.x + nx, p.y + ny}, c, {0, 0}});
+    v.push_back({{p.x - nx, p.y - ny}, c, {0, 0}});
+    if (i == 0) continue;
+    const int k = 2 * i;
+    for (const int j : {k - 2, k - 1, k + 1, k - 2, k + 1, k}) idx.push_back(j);
+  }
+  SDL_RenderGeometry(r, nullptr, v.data(), static_cast<int>(v.size()), idx.data(),
+                     static_cast<int>(idx.size()));
 }
 
 /// A small raster size of the picture that its shape fills exactly (its own size divided by a
@@ -172,6 +203,15 @@ struct Renderer::View {
   }
 };
 
+/// Vertices and indices handed to SDL, kept between frames so drawing allocates nothing.
+struct Renderer::Geometry {
+  std::vector<SDL_Vertex> vertices;
+  std::vector<int> indices;
+};
+
+static_assert(RotationCache::kKeepFrames < TextureCache::kKeepFrames,
+              "a turned picture must go before the raster it was turned from");
+
 struct Renderer::Item {
   int order = 0;
   int layer = 0;  // sprites 0, lines 1, labels 2
@@ -257,6 +297,7 @@ Renderer::Renderer(Engine& engine, AssetLibrary& assets, SDL_Renderer* borrowed)
 }
 
 void Renderer::releaseDevice() {
+  turned_.reset();
   textures_.reset();
   texts_.reset();
   owned_.reset();
@@ -265,9 +306,14 @@ void Renderer::releaseDevice() {
 }
 
 void Renderer::init() {
+  geometry_ = std::make_unique<Geometry>();
   SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
   textures_ = std::make_unique<TextureCache>(sdl_, *diagnostics_, assets_.pictureCacheFolder());
   texts_ = std::make_unique<TextCache>(sdl_, *fonts_);
+  // Only SDL's software renderer turns pictures on the CPU at every copy.
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(sdl_, &info) == 0 && info.name && std::string_view(info.name) == "software")
+    turned_ = std::make_unique<RotationCache>(sdl_);
   particles_ = engine_.module<ParticleSystem>();
   if (!particles_) particles_ = &engine_.addModule(std::make_unique<ParticleSystem>(engine_));
   if (Gui* gui = engine_.module<Gui>()) installTextMeasure(*gui);
@@ -305,10 +351,29 @@ void Renderer::render() {
   drawFrameWorld();
 }
 
+std::optional<Renderer::View> Renderer::cameraView() const {
+  const Camera* camera = Camera::main(engine_);
+  if (!camera || !(camera->orthographicSize > 0)) return std::nullopt;
+  const Vec3 at = camera->object().transform().position();
+  const Rect& area = engine_.platform().viewport.area;
+  View view;
+  view.cx = at.x;
+  view.cy = at.y;
+  // The scene's box fits the area: an area narrower than the box sees more above and below.
+  const float boxHeight = 2 * camera->orthographicSize;
+  view.ppu = area.width * Camera::kAspectHeight < area.height * Camera::kAspectWidth
+                 ? area.width * Camera::kAspectHeight / (boxHeight * Camera::kAspectWidth)
+                 : area.height / boxHeight;
+  view.centreX = area.x + area.width / 2;
+  view.centreY = area.y + area.height / 2;
+  view.outputW = static_cast<float>(width());
+  view.outputH = static_cast<float>(height());
+  return view;
+}
+
 void Renderer::drawFrameWorld() {
   SDL_Renderer* r = sdl_;
   SDL_RenderSetClipRect(r, nullptr);
-  const int w = width(), h = height();
 
   const Camera* camera = Camera::main(engine_);
   // A screen has no see-through parts: the background is always opaque.
@@ -316,21 +381,8 @@ void Renderer::drawFrameWorld() {
   SDL_SetRenderDrawColor(r, toByte(bg.r), toByte(bg.g), toByte(bg.b), 255);
   SDL_RenderClear(r);
 
-  if (camera && camera->orthographicSize > 0) {
-    const Vec3 at = camera->object().transform().position();
-    const Rect& area = engine_.platform().viewport.area;
-    View view;
-    view.cx = at.x;
-    view.cy = at.y;
-    // The scene's box fits the area: an area narrower than the box sees more above and below.
-    const float boxHeight = 2 * camera->orthographicSize;
-    view.ppu = area.width * Camera::kAspectHeight < area.height * Camera::kAspectWidth
-                   ? area.width * Camera::kAspectHeight / (boxHeight * Camera::kAspectWidth)
-                   : area.height / boxHeight;
-    view.centreX = area.x + area.width / 2;
-    view.centreY = area.y + area.height / 2;
-    view.outputW = static_cast<float>(w);
-    view.outputH = static_cast<float>(h);
+  if (const auto found = cameraView()) {
+    const View& view = *found;
     drawWorld(view);
     drawParticles(view);
     drawFade();
@@ -397,8 +449,12 @@ void Renderer::drawWorld(const View& view) {
       if (!raster.texture) continue;
       tint(raster.texture, sprite.tint);
       const int flip = (scale.x < 0 ? SDL_FLIP_HORIZONTAL : 0) | (scale.y < 0 ? SDL_FLIP_VERTICAL : 0);
-      drawCentred(r, raster.texture, raster.width, raster.height, centre, w, h, degrees,
-                  static_cast<SDL_RendererFlip>(flip));
+      const bool upright = std::abs(degrees) < 0.01f && flip == 0;
+      if (upright || !turned_ ||
+          !turned_->draw(raster.texture, raster.width, raster.height, centre, w, h,
+                         -static_cast<double>(degrees), flip))
+        drawCentred(r, raster.texture, raster.width, raster.height, centre, w, h, degrees,
+                    static_cast<SDL_RendererFlip>(flip));
       if (extend) {
         const Vec2 small = coarseSize(*pic);
         const auto coarse = small.x > 0 ? textures_->get(pic, small.x, small.y) : raster;
@@ -416,14 +472,8 @@ void Renderer::drawWorld(const View& view) {
       const float len = std::hypot(dx, dy);
       if (len < 1e-3f || line.width <= 0) continue;
       const float half = std::max(line.width * view.ppu, 1.0f) / 2;
-      const float nx = -dy / len * half, ny = dx / len * half;
-      const SDL_Color c0 = toSdl(line.color), c1 = toSdl(line.endColor);
-      const SDL_Vertex v[4] = {{{a.x + nx, a.y + ny}, c0, {0, 0}},
-                               {{a.x - nx, a.y - ny}, c0, {0, 0}},
-                               {{b.x - nx, b.y - ny}, c1, {0, 0}},
-                               {{b.x + nx, b.y + ny}, c1, {0, 0}}};
-      const int idx[6] = {0, 1, 2, 0, 2, 3};
-      SDL_RenderGeometry(r, nullptr, v, 4, idx, 6);
+      drawBand(r, a, b, half, toSdl(line.color), toSdl(line.endColor), geometry_->vertices,
+               geometry_->indices);
     } else {
       const auto& label = static_cast<const TextLabel&>(*item.component);
       const Vec3 scale = t.lossyScale();
@@ -453,10 +503,10 @@ void Renderer::drawWorld(const View& view) {
 void Renderer::drawParticles(const View& view) {
   const auto& sparks = particles_->particles();
   if (sparks.empty()) return;
-  std::vector<SDL_Vertex> v;
-  std::vector<int> idx;
-  v.reserve(sparks.size() * 4);
-  idx.reserve(sparks.size() * 6);
+  std::vector<SDL_Vertex>& v = geometry_->vertices;
+  std::vector<int>& idx = geometry_->indices;
+  v.clear();
+  idx.clear();
   for (const auto& p : sparks) {
     const float s = p.currentSize() * view.ppu / 2;
     if (s < 0.25f) continue;
@@ -523,6 +573,7 @@ void Renderer::drawOverlay() {
   if (const auto* notice = engine_.module<ScreenNotice>()) drawGui(notice->drawList());
   textures_->endFrame();
   texts_->endFrame();
+  if (turned_) turned_->endFrame();
 }
 
 bool Renderer::present() {
@@ -549,50 +600,66 @@ void Renderer::setSkipUnchangedFrames(bool skip) {
 }
 
 std::uint64_t Renderer::signature() const {
+  // Everything in output pixels, to a quarter of one, and colours in bytes: what moves less
+  // than that between frames (a paused level creeping on in slow motion) draws the same.
   FrameSignature sig;
+  const auto quarter = [&](float v) { sig.add(static_cast<int>(std::lround(v * 4))); };
+  const auto point = [&](SDL_FPoint p) { quarter(p.x), quarter(p.y); };
+  const auto colour = [&](const Color& c) {
+    const SDL_Color b = toSdl(c);
+    sig.add(static_cast<int>(b.r) | b.g << 8 | b.b << 16 | b.a << 24);
+  };
+  const auto angle = [&](const Quat& q) { sig.add(static_cast<int>(std::lround(zAngle(q) * 20))); };
   sig.add(width()), sig.add(height());
   sig.add(engine_.platform().viewport.area);
-  if (const Camera* camera = Camera::main(engine_)) {
-    sig.add(camera->background), sig.add(camera->orthographicSize);
-    sig.add(camera->object().transform().position());
-  }
-  // What drawWorld reads, in the order it finds it.
-  for (const auto& o : engine_.objects()) {
-    if (!o->activeInHierarchy() || o->destroying()) continue;
-    for (const auto& c : o->components()) {
+  const Camera* camera = Camera::main(engine_);
+  if (camera) colour(camera->background);
+  if (const auto found = cameraView()) {
+    const View& view = *found;
+    // What drawWorld reads, in the order it finds it.
+    for (const auto& o : engine_.objects()) {
+      if (!o->activeInHierarchy() || o->destroying()) continue;
       const Transform& t = o->transform();
-      if (const auto* sprite = dynamic_cast<const Sprite*>(c.get())) {
-        sig.add(static_cast<const void*>(sprite));
-        sig.add(sprite->order), sig.add(sprite->size), sig.add(sprite->tint);
-        sig.add(static_cast<int>(sprite->extend));
-        std::string_view art = sprite->art;
-        if (const auto* anim = o->getComponent<Animator>()) {
-          const auto it = anim->states.find(std::to_string(anim->getInteger(anim->parameter)));
-          if (it != anim->states.end()) art = it->second;
+      for (const auto& c : o->components()) {
+        if (const auto* sprite = dynamic_cast<const Sprite*>(c.get())) {
+          sig.add(static_cast<const void*>(sprite));
+          sig.add(sprite->order), colour(sprite->tint);
+          sig.add(static_cast<int>(sprite->extend));
+          std::string_view art = sprite->art;
+          if (const auto* anim = o->getComponent<Animator>()) {
+            const auto it = anim->states.find(std::to_string(anim->getInteger(anim->parameter)));
+            if (it != anim->states.end()) art = it->second;
+          }
+          sig.add(art);
+          const Vec3 scale = t.lossyScale();
+          quarter(sprite->size.x * scale.x * view.ppu), quarter(sprite->size.y * scale.y * view.ppu);
+        } else if (const auto* line = dynamic_cast<const LineRenderer*>(c.get())) {
+          sig.add(static_cast<const void*>(line));
+          sig.add(line->order);
+          point(view.toScreen(line->points[0])), point(view.toScreen(line->points[1]));
+          quarter(line->width * view.ppu), colour(line->color), colour(line->endColor);
+          continue;  // drawn where its points are, wherever the object is
+        } else if (const auto* label = dynamic_cast<const TextLabel*>(c.get())) {
+          sig.add(static_cast<const void*>(label));
+          sig.add(label->order), sig.add(std::string_view(label->text)), sig.add(label->bold);
+          colour(label->color);
+          const Vec3 scale = t.lossyScale();
+          quarter(label->size * scale.x * view.ppu), quarter(label->size * scale.y * view.ppu);
+        } else {
+          continue;
         }
-        sig.add(art);
-      } else if (const auto* line = dynamic_cast<const LineRenderer*>(c.get())) {
-        sig.add(static_cast<const void*>(line));
-        sig.add(line->order), sig.add(line->points[0]), sig.add(line->points[1]);
-        sig.add(line->width), sig.add(line->color), sig.add(line->endColor);
-      } else if (const auto* label = dynamic_cast<const TextLabel*>(c.get())) {
-        sig.add(static_cast<const void*>(label));
-        sig.add(label->order), sig.add(std::string_view(label->text)), sig.add(label->size);
-        sig.add(label->bold), sig.add(label->color);
-      } else {
-        continue;
+        point(view.toScreen(t.position())), angle(t.rotation());
       }
-      sig.add(t.position()), sig.add(t.rotation()), sig.add(t.lossyScale());
     }
+    for (const auto& p : particles_->particles()) {
+      point(view.toScreen(p.position)), quarter(p.currentSize() * view.ppu), colour(p.currentColor());
+    }
+    sig.add(engine_.debugView());
+    if (const auto* debug = engine_.module<DebugDraw>(); debug && engine_.debugView())
+      for (const auto& sphere : debug->spheres())
+        point(view.toScreen(sphere.center)), quarter(sphere.radius * view.ppu), colour(sphere.color);
   }
-  for (const auto& p : particles_->particles()) {
-    sig.add(p.position), sig.add(p.currentSize()), sig.add(p.currentColor());
-  }
-  if (const auto* tweens = engine_.module<Tweens>()) sig.add(tweens->cameraFade().alpha());
-  sig.add(engine_.debugView());
-  if (const auto* debug = engine_.module<DebugDraw>(); debug && engine_.debugView())
-    for (const auto& sphere : debug->spheres())
-      sig.add(sphere.center), sig.add(sphere.radius), sig.add(sphere.color);
+  if (const auto* tweens = engine_.module<Tweens>()) sig.add(toByte(tweens->cameraFade().alpha()));
   auto addList = [&](const DrawList& list) {
     sig.add(static_cast<int>(list.commands.size()));
     for (const DrawCommand& c : list.commands) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -26,6 +27,7 @@ class FontLibrary;
 class Gui;
 class Log;
 class ParticleSystem;
+class RotationCache;
 class TextCache;
 class Texture;
 class TextureCache;
@@ -115,6 +117,7 @@ class Renderer final : public Module {
  private:
   struct View;
   struct Item;
+  struct Geometry;
   /// Lets offscreen() use make_unique on a constructor no one else can call.
   class Key {
     friend class Renderer;
@@ -126,6 +129,8 @@ class Renderer final : public Module {
 
  private:
   void init();
+  /// How the main camera maps the world onto the output; none without a camera to look through.
+  [[nodiscard]] std::optional<View> cameraView() const;
   void drawFrameWorld();
   /// Of everything this frame's picture is drawn from: world, particles, fade, GUI lists.
   [[nodiscard]] std::uint64_t signature() const;
@@ -147,6 +152,8 @@ class Renderer final : public Module {
   SDL_Renderer* sdl_ = nullptr;
   std::unique_ptr<TextureCache> textures_;  // after the renderer: its textures go first
   std::unique_ptr<TextCache> texts_;
+  std::unique_ptr<RotationCache> turned_;  // software renderer only
+  std::unique_ptr<Geometry> geometry_;
   ParticleSystem* particles_ = nullptr;
   std::unordered_map<std::string, std::shared_ptr<const Texture>> art_;  // null: failed, logged
   std::vector<Item> items_;  // reused every frame
