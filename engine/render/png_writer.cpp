@@ -1,77 +1,227 @@
 #include "engine/render/png_writer.h"
 
-#include <png.h>
+#include <libdeflate.h>
+#include <zlib.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
+#include <cstring>
+#include <exception>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace engine {
 namespace {
 
+constexpr int kMostThreads = 8;
+// Fewer rows than this are not worth a thread of their own.
+constexpr int kLeastBandRows = 64;
+// Rows are filtered this many bytes at a time (at least one row) before they are deflated.
+constexpr std::size_t kFilterBytes = std::size_t{64} * 1024;
+// Well under PNG's limit of 2^31 - 1 bytes a chunk.
+constexpr std::size_t kMostChunkBytes = std::size_t{1} << 30;
+constexpr std::uint8_t kFilterSub = 1;
+
 struct FileCloser {
   void operator()(std::FILE* f) const { std::fclose(f); }
 };
 
-// libpng's write and info structures, freed on every path.
-class PngWrite {
- public:
-  PngWrite() {
-    png_ = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    if (png_) info_ = png_create_info_struct(png_);
-  }
-  PngWrite(const PngWrite&) = delete;
-  PngWrite& operator=(const PngWrite&) = delete;
-  ~PngWrite() { png_destroy_write_struct(&png_, &info_); }
-  [[nodiscard]] bool ok() const { return png_ && info_; }
-  png_structp png_ = nullptr;
-  png_infop info_ = nullptr;
+/// One band of rows, deflated.
+struct Band {
+  int first = 0, last = 0;  // rows
+  std::unique_ptr<std::uint8_t[]> data;
+  std::size_t capacity = 0, size = 0;
+  std::uint32_t adler = 1;     // of the filtered rows
+  std::size_t filtered = 0;    // how many bytes the filtered rows come to
+  bool ok = false;
 };
 
-// Kept apart from anything with a destructor: libpng reports errors by jumping back to the
-// setjmp here, and only plain values live across it.
-bool encode(const PngWrite& w, std::FILE* out, int level, png_uint_32 width, png_uint_32 height,
-            png_bytepp rows) {
-  if (setjmp(png_jmpbuf(w.png_)) != 0) return false;
-  png_init_io(w.png_, out);
-  png_set_compression_level(w.png_, level);
-  // "Sub" alone: it captures the flat runs and gradients of these frames for almost nothing.
-  png_set_filter(w.png_, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
-  png_set_IHDR(w.png_, w.info_, width, height, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
-  png_write_info(w.png_, w.info_);
-  png_write_image(w.png_, rows);
-  png_write_end(w.png_, nullptr);
-  return true;
+class Deflater {
+ public:
+  explicit Deflater(int level) {
+    // Raw deflate: the bands are joined under one zlib header and checksum.
+    ok_ = deflateInit2(&z_, level, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) == Z_OK;
+  }
+  Deflater(const Deflater&) = delete;
+  Deflater& operator=(const Deflater&) = delete;
+  ~Deflater() {
+    if (ok_) deflateEnd(&z_);
+  }
+  [[nodiscard]] bool ok() const { return ok_; }
+  z_stream& stream() { return z_; }
+
+ private:
+  z_stream z_{};
+  bool ok_ = false;
+};
+
+void grow(Band& band, std::size_t atLeast) {
+  const std::size_t capacity = std::max(band.capacity * 2, atLeast);
+  auto bigger = std::make_unique_for_overwrite<std::uint8_t[]>(capacity);
+  if (band.size) std::memcpy(bigger.get(), band.data.get(), band.size);
+  band.data = std::move(bigger);
+  band.capacity = capacity;
+}
+
+/// Filters ("Sub": each byte less the same byte of the pixel to its left) and deflates the
+/// band's rows. All but the last band end with a sync flush, which leaves the stream open at
+/// a byte boundary so the next band's blocks can follow it.
+void compress(const PixelRows& rows, int level, bool lastBand, Band& band) {
+  Deflater deflater(level);
+  if (!deflater.ok()) return;
+  z_stream& z = deflater.stream();
+  const std::size_t pixelBytes = static_cast<std::size_t>(rows.width) * 4;
+  const std::size_t rowBytes = pixelBytes + 1;
+  const int batch = static_cast<int>(std::max<std::size_t>(1, kFilterBytes / rowBytes));
+  auto filtered = std::make_unique_for_overwrite<std::uint8_t[]>(rowBytes * static_cast<std::size_t>(batch));
+  // Screenshots shrink about tenfold; a picture of noise grows the buffer as it goes.
+  grow(band, rowBytes * static_cast<std::size_t>(band.last - band.first) / 8 + 4096);
+
+  for (int y = band.first; y < band.last; y += batch) {
+    const int count = std::min(batch, band.last - y);
+    for (int i = 0; i < count; ++i) {
+      const std::uint8_t* in = rows.pixels + static_cast<std::ptrdiff_t>(y + i) * rows.pitch;
+      std::uint8_t* out = filtered.get() + static_cast<std::size_t>(i) * rowBytes;
+      out[0] = kFilterSub;
+      std::memcpy(out + 1, in, std::min<std::size_t>(4, pixelBytes));
+      for (std::size_t x = 4; x < pixelBytes; ++x) out[1 + x] = static_cast<std::uint8_t>(in[x] - in[x - 4]);
+    }
+    const std::size_t bytes = rowBytes * static_cast<std::size_t>(count);
+    band.adler = libdeflate_adler32(band.adler, filtered.get(), bytes);
+    band.filtered += bytes;
+
+    const bool end = y + count >= band.last;
+    const int flush = !end ? Z_NO_FLUSH : lastBand ? Z_FINISH : Z_SYNC_FLUSH;
+    z.next_in = filtered.get();
+    z.avail_in = static_cast<uInt>(bytes);
+    do {
+      if (band.size == band.capacity) grow(band, band.capacity + 4096);
+      z.next_out = band.data.get() + band.size;
+      z.avail_out = static_cast<uInt>(std::min<std::size_t>(band.capacity - band.size, kMostChunkBytes));
+      const int ret = deflate(&z, flush);
+      if (ret == Z_STREAM_ERROR) return;
+      band.size = static_cast<std::size_t>(z.next_out - band.data.get());
+    } while (z.avail_out == 0);
+    if (z.avail_in != 0) return;
+  }
+  band.ok = true;
+}
+
+void putBigEndian(std::uint8_t* at, std::uint32_t v) {
+  at[0] = static_cast<std::uint8_t>(v >> 24);
+  at[1] = static_cast<std::uint8_t>(v >> 16);
+  at[2] = static_cast<std::uint8_t>(v >> 8);
+  at[3] = static_cast<std::uint8_t>(v);
+}
+
+bool writeChunk(std::FILE* out, const char (&type)[5], const std::uint8_t* data, std::size_t size) {
+  std::array<std::uint8_t, 8> head{};
+  putBigEndian(head.data(), static_cast<std::uint32_t>(size));
+  std::memcpy(head.data() + 4, type, 4);
+  std::uint32_t crc = libdeflate_crc32(0, head.data() + 4, 4);
+  if (size) crc = libdeflate_crc32(crc, data, size);
+  std::array<std::uint8_t, 4> tail{};
+  putBigEndian(tail.data(), crc);
+  return std::fwrite(head.data(), 1, head.size(), out) == head.size() &&
+         (size == 0 || std::fwrite(data, 1, size, out) == size) &&
+         std::fwrite(tail.data(), 1, tail.size(), out) == tail.size();
+}
+
+/// The zlib stream header for deflate with a 32 KiB window, at the level's speed class.
+std::array<std::uint8_t, 2> zlibHeader(int level) {
+  const unsigned speed = level < 2 ? 0 : level < 6 ? 1 : level == 6 ? 2 : 3;
+  unsigned header = (0x78u << 8) | (speed << 6);
+  header += 31 - header % 31;
+  return {static_cast<std::uint8_t>(header >> 8), static_cast<std::uint8_t>(header)};
+}
+
+bool writePng(std::FILE* out, const PixelRows& rows, int level, const std::vector<Band>& bands) {
+  static constexpr std::array<std::uint8_t, 8> kSignature{0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  std::array<std::uint8_t, 13> header{};
+  putBigEndian(header.data(), static_cast<std::uint32_t>(rows.width));
+  putBigEndian(header.data() + 4, static_cast<std::uint32_t>(rows.height));
+  header[8] = 8;  // bits a channel
+  header[9] = 6;  // RGBA; compression, filter method and interlace stay 0
+  if (std::fwrite(kSignature.data(), 1, kSignature.size(), out) != kSignature.size() ||
+      !writeChunk(out, "IHDR", header.data(), header.size()))
+    return false;
+
+  // The image data may be cut into chunks anywhere: the zlib header, each band, then the
+  // checksum of the whole, each in chunks of their own.
+  const auto zlib = zlibHeader(level);
+  if (!writeChunk(out, "IDAT", zlib.data(), zlib.size())) return false;
+  uLong adler = adler32(0, nullptr, 0);
+  for (const Band& band : bands) {
+    for (std::size_t at = 0; at < band.size; at += kMostChunkBytes)
+      if (!writeChunk(out, "IDAT", band.data.get() + at, std::min(kMostChunkBytes, band.size - at)))
+        return false;
+    adler = adler32_combine(adler, band.adler, static_cast<z_off_t>(band.filtered));
+  }
+  std::array<std::uint8_t, 4> trailer{};
+  putBigEndian(trailer.data(), static_cast<std::uint32_t>(adler));
+  return writeChunk(out, "IDAT", trailer.data(), trailer.size()) && writeChunk(out, "IEND", nullptr, 0);
+}
+
+int threadsFor(int wanted, int height) {
+  int threads = wanted;
+  if (threads <= 0)
+    threads = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, kMostThreads);
+  return std::clamp(height / kLeastBandRows, 1, threads);
 }
 
 }  // namespace
 
 void PngWriter::write(const std::filesystem::path& file, const Image& image) const {
+  if (image.width > 0 && image.height > 0 &&
+      image.pixels.size() != static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height))
+    throw std::runtime_error("screenshot " + file.string() + ": no picture to write");
+  write(file, PixelRows{reinterpret_cast<const std::uint8_t*>(image.pixels.data()), image.width,
+                        image.height, static_cast<std::ptrdiff_t>(image.width) * 4});
+}
+
+void PngWriter::write(const std::filesystem::path& file, const PixelRows& rows) const {
+  static_assert(sizeof(Rgba) == 4);
   const auto fail = [&](const std::string& why) {
     return std::runtime_error("screenshot " + file.string() + ": " + why);
   };
-  if (image.width <= 0 || image.height <= 0 ||
-      image.pixels.size() != static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height))
+  if (rows.width <= 0 || rows.height <= 0 || !rows.pixels ||
+      rows.pitch < static_cast<std::ptrdiff_t>(rows.width) * 4)
     throw fail("no picture to write");
   std::unique_ptr<std::FILE, FileCloser> out(std::fopen(file.string().c_str(), "wb"));
   if (!out) throw fail("cannot open for writing");
 
-  std::vector<png_bytep> rows(static_cast<std::size_t>(image.height));
-  for (int y = 0; y < image.height; ++y) {
-    // libpng takes non-const rows but only reads them when writing.
-    rows[static_cast<std::size_t>(y)] = reinterpret_cast<png_bytep>(const_cast<Rgba*>(
-        &image.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width)]));
+  const int count = threadsFor(threads_, rows.height);
+  std::vector<Band> bands(static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) {
+    bands[static_cast<std::size_t>(i)].first = static_cast<int>(static_cast<long long>(rows.height) * i / count);
+    bands[static_cast<std::size_t>(i)].last = static_cast<int>(static_cast<long long>(rows.height) * (i + 1) / count);
   }
-  bool written = false;
+  const auto work = [&](std::size_t i) noexcept {
+    try {
+      compress(rows, level_, i + 1 == bands.size(), bands[i]);
+    } catch (const std::bad_alloc&) {
+      bands[i].ok = false;
+    }
+  };
   {
-    PngWrite w;
-    if (!w.ok()) throw fail("out of memory");
-    written = encode(w, out.get(), level_, static_cast<png_uint_32>(image.width),
-                     static_cast<png_uint_32>(image.height), rows.data());
-  }
+    std::vector<std::jthread> helpers;
+    helpers.reserve(bands.size() - 1);
+    try {
+      for (std::size_t i = 1; i < bands.size(); ++i) helpers.emplace_back(work, i);
+    } catch (const std::system_error&) {
+      // No more threads to be had: the rest of the bands are done here.
+      for (std::size_t i = helpers.size() + 1; i < bands.size(); ++i) work(i);
+    }
+    work(0);
+  }  // the helpers are joined here
+  if (!std::all_of(bands.begin(), bands.end(), [](const Band& b) { return b.ok; }))
+    throw fail("out of memory");
+
+  const bool written = writePng(out.get(), rows, level_, bands);
   const bool flushed = std::fflush(out.get()) == 0 && !std::ferror(out.get());
   out.reset();
   if (!written || !flushed) throw fail("write failed");

@@ -732,6 +732,16 @@ Image Renderer::readPixels() {
 }
 
 void Renderer::saveScreenshot(const std::filesystem::path& path) {
+  // An offscreen frame is written straight from the surface it is drawn on, once the drawing
+  // has reached it: no copy of the whole frame.
+  if (surface_ && sdl_ && surface_->format->format == SDL_PIXELFORMAT_RGBA32 && !SDL_MUSTLOCK(surface_.get())) {
+    drawOverlay();
+    if (SDL_RenderFlush(sdl_) != 0)
+      throw std::runtime_error(std::string("reading the frame: ") + SDL_GetError());
+    PngWriter().write(path, PixelRows{static_cast<const std::uint8_t*>(surface_->pixels), surface_->w,
+                                      surface_->h, surface_->pitch});
+    return;
+  }
   PngWriter().write(path, readPixels());
 }
 
