@@ -17,7 +17,7 @@
 namespace engine {
 namespace {
 
-constexpr int kMostThreads = 8;
+constexpr int kMostThreads = 12;
 // Fewer rows than this are not worth a thread of their own.
 constexpr int kLeastBandRows = 64;
 // Rows are filtered this many bytes at a time (at least one row) before they are deflated.

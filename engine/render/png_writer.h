@@ -27,7 +27,7 @@ class PngWriter {
  public:
   static constexpr int kFastLevel = 1;
 
-  /// `threads` 0: as many as the picture is worth, up to the machine's cores (at most 8).
+  /// `threads` 0: as many as the picture is worth, up to the machine's cores (at most 12).
   explicit PngWriter(int compressionLevel = kFastLevel, int threads = 0)
       : level_(compressionLevel), threads_(threads) {}
 
