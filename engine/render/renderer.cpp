@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <numeric>
 #include <stdexcept>
 
@@ -183,10 +184,17 @@ struct Renderer::Item {
 
 std::unique_ptr<Renderer> Renderer::offscreen(Engine& engine, AssetLibrary& assets, int width,
                                               int height) {
-  if (width <= 0 || height <= 0)
+  return offscreen(engine, assets, width, height, nullptr);
+}
+
+std::unique_ptr<Renderer> Renderer::offscreen(Engine& engine, AssetLibrary& assets, int width,
+                                              int height, void* pixels) {
+  if (width <= 0 || height <= 0 || width > std::numeric_limits<int>::max() / 4)
     throw std::runtime_error("offscreen renderer: bad size " + std::to_string(width) + "x" +
                              std::to_string(height));
-  SdlSurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32));
+  SdlSurfacePtr surface(pixels ? SDL_CreateRGBSurfaceWithFormatFrom(pixels, width, height, 32, width * 4,
+                                                                    SDL_PIXELFORMAT_RGBA32)
+                               : SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32));
   if (!surface) throw std::runtime_error(std::string("offscreen surface: ") + SDL_GetError());
   SdlRendererPtr renderer(SDL_CreateSoftwareRenderer(surface.get()));
   if (!renderer) throw std::runtime_error(std::string("software renderer: ") + SDL_GetError());
