@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -18,8 +19,11 @@ namespace engine {
 namespace {
 
 constexpr int kMostThreads = 12;
-// Fewer rows than this are not worth a thread of their own.
-constexpr int kLeastBandRows = 64;
+// Fewer rows than this are not worth a thread of their own...
+constexpr int kLeastThreadRows = 64;
+// ...nor a band: each starts with an empty window, and ends with a flush.
+constexpr int kLeastBandRows = 16;
+constexpr int kBandsPerThread = 4;
 // Rows are filtered this many bytes at a time (at least one row) before they are deflated.
 constexpr std::size_t kFilterBytes = std::size_t{64} * 1024;
 // Well under PNG's limit of 2^31 - 1 bytes a chunk.
@@ -70,14 +74,10 @@ void grow(Band& band, std::size_t atLeast) {
 /// Filters ("Sub": each byte less the same byte of the pixel to its left) and deflates the
 /// band's rows. All but the last band end with a sync flush, which leaves the stream open at
 /// a byte boundary so the next band's blocks can follow it.
-void compress(const PixelRows& rows, int level, bool lastBand, Band& band) {
-  Deflater deflater(level);
-  if (!deflater.ok()) return;
-  z_stream& z = deflater.stream();
+void compress(z_stream& z, std::uint8_t* filtered, int batch, const PixelRows& rows, bool lastBand,
+              Band& band) {
   const std::size_t pixelBytes = static_cast<std::size_t>(rows.width) * 4;
   const std::size_t rowBytes = pixelBytes + 1;
-  const int batch = static_cast<int>(std::max<std::size_t>(1, kFilterBytes / rowBytes));
-  auto filtered = std::make_unique_for_overwrite<std::uint8_t[]>(rowBytes * static_cast<std::size_t>(batch));
   // Screenshots shrink about tenfold; a picture of noise grows the buffer as it goes.
   grow(band, rowBytes * static_cast<std::size_t>(band.last - band.first) / 8 + 4096);
 
@@ -85,18 +85,18 @@ void compress(const PixelRows& rows, int level, bool lastBand, Band& band) {
     const int count = std::min(batch, band.last - y);
     for (int i = 0; i < count; ++i) {
       const std::uint8_t* in = rows.pixels + static_cast<std::ptrdiff_t>(y + i) * rows.pitch;
-      std::uint8_t* out = filtered.get() + static_cast<std::size_t>(i) * rowBytes;
+      std::uint8_t* out = filtered + static_cast<std::size_t>(i) * rowBytes;
       out[0] = kFilterSub;
       std::memcpy(out + 1, in, std::min<std::size_t>(4, pixelBytes));
       for (std::size_t x = 4; x < pixelBytes; ++x) out[1 + x] = static_cast<std::uint8_t>(in[x] - in[x - 4]);
     }
     const std::size_t bytes = rowBytes * static_cast<std::size_t>(count);
-    band.adler = libdeflate_adler32(band.adler, filtered.get(), bytes);
+    band.adler = libdeflate_adler32(band.adler, filtered, bytes);
     band.filtered += bytes;
 
     const bool end = y + count >= band.last;
     const int flush = !end ? Z_NO_FLUSH : lastBand ? Z_FINISH : Z_SYNC_FLUSH;
-    z.next_in = filtered.get();
+    z.next_in = filtered;
     z.avail_in = static_cast<uInt>(bytes);
     do {
       if (band.size == band.capacity) grow(band, band.capacity + 4096);
@@ -109,6 +109,19 @@ void compress(const PixelRows& rows, int level, bool lastBand, Band& band) {
     if (z.avail_in != 0) return;
   }
   band.ok = true;
+}
+
+/// Takes the next band not yet taken and compresses it, until none is left.
+void compressBands(const PixelRows& rows, int level, std::vector<Band>& bands, std::atomic<std::size_t>& next) {
+  Deflater deflater(level);
+  if (!deflater.ok()) return;  // the others take the bands
+  const std::size_t rowBytes = static_cast<std::size_t>(rows.width) * 4 + 1;
+  const int batch = static_cast<int>(std::max<std::size_t>(1, kFilterBytes / rowBytes));
+  auto filtered = std::make_unique_for_overwrite<std::uint8_t[]>(rowBytes * static_cast<std::size_t>(batch));
+  for (std::size_t i = next++; i < bands.size(); i = next++) {
+    if (deflateReset(&deflater.stream()) != Z_OK) return;
+    compress(deflater.stream(), filtered.get(), batch, rows, i + 1 == bands.size(), bands[i]);
+  }
 }
 
 void putBigEndian(std::uint8_t* at, std::uint32_t v) {
@@ -170,7 +183,7 @@ int threadsFor(int wanted, int height) {
   int threads = wanted;
   if (threads <= 0)
     threads = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, kMostThreads);
-  return std::clamp(height / kLeastBandRows, 1, threads);
+  return std::clamp(height / kLeastThreadRows, 1, threads);
 }
 
 }  // namespace
@@ -194,29 +207,32 @@ void PngWriter::write(const std::filesystem::path& file, const PixelRows& rows) 
   std::unique_ptr<std::FILE, FileCloser> out(std::fopen(file.string().c_str(), "wb"));
   if (!out) throw fail("cannot open for writing");
 
-  const int count = threadsFor(threads_, rows.height);
+  const int threads = threadsFor(threads_, rows.height);
+  // A few bands a thread, taken as the threads come free: the first threads start well
+  // before the last, and some rows take longer than others.
+  const int count = threads == 1 ? 1 : std::clamp(rows.height / kLeastBandRows, threads, threads * kBandsPerThread);
   std::vector<Band> bands(static_cast<std::size_t>(count));
   for (int i = 0; i < count; ++i) {
     bands[static_cast<std::size_t>(i)].first = static_cast<int>(static_cast<long long>(rows.height) * i / count);
     bands[static_cast<std::size_t>(i)].last = static_cast<int>(static_cast<long long>(rows.height) * (i + 1) / count);
   }
-  const auto work = [&](std::size_t i) noexcept {
+  std::atomic<std::size_t> next{0};
+  const auto work = [&]() noexcept {
     try {
-      compress(rows, level_, i + 1 == bands.size(), bands[i]);
+      compressBands(rows, level_, bands, next);
     } catch (const std::bad_alloc&) {
-      bands[i].ok = false;
+      // The band it was on stays unfinished.
     }
   };
   {
     std::vector<std::jthread> helpers;
-    helpers.reserve(bands.size() - 1);
+    helpers.reserve(static_cast<std::size_t>(threads - 1));
     try {
-      for (std::size_t i = 1; i < bands.size(); ++i) helpers.emplace_back(work, i);
+      for (int i = 1; i < threads; ++i) helpers.emplace_back(work);
     } catch (const std::system_error&) {
-      // No more threads to be had: the rest of the bands are done here.
-      for (std::size_t i = helpers.size() + 1; i < bands.size(); ++i) work(i);
+      // No more threads to be had: those there are share the bands.
     }
-    work(0);
+    work();
   }  // the helpers are joined here
   if (!std::all_of(bands.begin(), bands.end(), [](const Band& b) { return b.ok; }))
     throw fail("out of memory");
