@@ -181,6 +181,6 @@ void BM_Screenshot1080p(benchmark::State& state) {
   state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(file));
 }
 
-BENCHMARK(BM_Screenshot1080p)->Arg(1)->Arg(4)->Arg(8)->Arg(12)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Screenshot1080p)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

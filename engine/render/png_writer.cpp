@@ -1,5 +1,6 @@
 #include "engine/render/png_writer.h"
 
+#include <isa-l/igzip_lib.h>
 #include <libdeflate.h>
 #include <zlib.h>
 
@@ -18,7 +19,7 @@
 namespace engine {
 namespace {
 
-constexpr int kMostThreads = 12;
+constexpr int kMostThreads = 4;
 // Fewer rows than this are not worth a thread of their own...
 constexpr int kLeastThreadRows = 64;
 // ...nor a band: each starts with an empty window, and ends with a flush.
@@ -44,23 +45,32 @@ struct Band {
   bool ok = false;
 };
 
+/// ISA-L's deflate, raw (the bands are joined under one zlib header and checksum), with the
+/// working memory its level asks for.
 class Deflater {
  public:
-  explicit Deflater(int level) {
-    // Raw deflate: the bands are joined under one zlib header and checksum.
-    ok_ = deflateInit2(&z_, level, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) == Z_OK;
+  explicit Deflater(int level) : stream_(std::make_unique<isal_zstream>()) {
+    level_ = std::clamp(level, 0, ISAL_DEF_MAX_LEVEL);
+    constexpr std::array<std::size_t, 4> kLevelBytes{ISAL_DEF_LVL0_DEFAULT, ISAL_DEF_LVL1_DEFAULT,
+                                                     ISAL_DEF_LVL2_DEFAULT, ISAL_DEF_LVL3_DEFAULT};
+    levelBytes_ = kLevelBytes[static_cast<std::size_t>(level_)];
+    if (levelBytes_) levelBuffer_ = std::make_unique_for_overwrite<std::uint8_t[]>(levelBytes_);
   }
-  Deflater(const Deflater&) = delete;
-  Deflater& operator=(const Deflater&) = delete;
-  ~Deflater() {
-    if (ok_) deflateEnd(&z_);
+  /// A fresh stream, for the next band.
+  isal_zstream& start() {
+    isal_deflate_init(stream_.get());
+    stream_->level = static_cast<std::uint32_t>(level_);
+    stream_->level_buf = levelBuffer_.get();
+    stream_->level_buf_size = static_cast<std::uint32_t>(levelBytes_);
+    stream_->gzip_flag = IGZIP_DEFLATE;
+    return *stream_;
   }
-  [[nodiscard]] bool ok() const { return ok_; }
-  z_stream& stream() { return z_; }
 
  private:
-  z_stream z_{};
-  bool ok_ = false;
+  std::unique_ptr<isal_zstream> stream_;  // large: kept off the stack
+  int level_;
+  std::size_t levelBytes_;
+  std::unique_ptr<std::uint8_t[]> levelBuffer_;
 };
 
 void grow(Band& band, std::size_t atLeast) {
@@ -74,7 +84,7 @@ void grow(Band& band, std::size_t atLeast) {
 /// Filters ("Sub": each byte less the same byte of the pixel to its left) and deflates the
 /// band's rows. All but the last band end with a sync flush, which leaves the stream open at
 /// a byte boundary so the next band's blocks can follow it.
-void compress(z_stream& z, std::uint8_t* filtered, int batch, const PixelRows& rows, bool lastBand,
+void compress(isal_zstream& z, std::uint8_t* filtered, int batch, const PixelRows& rows, bool lastBand,
               Band& band) {
   const std::size_t pixelBytes = static_cast<std::size_t>(rows.width) * 4;
   const std::size_t rowBytes = pixelBytes + 1;
@@ -95,33 +105,32 @@ void compress(z_stream& z, std::uint8_t* filtered, int batch, const PixelRows& r
     band.filtered += bytes;
 
     const bool end = y + count >= band.last;
-    const int flush = !end ? Z_NO_FLUSH : lastBand ? Z_FINISH : Z_SYNC_FLUSH;
+    z.flush = end && !lastBand ? SYNC_FLUSH : NO_FLUSH;
+    z.end_of_stream = end && lastBand ? 1 : 0;
     z.next_in = filtered;
-    z.avail_in = static_cast<uInt>(bytes);
+    z.avail_in = static_cast<std::uint32_t>(bytes);
+    // Until the input is taken and, at the end, flushed: with room left over, all of it is out.
     do {
       if (band.size == band.capacity) grow(band, band.capacity + 4096);
       z.next_out = band.data.get() + band.size;
-      z.avail_out = static_cast<uInt>(std::min<std::size_t>(band.capacity - band.size, kMostChunkBytes));
-      const int ret = deflate(&z, flush);
-      if (ret == Z_STREAM_ERROR) return;
+      z.avail_out = static_cast<std::uint32_t>(std::min<std::size_t>(band.capacity - band.size, kMostChunkBytes));
+      if (isal_deflate(&z) != COMP_OK) return;
       band.size = static_cast<std::size_t>(z.next_out - band.data.get());
     } while (z.avail_out == 0);
     if (z.avail_in != 0) return;
   }
+  if (lastBand && z.internal_state.state != ZSTATE_END) return;
   band.ok = true;
 }
 
 /// Takes the next band not yet taken and compresses it, until none is left.
 void compressBands(const PixelRows& rows, int level, std::vector<Band>& bands, std::atomic<std::size_t>& next) {
   Deflater deflater(level);
-  if (!deflater.ok()) return;  // the others take the bands
   const std::size_t rowBytes = static_cast<std::size_t>(rows.width) * 4 + 1;
   const int batch = static_cast<int>(std::max<std::size_t>(1, kFilterBytes / rowBytes));
   auto filtered = std::make_unique_for_overwrite<std::uint8_t[]>(rowBytes * static_cast<std::size_t>(batch));
-  for (std::size_t i = next++; i < bands.size(); i = next++) {
-    if (deflateReset(&deflater.stream()) != Z_OK) return;
-    compress(deflater.stream(), filtered.get(), batch, rows, i + 1 == bands.size(), bands[i]);
-  }
+  for (std::size_t i = next++; i < bands.size(); i = next++)
+    compress(deflater.start(), filtered.get(), batch, rows, i + 1 == bands.size(), bands[i]);
 }
 
 void putBigEndian(std::uint8_t* at, std::uint32_t v) {
@@ -146,7 +155,7 @@ bool writeChunk(std::FILE* out, const char (&type)[5], const std::uint8_t* data,
 
 /// The zlib stream header for deflate with a 32 KiB window, at the level's speed class.
 std::array<std::uint8_t, 2> zlibHeader(int level) {
-  const unsigned speed = level < 2 ? 0 : level < 6 ? 1 : level == 6 ? 2 : 3;
+  const unsigned speed = level <= 1 ? 0 : level == 2 ? 1 : 2;
   unsigned header = (0x78u << 8) | (speed << 6);
   header += 31 - header % 31;
   return {static_cast<std::uint8_t>(header >> 8), static_cast<std::uint8_t>(header)};

@@ -93,9 +93,9 @@ TEST(PngWriterTest, WrittenPicturesReadBackWithTheSamePixels) {
     int level, threads, width, height;
   };
   // Odd sizes, so no row happens to align; tall ones are cut into bands, the last one short.
-  for (const Case c : {Case{PngWriter::kFastLevel, 0, 317, 131}, Case{9, 0, 317, 131},
+  for (const Case c : {Case{PngWriter::kFastLevel, 0, 317, 131}, Case{3, 0, 317, 131}, Case{0, 2, 317, 131},
                        Case{PngWriter::kFastLevel, 1, 317, 401}, Case{PngWriter::kFastLevel, 3, 317, 401},
-                       Case{6, 7, 211, 1000}, Case{PngWriter::kFastLevel, 0, 1, 700}}) {
+                       Case{2, 7, 211, 1000}, Case{9, 4, 211, 1000}, Case{PngWriter::kFastLevel, 0, 1, 700}}) {
     SCOPED_TRACE(testing::Message() << "level " << c.level << ", " << c.threads << " threads, "
                                     << c.width << "x" << c.height);
     const Image picture = testPicture(c.width, c.height);
