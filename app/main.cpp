@@ -183,7 +183,8 @@ int run(const app::Options& opt) {
   // The screenshot's frame is made ready while the scene loads.
   std::unique_ptr<engine::FramePixels> shotPixels;
   if (opt.headless && opt.screenshot)
-    shotPixels = std::make_unique<engine::FramePixels>(platform.viewport.width, platform.viewport.height);
+    shotPixels =
+        std::make_unique<engine::FramePixels>(platform.viewport.width, platform.viewport.height);
   loadFirstScene(*rt, opt);
 
   engine::InputFeed feed(e);

@@ -1,7 +1,6 @@
 // One drawn 1920x1080 frame with SDL's software renderer, offscreen: a full-screen background,
 // 60 candy blocks, the beam, a few labels and a GUI draw list over it all.
 #include <benchmark/benchmark.h>
-
 #include <stdlib.h>
 
 #include <filesystem>
@@ -181,6 +180,13 @@ void BM_Screenshot1080p(benchmark::State& state) {
   state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(file));
 }
 
-BENCHMARK(BM_Screenshot1080p)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Screenshot1080p)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(4)
+    ->Arg(8)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace

@@ -40,8 +40,8 @@ struct Band {
   int first = 0, last = 0;  // rows
   std::unique_ptr<std::uint8_t[]> data;
   std::size_t capacity = 0, size = 0;
-  std::uint32_t adler = 1;     // of the filtered rows
-  std::size_t filtered = 0;    // how many bytes the filtered rows come to
+  std::uint32_t adler = 1;   // of the filtered rows
+  std::size_t filtered = 0;  // how many bytes the filtered rows come to
   bool ok = false;
 };
 
@@ -84,8 +84,8 @@ void grow(Band& band, std::size_t atLeast) {
 /// Filters ("Sub": each byte less the same byte of the pixel to its left) and deflates the
 /// band's rows. All but the last band end with a sync flush, which leaves the stream open at
 /// a byte boundary so the next band's blocks can follow it.
-void compress(isal_zstream& z, std::uint8_t* filtered, int batch, const PixelRows& rows, bool lastBand,
-              Band& band) {
+void compress(isal_zstream& z, std::uint8_t* filtered, int batch, const PixelRows& rows,
+              bool lastBand, Band& band) {
   const std::size_t pixelBytes = static_cast<std::size_t>(rows.width) * 4;
   const std::size_t rowBytes = pixelBytes + 1;
   // Screenshots shrink about tenfold; a picture of noise grows the buffer as it goes.
@@ -98,7 +98,8 @@ void compress(isal_zstream& z, std::uint8_t* filtered, int batch, const PixelRow
       std::uint8_t* out = filtered + static_cast<std::size_t>(i) * rowBytes;
       out[0] = kFilterSub;
       std::memcpy(out + 1, in, std::min<std::size_t>(4, pixelBytes));
-      for (std::size_t x = 4; x < pixelBytes; ++x) out[1 + x] = static_cast<std::uint8_t>(in[x] - in[x - 4]);
+      for (std::size_t x = 4; x < pixelBytes; ++x)
+        out[1 + x] = static_cast<std::uint8_t>(in[x] - in[x - 4]);
     }
     const std::size_t bytes = rowBytes * static_cast<std::size_t>(count);
     band.adler = libdeflate_adler32(band.adler, filtered, bytes);
@@ -113,7 +114,8 @@ void compress(isal_zstream& z, std::uint8_t* filtered, int batch, const PixelRow
     do {
       if (band.size == band.capacity) grow(band, band.capacity + 4096);
       z.next_out = band.data.get() + band.size;
-      z.avail_out = static_cast<std::uint32_t>(std::min<std::size_t>(band.capacity - band.size, kMostChunkBytes));
+      z.avail_out = static_cast<std::uint32_t>(
+          std::min<std::size_t>(band.capacity - band.size, kMostChunkBytes));
       if (isal_deflate(&z) != COMP_OK) return;
       band.size = static_cast<std::size_t>(z.next_out - band.data.get());
     } while (z.avail_out == 0);
@@ -124,11 +126,13 @@ void compress(isal_zstream& z, std::uint8_t* filtered, int batch, const PixelRow
 }
 
 /// Takes the next band not yet taken and compresses it, until none is left.
-void compressBands(const PixelRows& rows, int level, std::vector<Band>& bands, std::atomic<std::size_t>& next) {
+void compressBands(const PixelRows& rows, int level, std::vector<Band>& bands,
+                   std::atomic<std::size_t>& next) {
   Deflater deflater(level);
   const std::size_t rowBytes = static_cast<std::size_t>(rows.width) * 4 + 1;
   const int batch = static_cast<int>(std::max<std::size_t>(1, kFilterBytes / rowBytes));
-  auto filtered = std::make_unique_for_overwrite<std::uint8_t[]>(rowBytes * static_cast<std::size_t>(batch));
+  auto filtered =
+      std::make_unique_for_overwrite<std::uint8_t[]>(rowBytes * static_cast<std::size_t>(batch));
   for (std::size_t i = next++; i < bands.size(); i = next++)
     compress(deflater.start(), filtered.get(), batch, rows, i + 1 == bands.size(), bands[i]);
 }
@@ -162,7 +166,8 @@ std::array<std::uint8_t, 2> zlibHeader(int level) {
 }
 
 bool writePng(std::FILE* out, const PixelRows& rows, int level, const std::vector<Band>& bands) {
-  static constexpr std::array<std::uint8_t, 8> kSignature{0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  static constexpr std::array<std::uint8_t, 8> kSignature{0x89, 'P',  'N',  'G',
+                                                          '\r', '\n', 0x1a, '\n'};
   std::array<std::uint8_t, 13> header{};
   putBigEndian(header.data(), static_cast<std::uint32_t>(rows.width));
   putBigEndian(header.data() + 4, static_cast<std::uint32_t>(rows.height));
@@ -185,7 +190,8 @@ bool writePng(std::FILE* out, const PixelRows& rows, int level, const std::vecto
   }
   std::array<std::uint8_t, 4> trailer{};
   putBigEndian(trailer.data(), static_cast<std::uint32_t>(adler));
-  return writeChunk(out, "IDAT", trailer.data(), trailer.size()) && writeChunk(out, "IEND", nullptr, 0);
+  return writeChunk(out, "IDAT", trailer.data(), trailer.size()) &&
+         writeChunk(out, "IEND", nullptr, 0);
 }
 
 int threadsFor(int wanted, int height) {
@@ -199,7 +205,8 @@ int threadsFor(int wanted, int height) {
 
 void PngWriter::write(const std::filesystem::path& file, const Image& image) const {
   if (image.width > 0 && image.height > 0 &&
-      image.pixels.size() != static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height))
+      image.pixels.size() !=
+          static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height))
     throw std::runtime_error("screenshot " + file.string() + ": no picture to write");
   write(file, PixelRows{reinterpret_cast<const std::uint8_t*>(image.pixels.data()), image.width,
                         image.height, static_cast<std::ptrdiff_t>(image.width) * 4});
@@ -219,11 +226,15 @@ void PngWriter::write(const std::filesystem::path& file, const PixelRows& rows) 
   const int threads = threadsFor(threads_, rows.height);
   // A few bands a thread, taken as the threads come free: the first threads start well
   // before the last, and some rows take longer than others.
-  const int count = threads == 1 ? 1 : std::clamp(rows.height / kLeastBandRows, threads, threads * kBandsPerThread);
+  const int count =
+      threads == 1 ? 1
+                   : std::clamp(rows.height / kLeastBandRows, threads, threads * kBandsPerThread);
   std::vector<Band> bands(static_cast<std::size_t>(count));
   for (int i = 0; i < count; ++i) {
-    bands[static_cast<std::size_t>(i)].first = static_cast<int>(static_cast<long long>(rows.height) * i / count);
-    bands[static_cast<std::size_t>(i)].last = static_cast<int>(static_cast<long long>(rows.height) * (i + 1) / count);
+    bands[static_cast<std::size_t>(i)].first =
+        static_cast<int>(static_cast<long long>(rows.height) * i / count);
+    bands[static_cast<std::size_t>(i)].last =
+        static_cast<int>(static_cast<long long>(rows.height) * (i + 1) / count);
   }
   std::atomic<std::size_t> next{0};
   const auto work = [&]() noexcept {

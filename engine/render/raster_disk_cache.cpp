@@ -1,6 +1,7 @@
 #include "engine/render/raster_disk_cache.h"
 
 #include <SDL.h>
+#include <fmt/format.h>
 #include <libdeflate.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -10,8 +11,6 @@
 #include <fstream>
 #include <string>
 #include <system_error>
-
-#include <fmt/format.h>
 
 namespace engine {
 namespace {
@@ -41,11 +40,13 @@ struct Header {
 static_assert(sizeof(Header) == 56);
 
 // The CRC-32 of the pixel rows, without the padding at the end of each.
-std::uint64_t checksum(const void* pixels, std::size_t width, std::size_t height, std::size_t pitch) {
+std::uint64_t checksum(const void* pixels, std::size_t width, std::size_t height,
+                       std::size_t pitch) {
   const std::size_t row = width * 4;
   if (pitch == row) return libdeflate_crc32(0, pixels, row * height);
   std::uint32_t crc = 0;
-  for (std::size_t y = 0; y < height; ++y) crc = libdeflate_crc32(crc, static_cast<const char*>(pixels) + y * pitch, row);
+  for (std::size_t y = 0; y < height; ++y)
+    crc = libdeflate_crc32(crc, static_cast<const char*>(pixels) + y * pitch, row);
   return crc;
 }
 
@@ -62,16 +63,18 @@ std::filesystem::path RasterDiskCache::fileFor(std::string_view svg, int width, 
 
 SdlSurfacePtr RasterDiskCache::load(std::string_view svg, int width, int height) const {
   SdlSurfacePtr s;
-  const bool loaded = loadInto(svg, width, height, [&](std::uint32_t format, int w, int h) -> Target {
-    s.reset(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, format));
-    if (!s) return {};
-    return {s->pixels, s->pitch};
-  });
+  const bool loaded =
+      loadInto(svg, width, height, [&](std::uint32_t format, int w, int h) -> Target {
+        s.reset(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, format));
+        if (!s) return {};
+        return {s->pixels, s->pitch};
+      });
   if (!loaded) s.reset();
   return s;
 }
 
-bool RasterDiskCache::loadInto(std::string_view svg, int width, int height, const Allocate& allocate) const {
+bool RasterDiskCache::loadInto(std::string_view svg, int width, int height,
+                               const Allocate& allocate) const {
   if (!enabled()) return false;
   std::ifstream in(fileFor(svg, width, height), std::ios::binary);
   if (!in) return false;

@@ -36,7 +36,8 @@ class RasterDiskCache {
   /// Reads the raster stored for `svg` asked for at `width` x `height` straight into the
   /// pixels `allocate` gives for it (a texture's own, say), so it is copied only once. False
   /// on a miss; what was read into the pixels by then is of no use.
-  [[nodiscard]] bool loadInto(std::string_view svg, int width, int height, const Allocate& allocate) const;
+  [[nodiscard]] bool loadInto(std::string_view svg, int width, int height,
+                              const Allocate& allocate) const;
   /// Keeps `raster` (32-bit pixels) as the raster of `svg` asked for at `width` x `height`.
   void store(std::string_view svg, int width, int height, const SDL_Surface& raster) const;
 

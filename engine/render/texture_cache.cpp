@@ -32,12 +32,14 @@ bool hasFlatGradient(const std::string& svg) {
 
 }  // namespace
 
-TextureCache::TextureCache(SDL_Renderer* renderer, Log& diagnostics, std::filesystem::path diskFolder)
+TextureCache::TextureCache(SDL_Renderer* renderer, Log& diagnostics,
+                           std::filesystem::path diskFolder)
     : renderer_(renderer), diagnostics_(diagnostics), disk_(std::move(diskFolder)) {
   // A software texture is a surface, and locking it hands out that surface's pixels. Other
   // renderers lock through a copy kept beside the texture, which costs more than it saves.
   SDL_RendererInfo info{};
-  if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE))
+  if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 &&
+      (info.flags & SDL_RENDERER_SOFTWARE))
     lockableFormats_.assign(info.texture_formats, info.texture_formats + info.num_texture_formats);
 }
 TextureCache::~TextureCache() = default;
@@ -129,12 +131,14 @@ SdlTexturePtr TextureCache::loadTexture(const std::string& svg, int width, int h
   bool locked = false;
   const bool loaded = disk_.loadInto(svg, width, height, [&](std::uint32_t format, int w, int h) {
     // Only a format the renderer keeps as it is: the same pixels a surface would have given.
-    if (std::find(lockableFormats_.begin(), lockableFormats_.end(), format) == lockableFormats_.end())
+    if (std::find(lockableFormats_.begin(), lockableFormats_.end(), format) ==
+        lockableFormats_.end())
       return RasterDiskCache::Target{};
     texture.reset(SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, w, h));
     void* pixels = nullptr;
     int pitch = 0;
-    if (!texture || SDL_LockTexture(texture.get(), nullptr, &pixels, &pitch) != 0) return RasterDiskCache::Target{};
+    if (!texture || SDL_LockTexture(texture.get(), nullptr, &pixels, &pitch) != 0)
+      return RasterDiskCache::Target{};
     locked = true;
     rasterW = w;
     rasterH = h;

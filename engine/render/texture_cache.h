@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
-#include <memory>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -78,7 +78,8 @@ class TextureCache final {
   Raster use(Entry& e);
   Entry& rasterise(const std::shared_ptr<const Texture>& picture, int width, int height);
   /// The raster kept on disk, read straight into a new texture's pixels; null on a miss.
-  SdlTexturePtr loadTexture(const std::string& svg, int width, int height, int& rasterW, int& rasterH);
+  SdlTexturePtr loadTexture(const std::string& svg, int width, int height, int& rasterW,
+                            int& rasterH);
 
   SDL_Renderer* renderer_;
   Log& diagnostics_;

@@ -1,11 +1,11 @@
-#include <gtest/gtest.h>
+#include "engine/platform/frame_capture.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <gtest/gtest.h>
 
 #include <memory>
 
-#include "engine/platform/frame_capture.h"
 #include "engine/render/sdl_ptr.h"
 #include "tests/engine/render/render_fixture.h"
 
@@ -21,7 +21,8 @@ Image readPng(const std::filesystem::path& file) {
   img.height = rgba->h;
   for (int y = 0; y < rgba->h; ++y) {
     const auto* row = static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch;
-    for (int x = 0; x < rgba->w; ++x) img.pixels.push_back({row[4 * x], row[4 * x + 1], row[4 * x + 2], row[4 * x + 3]});
+    for (int x = 0; x < rgba->w; ++x)
+      img.pixels.push_back({row[4 * x], row[4 * x + 1], row[4 * x + 2], row[4 * x + 3]});
   }
   return img;
 }
@@ -40,10 +41,12 @@ TEST_F(FrameCaptureTest, AFrameMadeAheadGivesTheSamePicture) {
     const char* name;
     int aheadW, aheadH;  // 0: none made ahead
   };
-  for (const Case c : {Case{"own.png", 0, 0}, Case{"ahead.png", kW, kH}, Case{"other.png", kW, kH + 1}}) {
+  for (const Case c :
+       {Case{"own.png", 0, 0}, Case{"ahead.png", kW, kH}, Case{"other.png", kW, kH + 1}}) {
     SCOPED_TRACE(c.name);
     auto& capture = engine.addModule(std::make_unique<FrameCapture>(
-        engine, assets, kW, kH, c.aheadW ? std::make_unique<FramePixels>(c.aheadW, c.aheadH) : nullptr));
+        engine, assets, kW, kH,
+        c.aheadW ? std::make_unique<FramePixels>(c.aheadW, c.aheadH) : nullptr));
     capture.setDrawing(true);
     engine.frame(1 / 60.0f);
     const auto file = art.dir() / c.name;

@@ -1,7 +1,8 @@
-#include <gtest/gtest.h>
+#include "engine/render/png_writer.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <gtest/gtest.h>
 #include <zlib.h>
 
 #include <cstdint>
@@ -13,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/png_writer.h"
 #include "engine/render/sdl_ptr.h"
 #include "tests/support/temp_folder.h"
 
@@ -59,7 +59,8 @@ Image readBack(const std::filesystem::path& file) {
 
 // The file's chunks, each checked against its CRC, and the image data inflated whole: a band
 // joined wrongly or a bad checksum fails here even where a lenient reader would pass.
-std::vector<std::uint8_t> inflatedImageData(const std::filesystem::path& file, std::size_t expected) {
+std::vector<std::uint8_t> inflatedImageData(const std::filesystem::path& file,
+                                            std::size_t expected) {
   std::ifstream in(file, std::ios::binary);
   const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
   const auto be32 = [&](std::size_t at) {
@@ -74,8 +75,9 @@ std::vector<std::uint8_t> inflatedImageData(const std::filesystem::path& file, s
                            bytes.begin() + static_cast<std::ptrdiff_t>(at + 8));
     EXPECT_LE(at + 12 + size, bytes.size()) << type;
     EXPECT_EQ(crc32(0, bytes.data() + at + 4, size + 4), be32(at + 8 + size)) << type << " CRC";
-    if (type == "IDAT") zlibStream.insert(zlibStream.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at + 8),
-                                          bytes.begin() + static_cast<std::ptrdiff_t>(at + 8 + size));
+    if (type == "IDAT")
+      zlibStream.insert(zlibStream.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at + 8),
+                        bytes.begin() + static_cast<std::ptrdiff_t>(at + 8 + size));
     last = type;
     at += 12 + size;
   }
@@ -93,9 +95,10 @@ TEST(PngWriterTest, WrittenPicturesReadBackWithTheSamePixels) {
     int level, threads, width, height;
   };
   // Odd sizes, so no row happens to align; tall ones are cut into bands, the last one short.
-  for (const Case c : {Case{PngWriter::kFastLevel, 0, 317, 131}, Case{3, 0, 317, 131}, Case{0, 2, 317, 131},
-                       Case{PngWriter::kFastLevel, 1, 317, 401}, Case{PngWriter::kFastLevel, 3, 317, 401},
-                       Case{2, 7, 211, 1000}, Case{9, 4, 211, 1000}, Case{PngWriter::kFastLevel, 0, 1, 700}}) {
+  for (const Case c :
+       {Case{PngWriter::kFastLevel, 0, 317, 131}, Case{3, 0, 317, 131}, Case{0, 2, 317, 131},
+        Case{PngWriter::kFastLevel, 1, 317, 401}, Case{PngWriter::kFastLevel, 3, 317, 401},
+        Case{2, 7, 211, 1000}, Case{9, 4, 211, 1000}, Case{PngWriter::kFastLevel, 0, 1, 700}}) {
     SCOPED_TRACE(testing::Message() << "level " << c.level << ", " << c.threads << " threads, "
                                     << c.width << "x" << c.height);
     const Image picture = testPicture(c.width, c.height);
@@ -105,8 +108,10 @@ TEST(PngWriterTest, WrittenPicturesReadBackWithTheSamePixels) {
     ASSERT_EQ(back.width, picture.width);
     ASSERT_EQ(back.height, picture.height);
     for (int y = 0; y < picture.height; ++y)
-      for (int x = 0; x < picture.width; ++x) ASSERT_EQ(back.at(x, y), picture.at(x, y)) << x << "," << y;
-    const std::size_t expected = static_cast<std::size_t>(c.height) * (static_cast<std::size_t>(c.width) * 4 + 1);
+      for (int x = 0; x < picture.width; ++x)
+        ASSERT_EQ(back.at(x, y), picture.at(x, y)) << x << "," << y;
+    const std::size_t expected =
+        static_cast<std::size_t>(c.height) * (static_cast<std::size_t>(c.width) * 4 + 1);
     EXPECT_EQ(inflatedImageData(file, expected).size(), expected);
   }
 }
@@ -117,7 +122,8 @@ TEST(PngWriterTest, RowsWithPaddingBetweenThemWriteOnlyThePixels) {
   const std::ptrdiff_t pitch = 97 * 4 + 12;
   std::vector<std::uint8_t> padded(static_cast<std::size_t>(pitch) * 300, 0xee);
   for (int y = 0; y < picture.height; ++y)
-    std::memcpy(padded.data() + y * pitch, &picture.pixels[static_cast<std::size_t>(y) * 97], 97 * 4);
+    std::memcpy(padded.data() + y * pitch, &picture.pixels[static_cast<std::size_t>(y) * 97],
+                97 * 4);
   const auto file = std::filesystem::path(dir.path()) / "padded.png";
   PngWriter(PngWriter::kFastLevel, 4).write(file, PixelRows{padded.data(), 97, 300, pitch});
   EXPECT_TRUE(readBack(file) == picture);

@@ -1,7 +1,8 @@
-#include <gtest/gtest.h>
+#include "engine/render/raster_disk_cache.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstring>
@@ -11,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/raster_disk_cache.h"
 #include "tests/support/temp_folder.h"
 
 namespace engine::test {
@@ -82,12 +82,15 @@ TEST_F(RasterDiskCacheTest, AStoredRasterReadsIntoTheCallersRows) {
   EXPECT_EQ(format, raster->format->format);
   for (std::size_t y = 0; y < static_cast<std::size_t>(raster->h); ++y) {
     ASSERT_EQ(std::memcmp(rows.data() + y * pitch,
-                          static_cast<const char*>(raster->pixels) + y * static_cast<std::size_t>(raster->pitch), row),
+                          static_cast<const char*>(raster->pixels) +
+                              y * static_cast<std::size_t>(raster->pitch),
+                          row),
               0)
         << y;
     ASSERT_EQ(rows[y * pitch + row], 0xab) << "the padding is left alone";
   }
-  EXPECT_FALSE(cache.loadInto(kSvg, 37, 23, [](std::uint32_t, int, int) { return RasterDiskCache::Target{}; }));
+  EXPECT_FALSE(cache.loadInto(kSvg, 37, 23,
+                              [](std::uint32_t, int, int) { return RasterDiskCache::Target{}; }));
   EXPECT_FALSE(cache.loadInto(kSvg, 37, 23, [&](std::uint32_t, int, int) {
     return RasterDiskCache::Target{rows.data(), static_cast<int>(row) - 4};
   })) << "rows too short";

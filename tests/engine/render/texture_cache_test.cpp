@@ -1,3 +1,5 @@
+#include "engine/render/texture_cache.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -5,7 +7,6 @@
 #include <set>
 #include <tuple>
 
-#include "engine/render/texture_cache.h"
 #include "tests/engine/render/render_fixture.h"
 
 namespace engine::test {
