@@ -63,13 +63,15 @@ std::unique_ptr<engine::Runtime> makeRuntime(const app::Options& opt) {
   }
 }
 
-long runHeadless(engine::Runtime& rt, engine::InputFeed& feed, const app::Options& opt) {
+long runHeadless(engine::Runtime& rt, engine::InputFeed& feed, const app::Options& opt,
+                 std::unique_ptr<engine::FramePixels> shotPixels) {
   engine::Engine& e = rt.engine();
   engine::FrameCapture* capture = nullptr;
   if (opt.screenshot) {
     try {
       capture = &e.addModule(std::make_unique<engine::FrameCapture>(
-          e, rt.assets(), e.platform().viewport.width, e.platform().viewport.height));
+          e, rt.assets(), e.platform().viewport.width, e.platform().viewport.height,
+          std::move(shotPixels)));
     } catch (const std::runtime_error& err) {
       throw RunError{std::string("--screenshot: ") + err.what()};
     }
@@ -178,6 +180,11 @@ int run(const app::Options& opt) {
   }
   if (opt.headless && opt.width > 0)
     platform.viewport = engine::Viewport::fit(opt.width, opt.height);
+  // The screenshot's frame is made ready while the scene loads.
+  std::unique_ptr<engine::FramePixels> shotPixels;
+  if (opt.headless && opt.screenshot)
+    shotPixels =
+        std::make_unique<engine::FramePixels>(platform.viewport.width, platform.viewport.height);
   loadFirstScene(*rt, opt);
 
   engine::InputFeed feed(e);
@@ -190,7 +197,7 @@ int run(const app::Options& opt) {
     window->attach(e, rt->assets());
     ran = runWindow(*window, feed, opt);
   } else {
-    ran = runHeadless(*rt, feed, opt);
+    ran = runHeadless(*rt, feed, opt, std::move(shotPixels));
   }
   std::fflush(stdout);
 

@@ -1,7 +1,6 @@
 // One drawn 1920x1080 frame with SDL's software renderer, offscreen: a full-screen background,
 // 60 candy blocks, the beam, a few labels and a GUI draw list over it all.
 #include <benchmark/benchmark.h>
-
 #include <stdlib.h>
 
 #include <filesystem>
@@ -16,6 +15,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/font_library.h"
 #include "engine/render/line_renderer.h"
+#include "engine/render/png_writer.h"
 #include "engine/render/renderer.h"
 #include "engine/render/sprite.h"
 #include "engine/render/text_label.h"
@@ -161,5 +161,32 @@ void BM_SoftwareFrame1080pRotatedBlocks(benchmark::State& state) { frameBench(st
 
 BENCHMARK(BM_SoftwareFrame1080p)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_SoftwareFrame1080pRotatedBlocks)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+/// A 1080p frame of the stand-in level written as a screenshot, on as many threads as the
+/// argument says (0: as the writer chooses).
+void BM_Screenshot1080p(benchmark::State& state) {
+  const BenchArt art;
+  engine::AssetLibrary assets;
+  engine::addTextureLoader(assets, art.dir());
+  engine::Engine e;
+  auto& renderer = e.addModule(engine::Renderer::offscreen(e, assets, 1920, 1080));
+  buildLevel(e, false);
+  renderer.drawGui(overlay(assets));
+  e.frame(1 / 60.0f);
+  const engine::Image frame = renderer.readPixels();
+  const engine::PngWriter writer(engine::PngWriter::kFastLevel, static_cast<int>(state.range(0)));
+  const auto file = art.dir() / "shot.png";
+  for (auto _ : state) writer.write(file, frame);
+  state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(file));
+}
+
+BENCHMARK(BM_Screenshot1080p)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(4)
+    ->Arg(8)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace

@@ -1,7 +1,8 @@
 #include "engine/render/raster_disk_cache.h"
 
 #include <SDL.h>
-#include <zlib.h>
+#include <fmt/format.h>
+#include <libdeflate.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -10,8 +11,6 @@
 #include <fstream>
 #include <string>
 #include <system_error>
-
-#include <fmt/format.h>
 
 namespace engine {
 namespace {
@@ -40,13 +39,20 @@ struct Header {
 };
 static_assert(sizeof(Header) == 56);
 
-// zlib's CRC-32 of the pixel rows, without the padding at the end of each.
-std::uint64_t checksum(const SDL_Surface& s) {
-  uLong crc = crc32_z(0, nullptr, 0);
-  const std::size_t row = static_cast<std::size_t>(s.w) * 4;
-  for (std::size_t y = 0; y < static_cast<std::size_t>(s.h); ++y)
-    crc = crc32_z(crc, static_cast<const Bytef*>(s.pixels) + y * static_cast<std::size_t>(s.pitch), row);
+// The CRC-32 of the pixel rows, without the padding at the end of each.
+std::uint64_t checksum(const void* pixels, std::size_t width, std::size_t height,
+                       std::size_t pitch) {
+  const std::size_t row = width * 4;
+  if (pitch == row) return libdeflate_crc32(0, pixels, row * height);
+  std::uint32_t crc = 0;
+  for (std::size_t y = 0; y < height; ++y)
+    crc = libdeflate_crc32(crc, static_cast<const char*>(pixels) + y * pitch, row);
   return crc;
+}
+
+std::uint64_t checksum(const SDL_Surface& s) {
+  return checksum(s.pixels, static_cast<std::size_t>(s.w), static_cast<std::size_t>(s.h),
+                  static_cast<std::size_t>(s.pitch));
 }
 
 }  // namespace
@@ -56,28 +62,43 @@ std::filesystem::path RasterDiskCache::fileFor(std::string_view svg, int width, 
 }
 
 SdlSurfacePtr RasterDiskCache::load(std::string_view svg, int width, int height) const {
-  if (!enabled()) return nullptr;
+  SdlSurfacePtr s;
+  const bool loaded =
+      loadInto(svg, width, height, [&](std::uint32_t format, int w, int h) -> Target {
+        s.reset(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, format));
+        if (!s) return {};
+        return {s->pixels, s->pitch};
+      });
+  if (!loaded) s.reset();
+  return s;
+}
+
+bool RasterDiskCache::loadInto(std::string_view svg, int width, int height,
+                               const Allocate& allocate) const {
+  if (!enabled()) return false;
   std::ifstream in(fileFor(svg, width, height), std::ios::binary);
-  if (!in) return nullptr;
+  if (!in) return false;
   Header h;
-  if (!in.read(reinterpret_cast<char*>(&h), sizeof h)) return nullptr;
+  if (!in.read(reinterpret_cast<char*>(&h), sizeof h)) return false;
   if (h.magic != kMagic || h.svgHash != fnv1a(svg.data(), svg.size()) || h.svgSize != svg.size() ||
       h.askedWidth != static_cast<std::uint32_t>(width) ||
       h.askedHeight != static_cast<std::uint32_t>(height) || h.width == 0 || h.height == 0 ||
       h.width > kMaxSide || h.height > kMaxSide || SDL_BYTESPERPIXEL(h.format) != 4 ||
       SDL_ISPIXELFORMAT_INDEXED(h.format) || SDL_ISPIXELFORMAT_FOURCC(h.format))
-    return nullptr;
+    return false;
   const std::size_t row = std::size_t{h.width} * 4;
-  SdlSurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(h.width),
-                                                 static_cast<int>(h.height), 32, h.format));
-  if (!s) return nullptr;
-  auto* pixels = static_cast<char*>(s->pixels);
-  for (std::size_t y = 0; y < h.height; ++y)
-    if (!in.read(pixels + y * static_cast<std::size_t>(s->pitch), static_cast<std::streamsize>(row)))
-      return nullptr;
+  const Target to = allocate(h.format, static_cast<int>(h.width), static_cast<int>(h.height));
+  if (!to.pixels || to.pitch < 0 || static_cast<std::size_t>(to.pitch) < row) return false;
+  const auto pitch = static_cast<std::size_t>(to.pitch);
+  auto* pixels = static_cast<char*>(to.pixels);
+  if (pitch == row) {
+    if (!in.read(pixels, static_cast<std::streamsize>(row * h.height))) return false;
+  } else {
+    for (std::size_t y = 0; y < h.height; ++y)
+      if (!in.read(pixels + y * pitch, static_cast<std::streamsize>(row))) return false;
+  }
   // Exactly the pixels and nothing after them.
-  if (in.peek() != EOF || checksum(*s) != h.checksum) return nullptr;
-  return s;
+  return in.peek() == EOF && checksum(pixels, h.width, h.height, pitch) == h.checksum;
 }
 
 void RasterDiskCache::store(std::string_view svg, int width, int height, const SDL_Surface& raster) const {

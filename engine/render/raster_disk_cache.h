@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string_view>
 #include <utility>
 
@@ -22,8 +23,21 @@ class RasterDiskCache {
   explicit RasterDiskCache(std::filesystem::path folder = {}) : folder_(std::move(folder)) {}
 
   [[nodiscard]] bool enabled() const { return !folder_.empty(); }
+  /// Where a stored raster is read to: rows of 32-bit pixels, `pitch` bytes apart.
+  struct Target {
+    void* pixels = nullptr;  // none: the raster is not read
+    int pitch = 0;
+  };
+  /// Gives pixels for a raster of an SDL pixel format and size.
+  using Allocate = std::function<Target(std::uint32_t format, int width, int height)>;
+
   /// The raster stored for `svg` asked for at `width` x `height`, or null.
   [[nodiscard]] SdlSurfacePtr load(std::string_view svg, int width, int height) const;
+  /// Reads the raster stored for `svg` asked for at `width` x `height` straight into the
+  /// pixels `allocate` gives for it (a texture's own, say), so it is copied only once. False
+  /// on a miss; what was read into the pixels by then is of no use.
+  [[nodiscard]] bool loadInto(std::string_view svg, int width, int height,
+                              const Allocate& allocate) const;
   /// Keeps `raster` (32-bit pixels) as the raster of `svg` asked for at `width` x `height`.
   void store(std::string_view svg, int width, int height, const SDL_Surface& raster) const;
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <numeric>
 #include <optional>
 #include <stdexcept>
@@ -223,10 +224,18 @@ struct Renderer::Item {
 
 std::unique_ptr<Renderer> Renderer::offscreen(Engine& engine, AssetLibrary& assets, int width,
                                               int height) {
-  if (width <= 0 || height <= 0)
+  return offscreen(engine, assets, width, height, nullptr);
+}
+
+std::unique_ptr<Renderer> Renderer::offscreen(Engine& engine, AssetLibrary& assets, int width,
+                                              int height, void* pixels) {
+  if (width <= 0 || height <= 0 || width > std::numeric_limits<int>::max() / 4)
     throw std::runtime_error("offscreen renderer: bad size " + std::to_string(width) + "x" +
                              std::to_string(height));
-  SdlSurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32));
+  SdlSurfacePtr surface(
+      pixels ? SDL_CreateRGBSurfaceWithFormatFrom(pixels, width, height, 32, width * 4,
+                                                  SDL_PIXELFORMAT_RGBA32)
+             : SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32));
   if (!surface) throw std::runtime_error(std::string("offscreen surface: ") + SDL_GetError());
   SdlRendererPtr renderer(SDL_CreateSoftwareRenderer(surface.get()));
   if (!renderer) throw std::runtime_error(std::string("software renderer: ") + SDL_GetError());
@@ -799,6 +808,17 @@ Image Renderer::readPixels() {
 }
 
 void Renderer::saveScreenshot(const std::filesystem::path& path) {
+  // An offscreen frame is written straight from the surface it is drawn on, once the drawing
+  // has reached it: no copy of the whole frame.
+  if (surface_ && sdl_ && surface_->format->format == SDL_PIXELFORMAT_RGBA32 &&
+      !SDL_MUSTLOCK(surface_.get())) {
+    drawOverlay();
+    if (SDL_RenderFlush(sdl_) != 0)
+      throw std::runtime_error(std::string("reading the frame: ") + SDL_GetError());
+    PngWriter().write(path, PixelRows{static_cast<const std::uint8_t*>(surface_->pixels),
+                                      surface_->w, surface_->h, surface_->pitch});
+    return;
+  }
   PngWriter().write(path, readPixels());
 }
 

@@ -52,6 +52,10 @@ class Renderer final : public Module {
   /// same scene gives the same bytes on every run (screenshots, golden images).
   [[nodiscard]] static std::unique_ptr<Renderer> offscreen(Engine& engine, AssetLibrary& assets,
                                                            int width, int height);
+  /// The same, drawing into the caller's RGBA rows (`width` * 4 bytes each, top to bottom),
+  /// which must outlive the renderer. It writes no pixel before it draws a frame.
+  [[nodiscard]] static std::unique_ptr<Renderer> offscreen(Engine& engine, AssetLibrary& assets,
+                                                           int width, int height, void* pixels);
   /// Draws into the window with an accelerated, vsynced renderer, or SDL's software one: when
   /// asked for, when no accelerated one opens, or (Auto) when the accelerated one is OpenGL
   /// rasterised on the CPU. Says which on the diagnostics. Throws std::runtime_error when none

@@ -32,8 +32,16 @@ bool hasFlatGradient(const std::string& svg) {
 
 }  // namespace
 
-TextureCache::TextureCache(SDL_Renderer* renderer, Log& diagnostics, std::filesystem::path diskFolder)
-    : renderer_(renderer), diagnostics_(diagnostics), disk_(std::move(diskFolder)) {}
+TextureCache::TextureCache(SDL_Renderer* renderer, Log& diagnostics,
+                           std::filesystem::path diskFolder)
+    : renderer_(renderer), diagnostics_(diagnostics), disk_(std::move(diskFolder)) {
+  // A software texture is a surface, and locking it hands out that surface's pixels. Other
+  // renderers lock through a copy kept beside the texture, which costs more than it saves.
+  SDL_RendererInfo info{};
+  if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 &&
+      (info.flags & SDL_RENDERER_SOFTWARE))
+    lockableFormats_.assign(info.texture_formats, info.texture_formats + info.num_texture_formats);
+}
 TextureCache::~TextureCache() = default;
 
 int TextureCache::bucket(int s) {
@@ -88,24 +96,57 @@ TextureCache::Entry& TextureCache::rasterise(const std::shared_ptr<const Texture
   Entry e;
   e.picture = picture;
   const std::string& svg = picture->svg();
-  SdlSurfacePtr surface = disk_.load(svg, width, height);
-  if (!surface) {
-    SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
-    surface.reset(rw ? IMG_LoadSizedSVG_RW(rw, width, height) : nullptr);
-    if (rw) SDL_RWclose(rw);
-    if (surface) disk_.store(svg, width, height, *surface);
+  int rasterW = 0, rasterH = 0;
+  e.texture = loadTexture(svg, width, height, rasterW, rasterH);
+  if (!e.texture) {
+    SdlSurfacePtr surface = disk_.load(svg, width, height);
+    if (!surface) {
+      SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
+      surface.reset(rw ? IMG_LoadSizedSVG_RW(rw, width, height) : nullptr);
+      if (rw) SDL_RWclose(rw);
+      if (surface) disk_.store(svg, width, height, *surface);
+    }
+    if (surface) {
+      e.texture.reset(SDL_CreateTextureFromSurface(renderer_, surface.get()));
+      rasterW = surface->w;
+      rasterH = surface->h;
+    }
   }
-  if (surface) e.texture.reset(SDL_CreateTextureFromSurface(renderer_, surface.get()));
   if (e.texture) {
     SDL_SetTextureBlendMode(e.texture.get(), SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(e.texture.get(), SDL_ScaleModeLinear);
     // The rasteriser rounds its size up now and then: the extra row or column is empty.
-    e.width = std::min(surface->w, width);
-    e.height = std::min(surface->h, height);
+    e.width = std::min(rasterW, width);
+    e.height = std::min(rasterH, height);
   } else if (firstLook) {
     diagnostics_.write("picture '" + picture->name() + "' does not rasterise: " + SDL_GetError());
   }
   return entries_.insert_or_assign({picture.get(), width, height}, std::move(e)).first->second;
+}
+
+SdlTexturePtr TextureCache::loadTexture(const std::string& svg, int width, int height, int& rasterW,
+                                        int& rasterH) {
+  if (lockableFormats_.empty() || !disk_.enabled()) return nullptr;
+  SdlTexturePtr texture;
+  bool locked = false;
+  const bool loaded = disk_.loadInto(svg, width, height, [&](std::uint32_t format, int w, int h) {
+    // Only a format the renderer keeps as it is: the same pixels a surface would have given.
+    if (std::find(lockableFormats_.begin(), lockableFormats_.end(), format) ==
+        lockableFormats_.end())
+      return RasterDiskCache::Target{};
+    texture.reset(SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, w, h));
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (!texture || SDL_LockTexture(texture.get(), nullptr, &pixels, &pitch) != 0)
+      return RasterDiskCache::Target{};
+    locked = true;
+    rasterW = w;
+    rasterH = h;
+    return RasterDiskCache::Target{pixels, pitch};
+  });
+  if (locked) SDL_UnlockTexture(texture.get());
+  if (!loaded) texture.reset();
+  return texture;
 }
 
 void TextureCache::endFrame() {

@@ -1,10 +1,11 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
-#include <memory>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -76,10 +77,16 @@ class TextureCache final {
 
   Raster use(Entry& e);
   Entry& rasterise(const std::shared_ptr<const Texture>& picture, int width, int height);
+  /// The raster kept on disk, read straight into a new texture's pixels; null on a miss.
+  SdlTexturePtr loadTexture(const std::string& svg, int width, int height, int& rasterW,
+                            int& rasterH);
 
   SDL_Renderer* renderer_;
   Log& diagnostics_;
   RasterDiskCache disk_;
+  // SDL formats whose textures the renderer keeps as plain pixels that locking hands out
+  // (the software renderer's); none: rasters from the disk go through a surface.
+  std::vector<std::uint32_t> lockableFormats_;
   std::map<Key, Entry> entries_;
   std::set<std::string, std::less<>> checked_;  // pictures looked over once already
   std::map<const Texture*, Track> tracks_;

@@ -1,13 +1,19 @@
-#include <gtest/gtest.h>
+#include "engine/render/png_writer.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
-#include "engine/render/png_writer.h"
 #include "engine/render/sdl_ptr.h"
 #include "tests/support/temp_folder.h"
 
@@ -51,19 +57,76 @@ Image readBack(const std::filesystem::path& file) {
   return img;
 }
 
+// The file's chunks, each checked against its CRC, and the image data inflated whole: a band
+// joined wrongly or a bad checksum fails here even where a lenient reader would pass.
+std::vector<std::uint8_t> inflatedImageData(const std::filesystem::path& file,
+                                            std::size_t expected) {
+  std::ifstream in(file, std::ios::binary);
+  const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
+  const auto be32 = [&](std::size_t at) {
+    return std::uint32_t{bytes.at(at)} << 24 | std::uint32_t{bytes.at(at + 1)} << 16 |
+           std::uint32_t{bytes.at(at + 2)} << 8 | std::uint32_t{bytes.at(at + 3)};
+  };
+  std::vector<std::uint8_t> zlibStream;
+  std::string last;
+  for (std::size_t at = 8; at < bytes.size();) {
+    const std::uint32_t size = be32(at);
+    const std::string type(bytes.begin() + static_cast<std::ptrdiff_t>(at + 4),
+                           bytes.begin() + static_cast<std::ptrdiff_t>(at + 8));
+    EXPECT_LE(at + 12 + size, bytes.size()) << type;
+    EXPECT_EQ(crc32(0, bytes.data() + at + 4, size + 4), be32(at + 8 + size)) << type << " CRC";
+    if (type == "IDAT")
+      zlibStream.insert(zlibStream.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at + 8),
+                        bytes.begin() + static_cast<std::ptrdiff_t>(at + 8 + size));
+    last = type;
+    at += 12 + size;
+  }
+  EXPECT_EQ(last, "IEND");
+  std::vector<std::uint8_t> data(expected + 1);  // room to notice too much
+  uLongf size = data.size();
+  EXPECT_EQ(uncompress(data.data(), &size, zlibStream.data(), zlibStream.size()), Z_OK);
+  data.resize(size);
+  return data;
+}
+
 TEST(PngWriterTest, WrittenPicturesReadBackWithTheSamePixels) {
   testing_support::TempFolder dir("png_writer");
-  for (const int level : {PngWriter::kFastLevel, 9}) {
-    const Image picture = testPicture(317, 131);  // odd sizes: no row happens to align
+  struct Case {
+    int level, threads, width, height;
+  };
+  // Odd sizes, so no row happens to align; tall ones are cut into bands, the last one short.
+  for (const Case c :
+       {Case{PngWriter::kFastLevel, 0, 317, 131}, Case{3, 0, 317, 131}, Case{0, 2, 317, 131},
+        Case{PngWriter::kFastLevel, 1, 317, 401}, Case{PngWriter::kFastLevel, 3, 317, 401},
+        Case{2, 7, 211, 1000}, Case{9, 4, 211, 1000}, Case{PngWriter::kFastLevel, 0, 1, 700}}) {
+    SCOPED_TRACE(testing::Message() << "level " << c.level << ", " << c.threads << " threads, "
+                                    << c.width << "x" << c.height);
+    const Image picture = testPicture(c.width, c.height);
     const auto file = std::filesystem::path(dir.path()) / "shot.png";
-    PngWriter(level).write(file, picture);
+    PngWriter(c.level, c.threads).write(file, picture);
     const Image back = readBack(file);
     ASSERT_EQ(back.width, picture.width);
     ASSERT_EQ(back.height, picture.height);
     for (int y = 0; y < picture.height; ++y)
       for (int x = 0; x < picture.width; ++x)
-        ASSERT_EQ(back.at(x, y), picture.at(x, y)) << "level " << level << " at " << x << "," << y;
+        ASSERT_EQ(back.at(x, y), picture.at(x, y)) << x << "," << y;
+    const std::size_t expected =
+        static_cast<std::size_t>(c.height) * (static_cast<std::size_t>(c.width) * 4 + 1);
+    EXPECT_EQ(inflatedImageData(file, expected).size(), expected);
   }
+}
+
+TEST(PngWriterTest, RowsWithPaddingBetweenThemWriteOnlyThePixels) {
+  testing_support::TempFolder dir("png_writer");
+  const Image picture = testPicture(97, 300);
+  const std::ptrdiff_t pitch = 97 * 4 + 12;
+  std::vector<std::uint8_t> padded(static_cast<std::size_t>(pitch) * 300, 0xee);
+  for (int y = 0; y < picture.height; ++y)
+    std::memcpy(padded.data() + y * pitch, &picture.pixels[static_cast<std::size_t>(y) * 97],
+                97 * 4);
+  const auto file = std::filesystem::path(dir.path()) / "padded.png";
+  PngWriter(PngWriter::kFastLevel, 4).write(file, PixelRows{padded.data(), 97, 300, pitch});
+  EXPECT_TRUE(readBack(file) == picture);
 }
 
 TEST(PngWriterTest, AFileThatCannotBeWrittenIsAnErrorNamingIt) {

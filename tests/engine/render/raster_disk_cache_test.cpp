@@ -1,15 +1,17 @@
-#include <gtest/gtest.h>
+#include "engine/render/raster_disk_cache.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
-#include "engine/render/raster_disk_cache.h"
 #include "tests/support/temp_folder.h"
 
 namespace engine::test {
@@ -60,6 +62,38 @@ TEST_F(RasterDiskCacheTest, AStoredRasterLoadsBackWithItsFormatAndEveryPixel) {
   EXPECT_TRUE(samePixels(*raster, *back));
   // Only the finished file is left behind.
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1);
+}
+
+// Straight into pixels the caller owns, rows apart by its pitch; a caller with no room for it
+// makes it a miss.
+TEST_F(RasterDiskCacheTest, AStoredRasterReadsIntoTheCallersRows) {
+  ASSERT_TRUE(raster);
+  cache.store(kSvg, 37, 23, *raster);
+  const auto row = static_cast<std::size_t>(raster->w) * 4;
+  const std::size_t pitch = row + 20;
+  std::vector<std::uint8_t> rows(pitch * static_cast<std::size_t>(raster->h), 0xab);
+  std::uint32_t format = 0;
+  ASSERT_TRUE(cache.loadInto(kSvg, 37, 23, [&](std::uint32_t f, int w, int h) {
+    format = f;
+    EXPECT_EQ(w, raster->w);
+    EXPECT_EQ(h, raster->h);
+    return RasterDiskCache::Target{rows.data(), static_cast<int>(pitch)};
+  }));
+  EXPECT_EQ(format, raster->format->format);
+  for (std::size_t y = 0; y < static_cast<std::size_t>(raster->h); ++y) {
+    ASSERT_EQ(std::memcmp(rows.data() + y * pitch,
+                          static_cast<const char*>(raster->pixels) +
+                              y * static_cast<std::size_t>(raster->pitch),
+                          row),
+              0)
+        << y;
+    ASSERT_EQ(rows[y * pitch + row], 0xab) << "the padding is left alone";
+  }
+  EXPECT_FALSE(cache.loadInto(kSvg, 37, 23,
+                              [](std::uint32_t, int, int) { return RasterDiskCache::Target{}; }));
+  EXPECT_FALSE(cache.loadInto(kSvg, 37, 23, [&](std::uint32_t, int, int) {
+    return RasterDiskCache::Target{rows.data(), static_cast<int>(row) - 4};
+  })) << "rows too short";
 }
 
 TEST_F(RasterDiskCacheTest, AnotherPictureOrSizeIsAMissEvenUnderTheSameFileName) {

@@ -1,8 +1,12 @@
+#include "engine/render/texture_cache.h"
+
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <iterator>
 #include <set>
+#include <tuple>
 
-#include "engine/render/texture_cache.h"
 #include "tests/engine/render/render_fixture.h"
 
 namespace engine::test {
@@ -52,6 +56,49 @@ TEST_F(TextureCachingTest, AGrowingSpriteDoesNotRasteriseEveryFrame) {
   for (int i = 0; i < 12; ++i) frame();
   EXPECT_EQ(renderer.rasterisations(), before + 1);
   EXPECT_EQ(frame().at(160 + 60, 90), kRed);
+}
+
+// A raster kept on disk comes back as the texture it was: the frame drawn from the disk is the
+// frame drawn from the SVG.
+TEST_F(TextureCachingTest, PicturesFromTheDiskCacheDrawAsFreshOnes) {
+  art.write("glow", R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 30 20"><defs>
+    <radialGradient id="g"><stop offset="0%" stop-color="#ff8040"/><stop offset="100%"
+    stop-color="#2040ff" stop-opacity="0.2"/></radialGradient></defs>
+    <ellipse cx="15" cy="10" rx="14" ry="9" fill="url(#g)"/></svg>)svg");
+  const auto scene = [&](Engine& e) {
+    for (const auto& [name, at, size] : {std::tuple{"glow", Vec3{-3, 1, 0}, Vec2{5.1f, 3.4f}},
+                                         std::tuple{"glow", Vec3{2, -1, 0}, Vec2{1.3f, 0.9f}},
+                                         std::tuple{"red", Vec3{3, 2, 0}, Vec2{0.7f, 0.7f}}}) {
+      Object& o = e.createObject(name);
+      o.transform().setPosition(at);
+      auto& s = o.addComponent<Sprite>();
+      s.art = name;
+      s.size = size;
+      e.finishCreation(o);
+    }
+  };
+  scene(engine);
+  const Image fresh = frame();
+
+  const auto cache = art.dir() / "pictures";
+  const auto drawn = [&] {
+    Engine other;
+    other.platform() = engine.platform();
+    AssetLibrary otherAssets;
+    addTextureLoader(otherAssets, art.dir());
+    otherAssets.setPictureCacheFolder(cache);
+    Object& cam = other.createObject("Camera");
+    cam.setTag("MainCamera");
+    cam.addComponent<Camera>().background = camera->background;
+    other.finishCreation(cam);
+    scene(other);
+    auto& r = other.addModule(Renderer::offscreen(other, otherAssets, kW, kH));
+    other.frame(1 / 60.0f);
+    return r.readPixels();
+  };
+  EXPECT_TRUE(drawn() == fresh) << "stored on the way";
+  ASSERT_EQ(std::distance(std::filesystem::directory_iterator(cache), {}), 3);
+  EXPECT_TRUE(drawn() == fresh) << "read back from the disk";
 }
 
 }  // namespace

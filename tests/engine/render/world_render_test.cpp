@@ -445,10 +445,11 @@ TEST_F(WorldRenderTest, ScreenshotIsAPngOfTheFrame) {
   EXPECT_EQ(back->h, kH);
   SdlSurfacePtr rgba(SDL_ConvertSurfaceFormat(back.get(), SDL_PIXELFORMAT_RGBA32, 0));
   ASSERT_TRUE(rgba);
-  for (const auto& [x, y] : {std::pair{160, 90}, std::pair{0, 0}, std::pair{100, 50}}) {
-    const auto* p = static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch + x * 4;
-    EXPECT_EQ((Rgba{p[0], p[1], p[2], p[3]}), img.at(x, y)) << x << "," << y;
-  }
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) {
+      const auto* p = static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch + x * 4;
+      ASSERT_EQ((Rgba{p[0], p[1], p[2], p[3]}), img.at(x, y)) << x << "," << y;
+    }
 }
 
 TEST_F(WorldRenderTest, ScreenshotThatCannotBeWrittenNamesThePath) {
