@@ -42,6 +42,8 @@ namespace {
 
 constexpr const char* kLabelFont = "DejaVu Sans:style=Bold";
 constexpr const char* kLabelFontRegular = "DejaVu Sans";
+// Angles a picture is turned at by the software renderer, per degree.
+constexpr float kSoftwareAngleSteps = 4;
 // About how many of a picture's own pixels an edge pixel of an extended sprite stands for.
 constexpr int kEdgeCoarseness = 24;
 
@@ -451,7 +453,10 @@ void Renderer::drawWorld(const View& view) {
       const float h = std::abs(sprite.size.y * scale.y) * view.ppu;
       if (w < 0.5f || h < 0.5f) continue;
       const SDL_FPoint centre = view.toScreen(t.position());
-      const float degrees = zAngle(t.rotation());
+      float degrees = zAngle(t.rotation());
+      // Turning on the CPU goes in steps, so a picture turning slowly (a paused level creeping
+      // on) is drawn anew only when the step changes.
+      if (turned_) degrees = std::round(degrees * kSoftwareAngleSteps) / kSoftwareAngleSteps;
       const bool extend = sprite.extend != Sprite::Extend::none && std::abs(degrees) < 0.01f;
       if (!extend && !view.visible(centre, std::hypot(w, h) / 2)) continue;
       const auto raster = textures_->get(pic, w, h);
@@ -641,7 +646,17 @@ std::uint64_t Renderer::signature() const {
           }
           sig.add(art);
           const Vec3 scale = t.lossyScale();
-          quarter(sprite->size.x * scale.x * view.ppu), quarter(sprite->size.y * scale.y * view.ppu);
+          const float w = sprite->size.x * scale.x * view.ppu, h = sprite->size.y * scale.y * view.ppu;
+          if (turned_) {
+            // SDL's software renderer copies to whole pixels, cutting the corner and the size
+            // down: a picture that moved less than that is drawn on the same pixels.
+            const SDL_FPoint c = view.toScreen(t.position());
+            sig.add(static_cast<int>(c.x - std::abs(w) / 2)), sig.add(static_cast<int>(c.y - std::abs(h) / 2));
+            sig.add(static_cast<int>(w)), sig.add(static_cast<int>(h));
+            sig.add(static_cast<int>(std::lround(zAngle(t.rotation()) * kSoftwareAngleSteps)));
+            continue;
+          }
+          quarter(w), quarter(h);
         } else if (const auto* line = dynamic_cast<const LineRenderer*>(c.get())) {
           sig.add(static_cast<const void*>(line));
           sig.add(line->order);
