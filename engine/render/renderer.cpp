@@ -650,8 +650,8 @@ std::uint64_t Renderer::signature() const {
           if (turned_) {
             // SDL's software renderer copies to whole pixels, cutting the corner and the size
             // down: a picture that moved less than that is drawn on the same pixels.
-            const SDL_FPoint c = view.toScreen(t.position());
-            sig.add(static_cast<int>(c.x - std::abs(w) / 2)), sig.add(static_cast<int>(c.y - std::abs(h) / 2));
+            const SDL_FPoint at = view.toScreen(t.position());
+            sig.add(static_cast<int>(at.x - std::abs(w) / 2)), sig.add(static_cast<int>(at.y - std::abs(h) / 2));
             sig.add(static_cast<int>(w)), sig.add(static_cast<int>(h));
             sig.add(static_cast<int>(std::lround(zAngle(t.rotation()) * kSoftwareAngleSteps)));
             continue;
