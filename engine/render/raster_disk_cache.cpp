@@ -6,11 +6,14 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <string>
 #include <system_error>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -98,7 +101,49 @@ bool RasterDiskCache::loadInto(std::string_view svg, int width, int height,
       if (!in.read(pixels + y * pitch, static_cast<std::streamsize>(row))) return false;
   }
   // Exactly the pixels and nothing after them.
-  return in.peek() == EOF && checksum(pixels, h.width, h.height, pitch) == h.checksum;
+  if (in.peek() != EOF || checksum(pixels, h.width, h.height, pitch) != h.checksum) return false;
+  // A raster in use counts as new: the folder is trimmed oldest first.
+  std::error_code ec;
+  std::filesystem::last_write_time(fileFor(svg, width, height),
+                                   std::filesystem::file_time_type::clock::now(), ec);
+  return true;
+}
+
+void RasterDiskCache::trim() const {
+  struct Kept {
+    std::filesystem::path path;
+    std::uintmax_t size;
+    std::filesystem::file_time_type written;
+  };
+  std::vector<Kept> kept;
+  std::uintmax_t total = 0;
+  std::error_code ec;
+  const auto now = std::filesystem::file_time_type::clock::now();
+  for (auto it = std::filesystem::directory_iterator(folder_, ec);
+       !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+    std::error_code entryError;
+    if (!it->is_regular_file(entryError)) continue;
+    const std::string name = it->path().filename().string();
+    const auto written = it->last_write_time(entryError);
+    if (entryError) continue;
+    // A temporary file a stopped run left behind (a run stores in well under an hour).
+    if (name.find(".raster.") != std::string::npos) {
+      if (now - written > std::chrono::hours(1)) std::filesystem::remove(it->path(), entryError);
+      continue;
+    }
+    if (it->path().extension() != ".raster") continue;
+    const std::uintmax_t size = it->file_size(entryError);
+    if (entryError) continue;
+    kept.push_back({it->path(), size, written});
+    total += size;
+  }
+  if (total <= maxBytes_) return;
+  std::sort(kept.begin(), kept.end(), [](const Kept& a, const Kept& b) { return a.written < b.written; });
+  for (const Kept& k : kept) {
+    if (total <= maxBytes_ / 4 * 3) break;
+    std::error_code removeError;
+    if (std::filesystem::remove(k.path, removeError)) total -= k.size;
+  }
 }
 
 void RasterDiskCache::store(std::string_view svg, int width, int height, const SDL_Surface& raster) const {
@@ -139,7 +184,11 @@ void RasterDiskCache::store(std::string_view svg, int width, int height, const S
   written = written && std::fflush(out) == 0;
   const bool closed = std::fclose(out) == 0;
   if (written && closed) std::filesystem::rename(temp, file, ec);
-  if (!written || !closed || ec) std::filesystem::remove(temp, ec);
+  if (!written || !closed || ec) {
+    std::filesystem::remove(temp, ec);
+    return;
+  }
+  trim();
 }
 
 }  // namespace engine

@@ -19,8 +19,13 @@ namespace engine {
 /// caller: the cache only ever saves time.
 class RasterDiskCache {
  public:
+  /// The folder is trimmed to three quarters of this, least recently used first, when a store
+  /// takes it past this.
+  static constexpr std::uintmax_t kMaxBytes = 128u << 20;
+
   /// No folder: nothing is kept.
-  explicit RasterDiskCache(std::filesystem::path folder = {}) : folder_(std::move(folder)) {}
+  explicit RasterDiskCache(std::filesystem::path folder = {}, std::uintmax_t maxBytes = kMaxBytes)
+      : folder_(std::move(folder)), maxBytes_(maxBytes) {}
 
   [[nodiscard]] bool enabled() const { return !folder_.empty(); }
   /// Where a stored raster is read to: rows of 32-bit pixels, `pitch` bytes apart.
@@ -38,14 +43,18 @@ class RasterDiskCache {
   /// on a miss; what was read into the pixels by then is of no use.
   [[nodiscard]] bool loadInto(std::string_view svg, int width, int height,
                               const Allocate& allocate) const;
-  /// Keeps `raster` (32-bit pixels) as the raster of `svg` asked for at `width` x `height`.
+  /// Keeps `raster` (32-bit pixels) as the raster of `svg` asked for at `width` x `height`;
+  /// then trims the folder if it has grown past its budget.
   void store(std::string_view svg, int width, int height, const SDL_Surface& raster) const;
 
   /// Where the raster for `svg` at `width` x `height` is kept.
   [[nodiscard]] std::filesystem::path fileFor(std::string_view svg, int width, int height) const;
 
  private:
+  void trim() const;
+
   std::filesystem::path folder_;
+  std::uintmax_t maxBytes_;
 };
 
 }  // namespace engine

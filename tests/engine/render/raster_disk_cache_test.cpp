@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -146,6 +147,45 @@ TEST_F(RasterDiskCacheTest, AFolderThatCannotBeMadeKeepsNothingAndFailsNothing) 
   const RasterDiskCache off;
   off.store(kSvg, 37, 23, *raster);
   EXPECT_FALSE(off.load(kSvg, 37, 23));
+}
+
+TEST_F(RasterDiskCacheTest, AFolderPastItsBudgetLosesTheLeastRecentlyUsedRasters) {
+  ASSERT_TRUE(raster);
+  const auto age = [&](int size, int hoursAgo) {
+    std::filesystem::last_write_time(cache.fileFor(kSvg, size, size),
+                                     std::filesystem::file_time_type::clock::now() -
+                                         std::chrono::hours(hoursAgo));
+  };
+  const auto folderBytes = [&] {
+    std::uintmax_t total = 0;
+    for (const auto& e : std::filesystem::directory_iterator(folder))
+      if (e.path().extension() == ".raster") total += e.file_size();
+    return total;
+  };
+  // Four rasters made at different times, 30 the oldest.
+  for (int size = 30; size < 34; ++size) {
+    cache.store(kSvg, size, size, *rasterise(kSvg, size, size));
+    age(size, 40 - size);
+  }
+  // A budget the four fit in and a fifth does not.
+  const std::uintmax_t budget = folderBytes() + 100;
+  RasterDiskCache small(folder, budget);
+  ASSERT_TRUE(small.load(kSvg, 30, 30));  // used again: now the newest of the four
+  // A stray temporary file of a run stopped long ago goes too; a fresh one is another run's.
+  const auto strayOld = folder / "0000000000000000-9x9.raster.abcdef";
+  const auto strayNew = folder / "0000000000000000-9x9.raster.ghijkl";
+  std::ofstream(strayOld) << "half";
+  std::ofstream(strayNew) << "half";
+  std::filesystem::last_write_time(strayOld, std::filesystem::file_time_type::clock::now() -
+                                                 std::chrono::hours(2));
+  small.store(kSvg, 37, 23, *raster);
+
+  EXPECT_TRUE(std::filesystem::exists(small.fileFor(kSvg, 30, 30))) << "used just now";
+  EXPECT_FALSE(std::filesystem::exists(small.fileFor(kSvg, 31, 31))) << "the least recently used";
+  EXPECT_TRUE(std::filesystem::exists(small.fileFor(kSvg, 37, 23))) << "the one just stored";
+  EXPECT_FALSE(std::filesystem::exists(strayOld));
+  EXPECT_TRUE(std::filesystem::exists(strayNew));
+  EXPECT_LE(folderBytes(), budget / 4 * 3);
 }
 
 }  // namespace
