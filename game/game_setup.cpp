@@ -20,6 +20,7 @@
 #include "game/play/rotate_cannon.h"
 #include "game/play/score.h"
 #include "game/progress/gui_manager.h"
+#include "game/progress/level_stars.h"
 #include "game/progress/levels.h"
 #include "game/progress/show_result.h"
 
@@ -62,6 +63,9 @@ void registerGameComponents(engine::ComponentRegistry& r) {
       .method("OnRepeat", &GuiManager::OnRepeat)
       .method("OnNext", &GuiManager::OnNext)
       .method("OnHome", &GuiManager::OnHome);
+  r.add<LevelStars>("LevelStars")
+      .field("TwoStars", &LevelStars::TwoStars)
+      .field("ThreeStars", &LevelStars::ThreeStars);
   r.add<ShowResult>("ShowResult")
       .field("textScoreZ0", &ShowResult::textScoreZ0)
       .field("textScoreZ1", &ShowResult::textScoreZ1)
