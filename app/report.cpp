@@ -7,9 +7,35 @@
 #include "engine/audio/audio.h"
 #include "engine/core/engine.h"
 #include "game/play/score.h"
+#include "game/progress/gui_manager.h"
+#include "game/progress/level_scores.h"
 #include "game/progress/levels.h"
 
 namespace app {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+/// The first save failure of the run's files: the progress file's, else the scores file's.
+Json saveError() {
+  if (const auto& e = game::Levels::SaveError()) return *e;
+  if (const auto& e = game::LevelScores::SaveError()) return *e;
+  return nullptr;
+}
+
+/// The best points stored for the level being played; none in the menu or a fresh level.
+Json levelBest(const engine::Engine& engine) {
+  try {
+    const int level = game::GuiManager::levelNumber(engine.sceneName());
+    if (const auto record = game::LevelScores::Of(level)) return record->best;
+  } catch (const std::runtime_error&) {
+    // not a level scene
+  }
+  return nullptr;
+}
+
+}  // namespace
 
 void writeReport(const std::filesystem::path& file, engine::Engine& engine, long frames) {
   const auto* audio = engine.module<engine::Audio>();
@@ -24,8 +50,10 @@ void writeReport(const std::filesystem::path& file, engine::Engine& engine, long
       {"timeScale", engine.time().timeScale},
       {"volume", audio ? audio->masterVolume() : 0.0f},
       // null while progress is safe; else why the last save failed
-      {"saveError", game::Levels::SaveError() ? nlohmann::ordered_json(*game::Levels::SaveError())
-                                              : nlohmann::ordered_json(nullptr)},
+      {"saveError", saveError()},
+      // stars of the last level finished in this run, null before one has finished
+      {"stars", game::LevelScores::LastStars() ? Json(*game::LevelScores::LastStars()) : Json(nullptr)},
+      {"levelBest", levelBest(engine)},
   };
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
   if (!out) throw std::runtime_error(file.string() + ": cannot write the report");

@@ -9,7 +9,9 @@ class Engine;
 namespace app {
 
 /// Writes the end-of-run summary: scene, frame, points, time, target, bestScore,
-/// maxAllowLevel, timeScale, volume, saveError (null, or why the last save failed). Throws
+/// maxAllowLevel, timeScale, volume, saveError (null, or why the last save failed), stars (of
+/// the last level finished in the run, or null) and levelBest (the best points stored for the
+/// level being played, or null). Throws
 /// std::runtime_error naming the file on failure.
 void writeReport(const std::filesystem::path& file, engine::Engine& engine, long frames);
 

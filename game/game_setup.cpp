@@ -20,6 +20,8 @@
 #include "game/play/rotate_cannon.h"
 #include "game/play/score.h"
 #include "game/progress/gui_manager.h"
+#include "game/progress/gui_result.h"
+#include "game/progress/level_scores.h"
 #include "game/progress/level_stars.h"
 #include "game/progress/levels.h"
 #include "game/progress/show_result.h"
@@ -66,6 +68,14 @@ void registerGameComponents(engine::ComponentRegistry& r) {
   r.add<LevelStars>("LevelStars")
       .field("TwoStars", &LevelStars::TwoStars)
       .field("ThreeStars", &LevelStars::ThreeStars);
+  r.add<GuiResult>("GuiResult")
+      .field("Target", &GuiResult::Target)
+      .field("Best", &GuiResult::Best)
+      .field("Stars", &GuiResult::Stars)
+      .field("Star", &GuiResult::Star)
+      .field("StarOff", &GuiResult::StarOff)
+      .field("StarSound", &GuiResult::StarSound)
+      .field("StarDelay", &GuiResult::StarDelay);
   r.add<ShowResult>("ShowResult")
       .field("textScoreZ0", &ShowResult::textScoreZ0)
       .field("textScoreZ1", &ShowResult::textScoreZ1)
@@ -105,6 +115,7 @@ std::vector<std::string> sceneList() {
 void resetGameStatics() {
   Score::resetStatics();
   Levels::resetStatics();
+  LevelScores::resetStatics();
   GuiPauseButton::IsShowing = false;
   GuiPauseButton::IsPause = false;
   GuiScore::IsShowing = false;

@@ -10,6 +10,9 @@
 #include "engine/widgets/label.h"
 #include "game/overlay/gui_pause_button.h"
 #include "game/play/score.h"
+#include "game/progress/gui_result.h"
+#include "game/progress/level_scores.h"
+#include "game/progress/level_stars.h"
 #include "game/progress/levels.h"
 
 namespace game {
@@ -42,7 +45,9 @@ void GuiManager::start() {
   Score::OnTimeZero.subscribe(Score::Action::bind<&GuiManager::Score_OnTimeZero>(this));
   Levels::LoadLevels();
   storedBestScore = Score::BestScore;
+  LevelScores::LoadScores();
   const int current = levelNumber(engine().sceneName());
+  currentLevel = current;
   nextLevelInt = current == std::numeric_limits<int>::max() ? current : current + 1;
   nextLevel = std::string(kLevelWord) + std::to_string(nextLevelInt);
   log().write(nextLevel);
@@ -63,6 +68,12 @@ void GuiManager::Score_OnTimeZero(int, int) {
     panel = LostPanel.get();
   }
   storedBestScore = std::max(storedBestScore, Score::BestScore);
+  // A lost level earns no stars but may still raise the level's best points.
+  const auto* rule = object().getComponent<LevelStars>();
+  const int stars = !Score::Levelcomplied() ? 0
+                    : rule ? rule->starsFor(Score::Points, Score::PointsMinInLevel)
+                           : LevelStars().starsFor(Score::Points, Score::PointsMinInLevel);
+  LevelScores::RecordLevel(currentLevel, Score::Points, stars);
   if (!panel) return;
   panel->setActive(true);
   // A finished level has nothing to pause: the panel's own buttons take over from the
@@ -72,6 +83,10 @@ void GuiManager::Score_OnTimeZero(int, int) {
   auto* label = score ? score->getComponent<engine::Label>() : nullptr;
   if (!label) throw std::runtime_error("panel '" + panel->name() + "' has no \"Score\" label");
   label->setText(std::to_string(Score::Points));
+  if (auto* result = panel->getComponent<GuiResult>()) {
+    const auto record = LevelScores::Of(currentLevel);
+    result->show(Score::PointsMinInLevel, record ? record->best : Score::Points, stars);
+  }
 }
 
 void GuiManager::OnRepeat() { engine().loadScene(engine().sceneIndex()); }

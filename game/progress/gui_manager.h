@@ -35,6 +35,7 @@ class GuiManager final : public engine::Behaviour {
  private:
   void Score_OnTimeZero(int total, int different);
 
+  int currentLevel = 0;
   int nextLevelInt = 0;
   std::string nextLevel;
   int storedBestScore = 0;  // the best score as the progress file holds it

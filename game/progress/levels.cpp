@@ -11,6 +11,7 @@
 #include "game/play/score.h"
 #include "game/progress/file_lock.h"
 #include "game/progress/keep_aside.h"
+#include "game/progress/stored_file.h"
 #include "game/progress/xml_data.h"
 #include "game/progress/xml_helper.h"
 
@@ -44,21 +45,6 @@ void Levels::LoadLevels() {
   });
 }
 
-void Levels::removeLeftovers(const std::string& file) {
-  // A save cut short (the game killed mid-write) leaves its temporary "levels.xml.tmp-XXXXXX"
-  // beside the file; it never replaced levels.xml, so it is only clutter. Every save holds the
-  // file's lock while its temporary file exists, so under the lock any such file is a leftover.
-  const std::filesystem::path target(file);
-  const std::string prefix = target.filename().string() + XmlHelper::kTemporarySuffix;
-  std::error_code ec;
-  for (const auto& entry : std::filesystem::directory_iterator(target.parent_path(), ec)) {
-    const std::string name = entry.path().filename().string();
-    if (name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0 &&
-        entry.is_regular_file(ec))
-      std::filesystem::remove(entry.path(), ec);
-  }
-}
-
 void Levels::store(int level, int bestScore) {
   const std::string file = path();
   XmlData data;
@@ -66,7 +52,7 @@ void Levels::store(int level, int bestScore) {
   data.BestScore = bestScore;
 
   const FileLock lock(file);
-  if (lock.held()) removeLeftovers(file);
+  if (lock.held()) removeStrayTemporaries(file);
   try {
     // Another copy of the game may have stored more since this one loaded: never lower it.
     const XmlData stored = XmlHelper::DeserializeFromXML<XmlData>(file);

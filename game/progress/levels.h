@@ -41,7 +41,6 @@ class Levels final : public engine::Behaviour {
 
  private:
   static void store(int level, int bestScore);
-  static void removeLeftovers(const std::string& file);
   static inline int maxAllowLevel = 0;
   static inline std::optional<std::string> saveError;
 };

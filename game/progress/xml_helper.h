@@ -9,6 +9,8 @@
 #include <string_view>
 #include <tuple>
 
+#include "game/progress/stored_file.h"
+
 namespace game {
 
 /// Any failure to write or read a record's file: the message names the file and what is wrong.
@@ -60,12 +62,6 @@ struct Field {
 /// Parses `bytes` and fills every field's value; `label` names the source in messages.
 void readText(std::string_view bytes, std::string_view label, std::string_view root,
               std::span<Field> fields);
-/// Replaces the file with `bytes` so that it is always either the old or the new file. The new
-/// file takes the old one's permissions (0644 when there was none).
-void replaceFile(const std::string& fileName, std::string_view bytes);
-/// The bytes of a regular file; a link, FIFO, folder or device is refused without being
-/// opened through.
-[[nodiscard]] std::string readFile(const std::string& fileName);
 
 template <class T>
 inline constexpr std::size_t kFieldCount =
@@ -77,20 +73,20 @@ inline constexpr std::size_t kFieldCount =
 class XmlHelper final {
  public:
   /// A save writes "FILE.tmp-XXXXXX" first and renames it over FILE.
-  static constexpr const char* kTemporarySuffix = ".tmp-";
+  static constexpr const char* kTemporarySuffix = game::kTemporarySuffix;
 
   XmlHelper() = delete;
 
   /// Writes `obj` to `fileName`. A failed write leaves the old file as it was.
   template <XmlRecord T>
   static void SerializeToXML(const T& obj, const std::string& fileName) {
-    xml_detail::replaceFile(fileName, ToXMLText(obj));
+    replaceStoredFile(fileName, ToXMLText(obj));
   }
 
   /// Reads `fileName`; the error's kind says whether the file is damaged, missing or unreadable.
   template <XmlRecord T>
   [[nodiscard]] static T DeserializeFromXML(const std::string& fileName) {
-    return DeserializeFromXMLText<T>(xml_detail::readFile(fileName), fileName);
+    return DeserializeFromXMLText<T>(readStoredFile(fileName), fileName);
   }
 
   /// The bytes SerializeToXML writes.

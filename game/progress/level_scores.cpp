@@ -1,0 +1,171 @@
+#include "game/progress/level_scores.h"
+
+#include <algorithm>
+#include <charconv>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/gui/screen_notice.h"
+#include "game/progress/file_lock.h"
+#include "game/progress/keep_aside.h"
+#include "game/progress/level_stars.h"
+#include "game/progress/stored_file.h"
+#include "game/progress/xml_helper.h"
+
+namespace game {
+namespace {
+
+using nlohmann::json;
+
+[[noreturn]] void damaged(std::string_view label, const std::string& what) {
+  throw XmlError(std::string(label) + ": " + what, XmlError::Kind::Damaged);
+}
+
+int wholeNumber(const json& v, std::string_view label, const std::string& place) {
+  if (!v.is_number_integer()) damaged(label, place + " is " + v.dump() + ", expected a whole number");
+  if (v.is_number_unsigned() ? v.get<unsigned long long>() > 0x7fffffffULL
+                             : (v.get<long long>() > 0x7fffffffLL || v.get<long long>() < -0x7fffffffLL - 1))
+    damaged(label, place + " is " + v.dump() + ", which does not fit a 32-bit integer");
+  return static_cast<int>(v.get<long long>());
+}
+
+int levelKey(const std::string& key, std::string_view label) {
+  int level = 0;
+  const auto [ptr, ec] = std::from_chars(key.data(), key.data() + key.size(), level);
+  if (key.empty() || ec != std::errc() || ptr != key.data() + key.size() || level < 1 ||
+      key.front() == '0')
+    damaged(label, "levels: \"" + key + "\" is not a level number");
+  return level;
+}
+
+}  // namespace
+
+std::string LevelScores::path() {
+  engine::Engine* e = engine::Engine::current();
+  if (!e) throw std::runtime_error("no engine is running, so there is no saved-data folder");
+  const std::string& folder = e->platform().persistentDataPath;
+  if (folder.empty())
+    throw std::runtime_error("scores.json: no folder for saved data is set, so scores are not kept");
+  return folder + "/scores.json";
+}
+
+std::string LevelScores::toText(const Table& table) {
+  nlohmann::ordered_json levels = nlohmann::ordered_json::object();
+  for (const auto& [level, r] : table)
+    levels[std::to_string(level)] = {{"best", r.best}, {"stars", r.stars}};
+  const nlohmann::ordered_json doc = {{"version", kVersion}, {"levels", levels}};
+  return doc.dump(2) + '\n';
+}
+
+LevelScores::Table LevelScores::fromText(std::string_view bytes, std::string_view label) {
+  json doc;
+  try {
+    doc = json::parse(bytes);
+  } catch (const json::parse_error& err) {
+    damaged(label, "not valid JSON at byte " + std::to_string(err.byte));
+  }
+  if (!doc.is_object()) damaged(label, "expected an object at the top");
+  const auto version = doc.find("version");
+  if (version == doc.end()) damaged(label, "version is missing");
+  if (wholeNumber(*version, label, "version") < 1) damaged(label, "version is " + version->dump());
+  const auto levels = doc.find("levels");
+  if (levels == doc.end()) damaged(label, "levels is missing");
+  if (!levels->is_object()) damaged(label, "levels is " + levels->dump() + ", expected an object");
+  Table table;
+  for (const auto& [key, entry] : levels->items()) {
+    const int level = levelKey(key, label);
+    const std::string place = "levels." + key;
+    if (!entry.is_object()) damaged(label, place + " is " + entry.dump() + ", expected an object");
+    LevelRecord r;
+    const auto best = entry.find("best");
+    if (best == entry.end()) damaged(label, place + ".best is missing");
+    r.best = wholeNumber(*best, label, place + ".best");
+    const auto stars = entry.find("stars");
+    if (stars == entry.end()) damaged(label, place + ".stars is missing");
+    r.stars = wholeNumber(*stars, label, place + ".stars");
+    if (r.stars < 0 || r.stars > LevelStars::kMostStars)
+      damaged(label, place + ".stars is " + std::to_string(r.stars) + ", expected 0 to 3");
+    table[level] = r;
+  }
+  return table;
+}
+
+LevelScores::Table LevelScores::merged(Table a, const Table& b) {
+  for (const auto& [level, r] : b) {
+    const auto [it, fresh] = a.try_emplace(level, r);
+    if (fresh) continue;
+    it->second.best = std::max(it->second.best, r.best);
+    it->second.stars = std::max(it->second.stars, r.stars);
+  }
+  return a;
+}
+
+std::optional<LevelRecord> LevelScores::Of(int level) {
+  const auto it = records.find(level);
+  if (it == records.end()) return std::nullopt;
+  return it->second;
+}
+
+void LevelScores::LoadScores() {
+  engine::Engine* e = engine::Engine::current();
+  if (!e) return;
+  engine::guarded(e->log(), engine::GuardLog::Message, [] {
+    const std::string file = path();
+    try {
+      // What another copy of the game stored since is kept with what this one holds.
+      records = merged(fromText(readStoredFile(file), file), records);
+    } catch (const XmlError& err) {
+      if (err.kind() == XmlError::Kind::Missing) return;
+      throw;
+    }
+  });
+}
+
+void LevelScores::store() {
+  const std::string file = path();
+  const FileLock lock(file);
+  if (lock.held()) removeStrayTemporaries(file);
+  Table table = records;
+  try {
+    // Another copy of the game may have stored more since this one loaded: never lower it.
+    table = merged(std::move(table), fromText(readStoredFile(file), file));
+  } catch (const XmlError& err) {
+    switch (err.kind()) {
+      case XmlError::Kind::Missing:
+        break;
+      case XmlError::Kind::Damaged:
+        engine::Engine::current()->log().write(std::string(err.what()) +
+                                               "; kept the damaged file as " + keepAside(file));
+        break;
+      case XmlError::Kind::Unreadable:
+      case XmlError::Kind::Write:
+        throw XmlError(std::string(err.what()) + "; not saving over a file that cannot be read",
+                       err.kind());
+    }
+  }
+  replaceStoredFile(file, toText(table));
+  records = std::move(table);
+}
+
+void LevelScores::RecordLevel(int level, int points, int stars) {
+  engine::Engine* e = engine::Engine::current();
+  lastStars = stars;
+  records = merged(std::move(records), Table{{level, {points, stars}}});
+  if (!e) return;
+  try {
+    store();
+    saveError.reset();
+    return;
+  } catch (const std::exception& err) {
+    saveError = err.what();
+  } catch (...) {
+    saveError = "unknown exception";
+  }
+  e->log().write(*saveError);
+  if (auto* notice = e->module<engine::ScreenNotice>())
+    notice->show("Progress could not be saved: " + *saveError);
+}
+
+}  // namespace game

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/core/component.h"
+
+namespace game {
+
+/// What the player has done in one level: the most points a finished run of it reached (won or
+/// lost) and the most stars a win earned.
+struct LevelRecord {
+  int best = 0;
+  int stars = 0;
+  friend bool operator==(const LevelRecord&, const LevelRecord&) = default;
+};
+
+/// Each level's best points and stars, kept in memory for the whole run and stored beside the
+/// progress file as "scores.json":
+///
+///     {"version": 1, "levels": {"7": {"best": 230, "stars": 2}}}
+///
+/// A level that was never finished has no entry. Static only, like Levels: an instance holds
+/// and does nothing.
+class LevelScores final : public engine::Behaviour {
+ public:
+  using Table = std::map<int, LevelRecord>;
+  static constexpr int kVersion = 1;
+
+  /// Reads the scores file into memory. None there: no level has a record. A damaged one is
+  /// logged and the records are empty; the file is kept aside at the next save.
+  static void LoadScores();
+  /// Raises level `level`'s record to `points` and `stars` where they are higher, remembers
+  /// `stars` as the last finished level's, and stores the records. Copies of the game saving at
+  /// once take turns under the file's lock and none lowers a value another stored. The records
+  /// stay raised in memory when the write fails; the failure is logged, kept in SaveError()
+  /// and shown on screen.
+  static void RecordLevel(int level, int points, int stars);
+
+  /// The record of `level`, or none when it was never finished.
+  [[nodiscard]] static std::optional<LevelRecord> Of(int level);
+  [[nodiscard]] static int StarsOf(int level) {
+    const auto r = Of(level);
+    return r ? r->stars : 0;
+  }
+  /// Stars of the last level finished in this run; none before the first.
+  [[nodiscard]] static std::optional<int> LastStars() { return lastStars; }
+  [[nodiscard]] static const Table& Records() { return records; }
+  /// Why the last save failed; none once a save has succeeded since.
+  [[nodiscard]] static const std::optional<std::string>& SaveError() { return saveError; }
+
+  /// The engine's saved-data folder + "/scores.json"; throws when there is none.
+  [[nodiscard]] static std::string path();
+
+  /// The file's bytes for `table`.
+  [[nodiscard]] static std::string toText(const Table& table);
+  /// The records in a file's bytes; throws XmlError (kind Damaged) naming `label` and the
+  /// place of the fault.
+  [[nodiscard]] static Table fromText(std::string_view bytes, std::string_view label);
+  /// Each value the higher of the two tables'.
+  [[nodiscard]] static Table merged(Table a, const Table& b);
+
+  /// As in a fresh process: no records, no last stars, no save failure.
+  static void resetStatics() {
+    records.clear();
+    lastStars.reset();
+    saveError.reset();
+  }
+
+ private:
+  static void store();
+  static inline Table records;
+  static inline std::optional<int> lastStars;
+  static inline std::optional<std::string> saveError;
+};
+
+}  // namespace game

@@ -1,0 +1,195 @@
+#include "game/progress/stored_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <string_view>
+#include <system_error>
+#include <utility>
+
+#include "game/progress/xml_helper.h"
+
+namespace game {
+namespace {
+
+/// A progress-sized file is a few hundred bytes; anything this big is not ours.
+constexpr std::size_t kMaxFileBytes = 1 << 20;
+
+using Kind = XmlError::Kind;
+
+[[noreturn]] void fail(std::string_view label, std::string_view what, Kind kind = Kind::Damaged) {
+  throw XmlError(std::string(label) + ": " + std::string(what), kind);
+}
+
+[[noreturn]] void failErrno(std::string_view label, std::string_view what, int err,
+                            Kind kind = Kind::Write) {
+  fail(label, std::string(what) + ": " + std::strerror(err), kind);
+}
+
+// --- files ----------------------------------------------------------------------------------
+
+/// Closes a descriptor once.
+class Descriptor final {
+ public:
+  explicit Descriptor(int fd) : fd_(fd) {}
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  ~Descriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  [[nodiscard]] int get() const { return fd_; }
+  /// Closes now and reports whether the close (which may flush) worked.
+  [[nodiscard]] int close() {
+    const int r = ::close(fd_);
+    fd_ = -1;
+    return r;
+  }
+
+ private:
+  int fd_;
+};
+
+/// Removes the temporary file of a write unless the write got as far as renaming it.
+class TemporaryFile final {
+ public:
+  explicit TemporaryFile(std::string path) : path_(std::move(path)) {}
+  TemporaryFile(const TemporaryFile&) = delete;
+  TemporaryFile& operator=(const TemporaryFile&) = delete;
+  ~TemporaryFile() {
+    if (!path_.empty()) ::unlink(path_.c_str());
+  }
+  void release() { path_.clear(); }
+
+ private:
+  std::string path_;
+};
+
+/// What stands at a path, for a message.
+const char* typeName(mode_t mode) {
+  if (S_ISLNK(mode)) return "a symbolic link";
+  if (S_ISDIR(mode)) return "a folder";
+  if (S_ISFIFO(mode)) return "a FIFO";
+  if (S_ISSOCK(mode)) return "a socket";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+  return "of an unknown type";
+}
+
+/// A failure to reach the file: only "nothing there" and "a link where the file should be" say
+/// anything about the file; the rest (permissions, I/O, no descriptors) may pass.
+Kind openFailure(int err) {
+  switch (err) {
+    case ENOENT:
+    case ENOTDIR:
+      return Kind::Missing;
+    case ELOOP:  // O_NOFOLLOW met a link
+      return Kind::Damaged;
+    default:
+      return Kind::Unreadable;
+  }
+}
+
+void writeAll(int fd, std::string_view bytes, std::string_view label) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      failErrno(label, "cannot write", errno);
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+}
+
+std::string folderOf(const std::string& fileName) {
+  const auto slash = fileName.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : fileName.substr(0, slash);
+}
+
+/// Makes the rename itself durable.
+void syncFolder(const std::string& folder, std::string_view label) {
+  Descriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (dir.get() < 0) failErrno(label, "saved, but cannot open its folder to sync it", errno);
+  // Some file systems cannot sync a folder; the rename is all they offer.
+  if (::fsync(dir.get()) != 0 && errno != EINVAL && errno != ENOTSUP)
+    failErrno(label, "saved, but cannot sync its folder", errno);
+}
+
+}  // namespace
+
+void replaceStoredFile(const std::string& fileName, std::string_view bytes) {
+  // The new text goes to a file of its own next to the old one and takes its name only when it
+  // is complete and on disk, so a crash mid-write never costs the old file.
+  std::string temporary = fileName + kTemporarySuffix + "XXXXXX";
+  Descriptor fd(::mkstemp(temporary.data()));
+  if (fd.get() < 0) failErrno(fileName, "cannot create a temporary file", errno);
+  TemporaryFile cleanup(temporary);
+
+  // mkstemp makes the file private; give it the permissions of the file it replaces (a player
+  // who made the file read-only keeps it so), else what a plain create would.
+  mode_t mode = S_IRUSR | S_IWUSR | S_IRGRP | S_IROTH;
+  struct stat old {};
+  if (::lstat(fileName.c_str(), &old) == 0 && S_ISREG(old.st_mode)) mode = old.st_mode & 07777;
+  if (::fchmod(fd.get(), mode) != 0)
+    failErrno(fileName, "cannot set the permissions of the temporary file", errno);
+  writeAll(fd.get(), bytes, fileName);
+  if (::fsync(fd.get()) != 0) failErrno(fileName, "cannot flush to disk", errno);
+  if (fd.close() != 0) failErrno(fileName, "cannot close the temporary file", errno);
+  if (::rename(temporary.c_str(), fileName.c_str()) != 0)
+    failErrno(fileName, "cannot replace the file", errno);
+  cleanup.release();
+  syncFolder(folderOf(fileName), fileName);
+}
+
+std::string readStoredFile(const std::string& fileName) {
+  // Looked at before it is opened: opening a FIFO waits for a writer, and a device may act.
+  struct stat st {};
+  if (::lstat(fileName.c_str(), &st) != 0)
+    failErrno(fileName, "cannot open", errno, openFailure(errno));
+  if (!S_ISREG(st.st_mode))
+    fail(fileName, std::string("not a regular file but ") + typeName(st.st_mode));
+  Descriptor fd(
+      ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY));
+  if (fd.get() < 0) failErrno(fileName, "cannot open", errno, openFailure(errno));
+  // Again on what was opened: the name may have changed hands since.
+  if (::fstat(fd.get(), &st) != 0) failErrno(fileName, "cannot read", errno, Kind::Unreadable);
+  if (!S_ISREG(st.st_mode))
+    fail(fileName, std::string("not a regular file but ") + typeName(st.st_mode));
+  if (static_cast<std::uintmax_t>(st.st_size) > kMaxFileBytes)
+    fail(fileName, "too large to be a record file (" + std::to_string(st.st_size) + " bytes)");
+  std::string bytes;
+  char buffer[4096];
+  for (;;) {
+    const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      failErrno(fileName, "cannot read", errno, Kind::Unreadable);
+    }
+    if (n == 0) break;
+    bytes.append(buffer, static_cast<std::size_t>(n));
+    // It may grow while it is read.
+    if (bytes.size() > kMaxFileBytes) fail(fileName, "too large to be a record file");
+  }
+  return bytes;
+}
+
+void removeStrayTemporaries(const std::string& file) {
+  // A save cut short (the game killed mid-write) leaves its temporary "FILE.tmp-XXXXXX" beside
+  // the file; it never replaced the file, so it is only clutter. Every save holds the file's
+  // lock while its temporary file exists, so under the lock any such file is a leftover.
+  const std::filesystem::path target(file);
+  const std::string prefix = target.filename().string() + kTemporarySuffix;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(target.parent_path(), ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0 &&
+        entry.is_regular_file(ec))
+      std::filesystem::remove(entry.path(), ec);
+  }
+}
+
+}  // namespace game

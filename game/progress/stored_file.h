@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace game {
+
+/// A save writes "FILE.tmp-XXXXXX" first and renames it over FILE.
+inline constexpr const char* kTemporarySuffix = ".tmp-";
+
+/// Replaces the file with `bytes` so that it is always either the old or the new file: the new
+/// text goes to a temporary file beside it, is flushed to disk and renamed over it, and the
+/// folder is synced. The new file takes the old one's permissions (0644 when there was none).
+/// Throws XmlError (kind Write) naming the file.
+void replaceStoredFile(const std::string& fileName, std::string_view bytes);
+
+/// The bytes of a regular file of at most 1 MiB; a link, FIFO, folder or device is refused
+/// without being opened through. Throws XmlError whose kind tells a damaged file from a
+/// missing one and from one that cannot be read just now.
+[[nodiscard]] std::string readStoredFile(const std::string& fileName);
+
+/// Removes the temporary files that saves of `file` killed mid-write left beside it. Call it
+/// only while holding the file's FileLock.
+void removeStrayTemporaries(const std::string& file);
+
+}  // namespace game
