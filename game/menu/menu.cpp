@@ -12,6 +12,8 @@
 #include "engine/input/input.h"
 #include "engine/tween/tweens.h"
 #include "game/menu/menu_progress.h"
+#include "game/progress/level_scores.h"
+#include "game/progress/level_stars.h"
 #include "game/progress/levels.h"
 
 namespace game {
@@ -272,6 +274,35 @@ void Menu::drawLevelPage(const Rect& area, int firstLevel) {
   }
 }
 
+void Menu::drawPageStars(const Rect& area, int firstLevel) {
+  if (!StarTexture || !StarOffTexture) return;
+  auto& gui = *engine().module<engine::Gui>();
+  // Where the page's layout put each level button: rows of five fixed-size buttons, the gap
+  // between two the larger of their facing margins.
+  const engine::GuiStyle& style = ButtonStyleUnLock;
+  const Rect& m = style.margin;  // left, top, right, bottom
+  const float stepX = style.fixedWidth + std::max(m.x, m.width);
+  const float rowHeight = m.y + style.fixedHeight + m.height;
+  constexpr float kStar = 54;
+  constexpr float kStarStep = 50;
+  for (int r = 0; r < 3; ++r) {
+    for (int c = 0; c < 5; ++c) {
+      const int n = firstLevel + r * 5 + c;
+      if (n > maxLevel) continue;
+      const float bx = area.x + m.x + stepX * static_cast<float>(c);
+      const float by = area.y + rowHeight * static_cast<float>(r) + m.y;
+      const float left = bx + (style.fixedWidth - 2 * kStarStep - kStar) / 2;
+      const float top = by + style.fixedHeight - kStar - 2;
+      const int stars = LevelScores::StarsOf(n);
+      for (int i = 0; i < LevelStars::kMostStars; ++i) {
+        const Rect at{left + kStarStep * static_cast<float>(i), top - (i == 1 ? 6.0f : 0.0f), kStar,
+                      kStar};
+        gui.drawTexture(at, i < stars ? StarTexture : StarOffTexture);
+      }
+    }
+  }
+}
+
 void Menu::drawPageNumber(int page, int buttons) {
   // At the right end of the button row, under the last column of levels: "1/3".
   auto& gui = *engine().module<engine::Gui>();
@@ -298,6 +329,7 @@ void Menu::drawLevels() {
   drawPageNumber(1, 2);
   gui.endHorizontal();
   gui.endArea();
+  drawPageStars(levelsPosition, 1);
 }
 
 void Menu::drawLevels2() {
@@ -310,6 +342,7 @@ void Menu::drawLevels2() {
   drawPageNumber(2, 2);
   gui.endHorizontal();
   gui.endArea();
+  drawPageStars(levelsPosition2, kLevelsPerPage + 1);
 }
 
 void Menu::drawLevels3() {
@@ -325,6 +358,7 @@ void Menu::drawLevels3() {
   drawPageNumber(3, 2);
   gui.endHorizontal();
   gui.endArea();
+  drawPageStars(levelsPosition3, 2 * kLevelsPerPage + 1);
 }
 
 void Menu::credits() {

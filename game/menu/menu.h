@@ -59,6 +59,9 @@ class Menu final : public engine::Behaviour {
   std::shared_ptr<const engine::Texture> LoadingTexture;
   std::shared_ptr<const engine::Texture> ByTexture;
   std::shared_ptr<const engine::Texture> CreditsTexture;
+  /// A level button's earned and not earned stars; without them the buttons show none.
+  std::shared_ptr<const engine::Texture> StarTexture;
+  std::shared_ptr<const engine::Texture> StarOffTexture;
   engine::GuiStyle ButtonStyleNewGame;
   engine::GuiStyle ButtonStyleLevels;
   engine::GuiStyle ButtonStyleCredits;
@@ -119,6 +122,9 @@ class Menu final : public engine::Behaviour {
   void drawLevels2();
   void drawLevels3();
   void drawLevelPage(const engine::Rect& area, int firstLevel);
+  /// The stars each unlocked level of a page has earned, in a row along the bottom of its
+  /// button; drawn after the page's area has closed, so they lie over the buttons.
+  void drawPageStars(const engine::Rect& area, int firstLevel);
   /// "page/3" at the end of a page's button row that holds `buttons` buttons before it.
   void drawPageNumber(int page, int buttons);
   void credits();

@@ -17,6 +17,8 @@ void registerMenuComponents(engine::ComponentRegistry& r) {
       .field("LoadingTexture", &Menu::LoadingTexture)
       .field("ByTexture", &Menu::ByTexture)
       .field("CreditsTexture", &Menu::CreditsTexture)
+      .field("StarTexture", &Menu::StarTexture)
+      .field("StarOffTexture", &Menu::StarOffTexture)
       .field("ButtonStyleNewGame", &Menu::ButtonStyleNewGame)
       .field("ButtonStyleLevels", &Menu::ButtonStyleLevels)
       .field("ButtonStyleCredits", &Menu::ButtonStyleCredits)
