@@ -6,6 +6,7 @@
 #include "engine/core/object.h"
 #include "engine/widgets/button.h"
 #include "engine/widgets/label.h"
+#include "engine/widgets/panel.h"
 
 namespace game {
 
@@ -21,6 +22,17 @@ void ButtonLevel::SetLevel(int number) {
   engine::Object* child = object().findChild("Label");
   if (auto* label = child ? child->getComponent<engine::Label>() : nullptr)
     label->setText(std::to_string(number));
+}
+
+void ButtonLevel::SetStars(int stars) {
+  engine::Object* row = object().findChild("Stars");
+  if (!row) return;
+  row->setActive(!isLock);
+  int i = 0;
+  for (engine::Object* star : row->children()) {
+    if (auto* panel = star->getComponent<engine::Panel>()) panel->picture = i < stars ? Star : StarOff;
+    ++i;
+  }
 }
 
 void ButtonLevel::OnClick() {

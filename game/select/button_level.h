@@ -1,6 +1,12 @@
 #pragma once
 
+#include <memory>
+
 #include "engine/core/component.h"
+
+namespace engine {
+class Texture;
+}
 
 namespace game {
 
@@ -10,10 +16,16 @@ class ButtonLevel final : public engine::Behaviour {
  public:
   ButtonLevel();
 
+  /// The pictures of an earned and a not earned star on the direct child "Stars".
+  std::shared_ptr<const engine::Texture> Star, StarOff;
+
   /// Shows the direct child "Lock" while locked.
   void SetLock(bool isLock);
   /// Writes the number on the label of the direct child "Label".
   void SetLevel(int level);
+  /// Lights `stars` of the Panels under the direct child "Stars" and dims the rest; a locked
+  /// button shows none. Call it after SetLock.
+  void SetStars(int stars);
 
   /// The level number, which is also the level's scene index.
   [[nodiscard]] int levelNumber() const { return level; }

@@ -8,6 +8,7 @@
 #include "engine/input/keys.h"
 #include "engine/widgets/button.h"
 #include "engine/widgets/widget_components.h"
+#include "game/progress/level_scores.h"
 #include "game/progress/levels.h"
 #include "game/select/button_level.h"
 
@@ -43,6 +44,7 @@ void LevelsButtons::buildGrid() {
                                  "' needs a ButtonLevel and a Button");
       level->SetLevel(i + startIndex);
       level->SetLock(i + startIndex > Levels::MaxAllowLevel());
+      level->SetStars(LevelScores::StarsOf(i + startIndex));
       Buttons[static_cast<std::size_t>(i - 1)] = ButtonRef(engine::ObjectRef(&copy));
     }
   }

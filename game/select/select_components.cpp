@@ -1,6 +1,7 @@
 #include "game/select/select_components.h"
 
 #include "engine/assets/registry.h"
+#include "engine/render/texture.h"
 #include "engine/widgets/button.h"
 #include "game/menu/menu2.h"
 #include "game/select/arrow_detect.h"
@@ -24,7 +25,9 @@ void registerSelectComponents(engine::ComponentRegistry& r) {
       .field("startIndex", &LevelsButtons::startIndex)
       .field("BackButton", &LevelsButtons::BackButton)
       .field("FreshPressOnly", &LevelsButtons::FreshPressOnly);
-  r.add<ButtonLevel>("ButtonLevel");
+  r.add<ButtonLevel>("ButtonLevel")
+      .field("Star", &ButtonLevel::Star)
+      .field("StarOff", &ButtonLevel::StarOff);
   r.add<ArrowDetect>("ArrowDetect")
       .field("Buttons", &ArrowDetect::Buttons)
       .field("countColumns", &ArrowDetect::countColumns)
