@@ -1,0 +1,226 @@
+#include "game/progress/level_scores.h"
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/gui/screen_notice.h"
+#include "game/progress/xml_helper.h"
+#include "tests/support/game_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using game::LevelRecord;
+using game::LevelScores;
+
+class LevelScoresTest : public testing_support::GameFixture {
+ protected:
+  [[nodiscard]] std::string folder() { return engine().platform().persistentDataPath; }
+  [[nodiscard]] std::string file() { return folder() + "/scores.json"; }
+  [[nodiscard]] static std::string read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+  }
+  static void write(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+  }
+  [[nodiscard]] LevelScores::Table stored() { return LevelScores::fromText(read(file()), file()); }
+};
+
+struct FinishedRun {
+  int level, points, stars;
+};
+
+struct StoreCase {
+  const char* name;
+  std::optional<std::string> storedBefore;  ///< the file's bytes before the runs; none: no file
+  std::vector<FinishedRun> runs;
+  LevelScores::Table expected;  ///< in memory and in the file afterwards
+  bool keptAside = false;       ///< the stored bytes end up in scores.json.damaged
+};
+
+class StoreTest : public LevelScoresTest, public testing::WithParamInterface<StoreCase> {};
+
+TEST_P(StoreTest, EveryFinishedRunIsStoredAndNothingIsEverLowered) {
+  const StoreCase& c = GetParam();
+  if (c.storedBefore) write(file(), *c.storedBefore);
+  LevelScores::LoadScores();
+  for (const FinishedRun& r : c.runs) LevelScores::RecordLevel(r.level, r.points, r.stars);
+
+  EXPECT_FALSE(LevelScores::SaveError()) << LevelScores::SaveError().value_or("");
+  EXPECT_EQ(LevelScores::Records(), c.expected);
+  EXPECT_EQ(stored(), c.expected);
+  EXPECT_EQ(read(file()), LevelScores::toText(c.expected)) << "the game's own layout";
+  EXPECT_EQ(LevelScores::LastStars(), c.runs.back().stars);
+  if (c.keptAside) {
+    EXPECT_EQ(read(file() + ".damaged"), *c.storedBefore);
+    bool named = false;
+    for (const auto& line : logLines())
+      named = named || (line.rfind(file() + ": ", 0) == 0 &&
+                        line.find("kept the damaged file as " + file() + ".damaged") != std::string::npos);
+    EXPECT_TRUE(named) << "one line names the file, the fault and where it went";
+  } else {
+    EXPECT_FALSE(fs::exists(file() + ".damaged"));
+  }
+  EXPECT_FALSE(fs::exists(folder() + "/levels.xml")) << "the progress file is not touched";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StoreTest,
+    testing::Values(
+        StoreCase{"firstWinIsWritten", std::nullopt, {{7, 230, 2}}, {{7, {230, 2}}}},
+        StoreCase{"aWorseRunLowersNothing", std::nullopt, {{7, 230, 2}, {7, 120, 1}}, {{7, {230, 2}}}},
+        StoreCase{"aLossRaisesTheBestButNotTheStars",
+                  std::nullopt,
+                  {{3, 50, 2}, {3, 80, 0}},
+                  {{3, {80, 2}}}},
+        StoreCase{"moreStarsWithFewerPointsKeepsBoth",
+                  std::nullopt,
+                  {{3, 90, 1}, {3, 60, 2}},
+                  {{3, {90, 2}}}},
+        StoreCase{"whatAnotherCopyStoredStays",
+                  std::string(R"({"version": 1, "levels": {"7": {"best": 300, "stars": 3},
+                                  "12": {"best": 5, "stars": 1}}})"),
+                  {{7, 230, 2}, {2, 40, 1}},
+                  {{2, {40, 1}}, {7, {300, 3}}, {12, {5, 1}}}},
+        StoreCase{"aDamagedFileIsKeptAsideAndDefaultsUsed", std::string("{\"version\": 1, \"lev"),
+                  {{1, 10, 1}}, {{1, {10, 1}}}, true},
+        StoreCase{"starsOutOfRangeIsDamage",
+                  std::string(R"({"version": 1, "levels": {"1": {"best": 99, "stars": 9}}})"),
+                  {{1, 10, 1}}, {{1, {10, 1}}}, true}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+struct BadText {
+  const char* name;
+  const char* bytes;
+  const char* fault;  ///< what the message says after the file's name
+};
+
+class BadTextTest : public LevelScoresTest, public testing::WithParamInterface<BadText> {};
+
+TEST_P(BadTextTest, LoadingLogsOneLineNamingThePlaceAndKeepsWhatIsInMemory) {
+  const BadText& c = GetParam();
+  LevelScores::RecordLevel(4, 70, 2);  // this run's own record
+  write(file(), c.bytes);
+  const std::size_t before = logLines().size();
+  LevelScores::LoadScores();
+  ASSERT_EQ(logLines().size(), before + 1);
+  EXPECT_EQ(logLines().back(), file() + ": " + c.fault);
+  EXPECT_EQ(LevelScores::Records(), (LevelScores::Table{{4, {70, 2}}}));
+  EXPECT_EQ(read(file()), c.bytes) << "a load never writes";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, BadTextTest,
+    testing::Values(
+        BadText{"empty", "", "not valid JSON at byte 1"},
+        BadText{"cutShort", "{\"version\": 1, \"levels\": {\"1\": {\"best\"", "not valid JSON at byte 39"},
+        BadText{"notAnObject", "[1, 2]", "expected an object at the top"},
+        BadText{"noVersion", R"({"levels": {}})", "version is missing"},
+        BadText{"levelsNotAnObject", R"({"version": 1, "levels": []})",
+                "levels is [], expected an object"},
+        BadText{"notALevelNumber", R"({"version": 1, "levels": {"x": {"best": 1, "stars": 1}}})",
+                "levels: \"x\" is not a level number"},
+        BadText{"bestNotANumber", R"({"version": 1, "levels": {"2": {"best": "lots", "stars": 1}}})",
+                "levels.2.best is \"lots\", expected a whole number"},
+        BadText{"bestTooLarge", R"({"version": 1, "levels": {"2": {"best": 4294967296, "stars": 1}}})",
+                "levels.2.best is 4294967296, which does not fit a 32-bit integer"},
+        BadText{"starsMissing", R"({"version": 1, "levels": {"2": {"best": 3}}})",
+                "levels.2.stars is missing"}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+// Copies of the game finishing levels into one folder at once: each records rising points on
+// the same levels; the end holds the highest of every copy for every level.
+TEST_F(LevelScoresTest, CopiesRecordingAtOnceKeepTheHigherValues) {
+  constexpr int kCopies = 4, kRuns = 25;
+  std::vector<pid_t> children;
+  for (int c = 0; c < kCopies; ++c) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      for (int i = 0; i < kRuns; ++i) {
+        LevelScores::RecordLevel(1 + i % 3, 10 * i + c, (i + c) % 4);
+        if (LevelScores::SaveError()) ::_exit(10);
+      }
+      ::_exit(0);
+    }
+    children.push_back(child);
+  }
+  for (pid_t child : children) {
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a save failed";
+  }
+  // Level 1 takes runs 0, 3, ..., 24: the best is run 24 of copy 3; every copy reached 3 stars.
+  const LevelScores::Table expected{{1, {243, 3}}, {2, {223, 3}}, {3, {233, 3}}};
+  EXPECT_EQ(stored(), expected);
+}
+
+struct FailingFolder {
+  const char* name;
+  void (*spoil)(const std::string& folder);
+  const char* reason;
+  bool rootIgnores = false;
+};
+
+class FailingScoresTest : public LevelScoresTest,
+                          public testing::WithParamInterface<FailingFolder> {};
+
+TEST_P(FailingScoresTest, IsReportedAndShownAndMemoryKeepsTheRecord) {
+  const FailingFolder& c = GetParam();
+  if (c.rootIgnores && ::geteuid() == 0) GTEST_SKIP() << "permissions do not stop root";
+  const std::string stored = R"({"version": 1, "levels": {"1": {"best": 5, "stars": 1}}})";
+  write(file(), stored);
+  c.spoil(folder());
+
+  LevelScores::RecordLevel(1, 50, 3);
+
+  fs::permissions(folder(), fs::perms(0755));
+  ASSERT_TRUE(LevelScores::SaveError());
+  const std::string& message = *LevelScores::SaveError();
+  EXPECT_EQ(message.rfind(file() + ": ", 0), 0u) << message;
+  EXPECT_NE(message.find(c.reason), std::string::npos) << message;
+  EXPECT_EQ(logLines().back(), message);
+  const auto* notice = engine().module<engine::ScreenNotice>();
+  ASSERT_NE(notice, nullptr);
+  EXPECT_EQ(notice->text(), "Progress could not be saved: " + message);
+  EXPECT_EQ(read(file()), stored) << "the stored file is unchanged";
+  EXPECT_EQ(LevelScores::Of(1), (LevelRecord{50, 3}));
+
+  fs::remove_all(file() + ".lock");
+  LevelScores::RecordLevel(1, 20, 0);
+  EXPECT_FALSE(LevelScores::SaveError()) << "safe again";
+  EXPECT_EQ(this->stored(), (LevelScores::Table{{1, {50, 3}}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Folders, FailingScoresTest,
+    testing::Values(
+        FailingFolder{"lockFileIsAFolder",
+                      [](const std::string& dir) { fs::create_directory(dir + "/scores.json.lock"); },
+                      "cannot open its lock file"},
+        FailingFolder{"readOnlyFolder",
+                      [](const std::string& dir) {
+                        std::ofstream(dir + "/scores.json.lock");
+                        fs::permissions(dir, fs::perms(0555));
+                      },
+                      "cannot create a temporary file: Permission denied", true}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(LevelScoresTest, WithoutADataFolderTheRecordStaysInMemoryAndTheFailureIsKept) {
+  engine().platform().persistentDataPath.clear();
+  LevelScores::RecordLevel(2, 30, 1);
+  EXPECT_EQ(LevelScores::Of(2), (LevelRecord{30, 1}));
+  ASSERT_TRUE(LevelScores::SaveError());
+  EXPECT_NE(LevelScores::SaveError()->find("scores.json"), std::string::npos);
+}
+
+}  // namespace
