@@ -12,10 +12,8 @@
 
 namespace app {
 
-LevelDemo::LevelDemo(engine::Engine& engine, int fps)
-    : engine_(engine), framesAfterEnd_(2L * fps) {
-  game::Score::OnTimeZero.subscribe(
-      game::Score::Action::bind<&LevelDemo::Score_OnTimeZero>(this));
+LevelDemo::LevelDemo(engine::Engine& engine, int fps) : engine_(engine), framesAfterEnd_(2L * fps) {
+  game::Score::OnTimeZero.subscribe(game::Score::Action::bind<&LevelDemo::Score_OnTimeZero>(this));
 }
 
 LevelDemo::~LevelDemo() {

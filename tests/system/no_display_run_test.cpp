@@ -67,9 +67,10 @@ TEST_F(NoDisplayRun, TheDataFolderAndTheLevelAsked) {
 
 // What only a window can do is not quietly dropped: the run fails as before.
 TEST_F(NoDisplayRun, AnOptionForTheWindowStillNeedsADisplay) {
-  for (const std::vector<std::string>& args :
-       {std::vector<std::string>{"--size", "640x360"}, {"--renderer", "software"},
-        {"--menu", "touch"}, {"--scene", "Menu"}}) {
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"--size", "640x360"},
+                                               {"--renderer", "software"},
+                                               {"--menu", "touch"},
+                                               {"--scene", "Menu"}}) {
     const auto r = run(args);
     EXPECT_EQ(r.status, 2) << args[0];
     EXPECT_EQ(r.err,
