@@ -119,6 +119,7 @@ Options parseCommandLine(const std::vector<std::string>& args) {
       if (!choice)
         throw UsageError("--renderer: expected auto, gpu or software, got '" + name + "'");
       o.renderer = *choice;
+      o.rendererGiven = true;
     } else {
       throw UsageError("unknown option '" + flag + "'");
     }
@@ -138,6 +139,22 @@ Options parseCommandLine(const std::vector<std::string>& args) {
                        std::to_string(frames) + " frames (0.." + std::to_string(frames - 1) + ")");
   }
   return o;
+}
+
+std::string windowOption(const Options& o) {
+  // How the window draws, how big it is, and what only a window's player makes: live input to
+  // record, a script and pictures timed for the window, a menu or a scene to look at.
+  if (o.rendererGiven) return "--renderer";
+  if (o.width > 0) return "--size";
+  if (o.record) return "--record";
+  if (o.input) return "--input";
+  if (o.screenshot) return "--screenshot";
+  if (o.sceneFile) return "--scene-file";
+  if (o.scene && o.scene->rfind("Level", 0) != 0) return "--scene";
+  if (!o.menuVariant.empty()) return "--menu";
+  if (o.television) return "--tv";
+  if (o.debugView) return "--debug-view";
+  return "";
 }
 
 }  // namespace app

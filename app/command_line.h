@@ -39,10 +39,16 @@ struct Options {
   bool autoplay = false;                  ///< --autoplay
   std::string menuVariant;  ///< --menu panel|touch; empty: the game picks for the device
   engine::RendererChoice renderer = engine::RendererChoice::Auto;  ///< --renderer
+  bool rendererGiven = false;  ///< --renderer was given, even as auto
 };
 
 /// Parses the arguments after the program name.
 [[nodiscard]] Options parseCommandLine(const std::vector<std::string>& args);
 [[nodiscard]] const char* usage();
+
+/// The first option given that only means something in the window, or "" when there is none.
+/// Without a display, a run with none of them plays its level without a window instead of
+/// failing; one with such an option fails, since it asked for what cannot be had.
+[[nodiscard]] std::string windowOption(const Options& options);
 
 }  // namespace app

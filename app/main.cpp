@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/level_demo.h"
 #include "app/report.h"
 #include "engine/core/engine.h"
 #include "engine/input/input_mapping_file.h"
@@ -105,6 +106,9 @@ long runHeadless(engine::Runtime& rt, engine::InputFeed& feed, const app::Option
   return ran;
 }
 
+/// Frames a level played without a display may take at most (it ends soon after the level).
+constexpr long kLevelDemoMostFrames = 60L * 60 * 30;
+
 std::unique_ptr<engine::SdlLoop> openWindow(const app::Options& opt) {
   engine::WindowOptions wo;
   wo.renderer = opt.renderer;
@@ -114,6 +118,9 @@ std::unique_ptr<engine::SdlLoop> openWindow(const app::Options& opt) {
   }
   try {
     return std::make_unique<engine::SdlLoop>(wo);
+  } catch (const engine::NoDisplayError& err) {
+    if (!app::windowOption(opt).empty()) throw RunError{err.what()};
+    return nullptr;  // the caller plays a level without a window instead
   } catch (const engine::WindowError& err) {
     throw RunError{err.what()};
   }
@@ -140,7 +147,7 @@ long runWindow(engine::SdlLoop& loop, engine::InputFeed& feed, const app::Option
   return ran;
 }
 
-int run(const app::Options& opt) {
+int run(app::Options opt) {
   // Everything that can be wrong with the files is found before a window opens.
   engine::InputScript script;
   if (opt.input) {
@@ -158,17 +165,34 @@ int run(const app::Options& opt) {
   // closes first, while the engine whose renderer drew into it is still there.
   std::unique_ptr<engine::Runtime> rt;
   std::unique_ptr<engine::SdlLoop> window;
-  if (!opt.headless) window = openWindow(opt);
+  bool demo = false;
+  if (!opt.headless) {
+    window = openWindow(opt);
+    if (!window) {
+      // No display and nothing asked of a window: the bot plays the level instead.
+      demo = true;
+      opt.headless = true;
+      opt.autoplay = true;
+      opt.scene = opt.scene.value_or("Level1");
+      opt.frames = kLevelDemoMostFrames;
+      opt.seconds.reset();
+      app::LevelDemo::writeIntroduction(stdout, *opt.scene);
+    }
+  }
   rt = makeRuntime(opt);
   if (const auto cache = engine::cacheFolder(); !cache.empty())
     rt->assets().setPictureCacheFolder(cache / "pictures");
   game::registerGameComponents(rt->registry());
   if (opt.autoplay) rt->engine().addModule(std::make_unique<game::AutoPlayer>(rt->engine()));
   engine::Engine& e = rt->engine();
+  app::LevelDemo* levelDemo =
+      demo ? &e.addModule(std::make_unique<app::LevelDemo>(e, opt.fps)) : nullptr;
   e.setSceneList(game::sceneList());
-  e.log().setSink([](std::string_view line) {
-    std::fwrite(line.data(), 1, line.size(), stdout);
-    std::fputc('\n', stdout);
+  // Standard output of a level played for want of a display is its summary alone.
+  std::FILE* logOut = demo ? stderr : stdout;
+  e.log().setSink([logOut](std::string_view line) {
+    std::fwrite(line.data(), 1, line.size(), logOut);
+    std::fputc('\n', logOut);
   });
   engine::PlatformInfo& platform = e.platform();
   platform.television = opt.television;
@@ -199,6 +223,7 @@ int run(const app::Options& opt) {
   } else {
     ran = runHeadless(*rt, feed, opt, std::move(shotPixels));
   }
+  if (levelDemo) levelDemo->writeSummary(stdout);
   std::fflush(stdout);
 
   try {

@@ -69,7 +69,7 @@ struct SdlLoop::Impl {
     const char* driver = SDL_GetCurrentVideoDriver();
     if (driver && std::strcmp(driver, "offscreen") == 0 && !driverAskedFor("offscreen")) {
       SDL_QuitSubSystem(SDL_INIT_VIDEO);
-      throw WindowError(
+      throw NoDisplayError(
           "cannot open the window: no display (DISPLAY is not set?); "
           "use --headless to run without one");
     }

@@ -20,6 +20,13 @@ class WindowError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+/// The machine has no display at all (no X or Wayland session, only SDL's memory driver): a
+/// caller may run the game without a window instead.
+class NoDisplayError final : public WindowError {
+ public:
+  using WindowError::WindowError;
+};
+
 struct WindowOptions {
   std::string title = "Candy Beam";
   int width = 1280, height = 720;
@@ -32,7 +39,8 @@ struct WindowOptions {
 /// screen on) kept up to date for the game.
 class SdlLoop final {
  public:
-  /// Opens the window; throws WindowError when it cannot. It opens before the engine's sound
+  /// Opens the window; throws WindowError when it cannot (NoDisplayError when there is no
+  /// display to open it on). It opens before the engine's sound
   /// device, so a machine without a display says only that.
   explicit SdlLoop(const WindowOptions& options);
   SdlLoop(const SdlLoop&) = delete;

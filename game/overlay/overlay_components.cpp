@@ -8,7 +8,9 @@
 #include "game/overlay/gui_pause_button.h"
 #include "game/overlay/gui_pause_text.h"
 #include "game/overlay/gui_score.h"
+#include "game/overlay/gui_score_target.h"
 #include "game/overlay/gui_start_counter.h"
+#include "game/overlay/reward_popup.h"
 #include "game/progress/gui_button_animation.h"
 #include "game/progress/points_animation.h"
 
@@ -32,6 +34,9 @@ void registerOverlayComponents(engine::ComponentRegistry& r) {
       .field("TimeTexture", &GuiScore::TimeTexture)
       .field("ScoreStyleZ0", &GuiScore::ScoreStyleZ0)
       .field("ScoreStyleZ1", &GuiScore::ScoreStyleZ1);
+  r.add<GuiScoreTarget>("GuiScoreTarget")
+      .field("TargetStyleZ0", &GuiScoreTarget::TargetStyleZ0)
+      .field("TargetStyleZ1", &GuiScoreTarget::TargetStyleZ1);
   r.add<GuiPauseButton>("GuiPauseButton")
       .field("myGUISkin", &GuiPauseButton::myGUISkin)
       .field("Mute", &GuiPauseButton::Mute)
@@ -40,6 +45,13 @@ void registerOverlayComponents(engine::ComponentRegistry& r) {
   r.add<GuiPauseText>("GuiPauseText")
       .field("StyleStartCounterZ1", &GuiPauseText::StyleStartCounterZ1)
       .field("StyleStartCounterZ0", &GuiPauseText::StyleStartCounterZ0);
+  r.add<RewardPopups>("RewardPopups")
+      .field("Muzzle", &RewardPopups::Muzzle)
+      .field("PointsColor", &RewardPopups::PointsColor)
+      .field("SourColor", &RewardPopups::SourColor)
+      .field("TimeColor", &RewardPopups::TimeColor)
+      .field("Size", &RewardPopups::Size);
+  r.add<RewardPopup>("RewardPopup");
   r.add<PointsAnimation>("PointsAnimation")
       .field("particleAddPoints", &PointsAnimation::particleAddPoints)
       .field("particleAddTime", &PointsAnimation::particleAddTime);

@@ -1,0 +1,62 @@
+#include "app/level_demo.h"
+
+#include <fmt/format.h>
+
+#include <exception>
+
+#include "engine/core/engine.h"
+#include "engine/core/object.h"
+#include "game/play/score.h"
+#include "game/progress/level_stars.h"
+#include "game/progress/levels.h"
+
+namespace app {
+
+LevelDemo::LevelDemo(engine::Engine& engine, int fps) : engine_(engine), framesAfterEnd_(2L * fps) {
+  game::Score::OnTimeZero.subscribe(game::Score::Action::bind<&LevelDemo::Score_OnTimeZero>(this));
+}
+
+LevelDemo::~LevelDemo() {
+  game::Score::OnTimeZero.unsubscribe(
+      game::Score::Action::bind<&LevelDemo::Score_OnTimeZero>(this));
+}
+
+void LevelDemo::Score_OnTimeZero(int, int) {
+  if (endedFrames_ < 0) endedFrames_ = 0;
+}
+
+void LevelDemo::lateUpdate(float) {
+  if (endedFrames_ < 0) return;
+  // The outcome has saved and its panel is up by now.
+  if (++endedFrames_ >= framesAfterEnd_) engine_.requestQuit();
+}
+
+void LevelDemo::writeIntroduction(std::FILE* out, const std::string& scene) {
+  fmt::print(out,
+             "No display here: the bot plays {} without a window instead. To play in the window, "
+             "start the game in a desktop session (DISPLAY or WAYLAND_DISPLAY set).\n",
+             scene);
+}
+
+void LevelDemo::writeSummary(std::FILE* out) const {
+  const int points = game::Score::Points;
+  const int target = game::Score::PointsMinInLevel;
+  const bool won = game::Score::Levelcomplied();
+  std::string result = endedFrames_ < 0 ? "not over" : won ? "won" : "lost";
+  if (const engine::Object* outcome = engine_.findByName("Outcome"))
+    if (const auto* stars = outcome->getComponent<game::LevelStars>()) {
+      const int n = endedFrames_ < 0 ? 0 : stars->starsFor(points, target);
+      result += fmt::format(", {} star{}", n, n == 1 ? "" : "s");
+    }
+  std::string progress;
+  try {
+    progress = game::Levels::path();
+    if (const auto& why = game::Levels::SaveError()) progress += " (not saved: " + *why + ")";
+  } catch (const std::exception&) {
+    progress = "not saved (no data folder)";
+  }
+  fmt::print(out, "Level: {}\nPoints: {} (target {})\nResult: {}\nProgress: {}\n",
+             engine_.sceneName(), points, target, result, progress);
+}
+
+}  // namespace app

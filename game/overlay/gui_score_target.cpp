@@ -1,0 +1,35 @@
+#include "game/overlay/gui_score_target.h"
+
+#include <fmt/format.h>
+
+#include "engine/core/engine.h"
+#include "engine/core/object.h"
+#include "engine/gui/gui.h"
+#include "game/overlay/gui_score.h"
+#include "game/play/score.h"
+
+namespace game {
+
+std::string GuiScoreTarget::text() const {
+  return fmt::format("Target {0}", Score::PointsMinInLevel);
+}
+
+engine::Rect GuiScoreTarget::position() const {
+  const auto* display = object().getComponent<GuiScore>();
+  const engine::Rect time = display ? display->layout().time : engine::Rect{-1000, 5, 450, 128};
+  // The time label's text is centred in its 128-unit box: the line starts under that text.
+  return {time.x, time.y + kBelowTime, time.width, kHeight};
+}
+
+void GuiScoreTarget::onGui() {
+  GuiScore::AutoResize(kReferenceResolution.width, kReferenceResolution.height);
+  if (!GuiScore::IsShowing) return;
+  auto* gui = engine().module<engine::Gui>();
+  if (!gui) return;
+  const engine::Rect r = position();
+  const std::string line = text();
+  gui->label(r, line, TargetStyleZ0);
+  gui->label({r.x - 2, r.y - 6, r.width, r.height}, line, TargetStyleZ1);
+}
+
+}  // namespace game

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/component.h"
+#include "engine/core/handle.h"
+#include "engine/core/math.h"
+
+namespace game {
+
+/// A short "+N" / "-N" / "+Ns" label where a caught block pays: it stands over the muzzle,
+/// rises and fades over `kSeconds` of game time, then goes. Made by `RewardPopups`.
+class RewardPopup final : public engine::Behaviour {
+ public:
+  static constexpr float kSeconds = 0.8f;
+  static constexpr float kRise = 1.2f;  ///< world units risen over its life
+
+  void update() override;
+
+  /// The text a payout shows: "+10", "-5" for points, "+5s" for seconds.
+  [[nodiscard]] static std::string textFor(int different, bool seconds);
+
+ private:
+  float age = 0;
+  engine::Vec3 startPosition{};
+  bool started = false;
+};
+
+/// Makes a `RewardPopup` for every payout of a caught block: each score change (sweets, gifts,
+/// sour blobs) and each time gain (clocks, gifts). The clock's tick makes none.
+class RewardPopups final : public engine::Behaviour {
+ public:
+  /// Where the labels appear: the cannon's muzzle, which the caught block reaches as it pays.
+  engine::ObjectRef Muzzle;
+  engine::Color PointsColor{1.0f, 0.86f, 0.25f, 1};  ///< gains of points: gold
+  engine::Color SourColor{0.55f, 0.85f, 0.2f, 1};    ///< losses: the sour blob's green
+  engine::Color TimeColor{0.45f, 0.85f, 1.0f, 1};    ///< seconds: the clock's blue
+  float Size = 0.7f;                                 ///< letter height, world units
+
+  void start() override;
+  void onDestroy() override;
+
+ private:
+  void Score_OnScoreChanged(int total, int different);
+  void Score_OnTimeChanged(int total, int different);
+  void popup(const std::string& text, const engine::Color& color);
+};
+
+}  // namespace game

@@ -1,0 +1,65 @@
+#!/bin/sh
+# Renders a gallery of the game's screens into DIR, one headless run a picture (1280x720).
+# Builds first when needed, as run.sh does. Usage: scripts/gallery.sh DIR
+#
+# Every picture is a row of the table below: its name, the game's options, the input script
+# (events separated by ";", each "FRAME EVENT ARGS"; a down and an up on one frame is a tap)
+# and the frame to save. Play starts after the countdown, near frame 547. Pointer positions
+# are pixels of the 1280x720 screen.
+set -eu
+cd "$(dirname "$0")/.."
+
+if [ $# -ne 1 ] || [ -z "$1" ]; then
+  echo "usage: scripts/gallery.sh DIR" >&2
+  exit 2
+fi
+out=$1
+mkdir -p "$out"
+out=$(cd "$out" && pwd)
+
+./scripts/setup.sh
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT INT TERM
+
+# name | options | input script | frame
+table() {
+  cat <<'EOF'
+menu-touch       | --menu touch                 |                                               | 120
+menu-panel       | --menu panel                 |                                               | 120
+levels-1         | --menu touch                 | 60 pointer-down 937 343; 60 pointer-up 937 343 | 150
+levels-2         | --menu touch                 | 60 pointer-down 937 343; 60 pointer-up 937 343; 150 pointer-down 652 652; 150 pointer-up 652 652 | 240
+levels-3         | --menu touch                 | 60 pointer-down 937 343; 60 pointer-up 937 343; 150 pointer-down 652 652; 150 pointer-up 652 652; 240 pointer-down 652 652; 240 pointer-up 652 652 | 330
+credits          | --menu touch                 | 60 pointer-down 937 537; 60 pointer-up 937 537 | 150
+tutorial-1       | --menu touch                 | 60 pointer-down 937 440; 60 pointer-up 937 440 | 150
+loading          | --level 1                    |                                               | 60
+countdown        | --level 1                    |                                               | 330
+play-beam        | --level 1                    | 560 key-down space; 560 key-up space          | 572
+burst            | --level 1                    | 751 key-down space; 751 key-up space          | 878
+pause            | --level 1                    | 600 pointer-down 1235 57; 600 pointer-up 1235 57 | 660
+win-panel        | --level 1 --autoplay         |                                               | 4500
+loss-panel       | --level 1                    |                                               | 4500
+world-1          | --level 1 --autoplay         |                                               | 700
+world-2          | --level 16 --autoplay        |                                               | 700
+world-3          | --level 31 --autoplay        |                                               | 700
+EOF
+}
+
+table >"$work/table"
+failed=0
+while IFS='|' read -r name options script frame; do
+  name=$(echo "$name" | tr -d ' ')
+  frame=$(echo "$frame" | tr -d ' ')
+  [ -n "$name" ] || continue
+  echo "$script" | tr ';' '\n' | sed 's/^ *//' > "$work/$name.txt"
+  # shellcheck disable=SC2086 # the options are words on purpose
+  if ! ./build/candybeam --headless --size 1280x720 --data-dir "$work/data-$name" \
+      --frames $((frame + 1)) --input "$work/$name.txt" \
+      --screenshot "$out/$name.png" --at-frame "$frame" $options >"$work/$name.log" 2>&1; then
+    echo "gallery: $name failed:" >&2
+    cat "$work/$name.log" >&2
+    failed=1
+  fi
+  echo "$out/$name.png"
+done <"$work/table"
+exit $failed
