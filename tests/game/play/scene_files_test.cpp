@@ -9,8 +9,10 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -184,6 +186,35 @@ TEST_P(SceneFiles, ALevelsStarsLieAboveItsTarget) {
   ASSERT_GE(two, 0) << "no LevelStars override";
   EXPECT_GT(two, target);
   EXPECT_GT(three, two);
+}
+
+/// The kinds of block a level file holds, as the tutorial names them.
+void collectKinds(const json& node, bool sliding, std::set<std::string>& out) {
+  const json* loop = node.contains("components") ? componentOf(node, "MoveLoop") : nullptr;
+  sliding = sliding || (loop && loop->value("RunMove", false));
+  if (const json* cube = node.contains("components") ? componentOf(node, "Cube") : nullptr) {
+    if (node.value("tag", "") == "CandyEnemy")
+      out.insert("sour");
+    else
+      out.insert(cube->value("Candy", "score"));
+    if (sliding || cube->value("RunMove", false)) out.insert("moving");
+  }
+  if (node.contains("children"))
+    for (const json& kid : node["children"]) collectKinds(kid, sliding, out);
+}
+
+TEST(SceneFileKinds, TheFirstLevelsBringInOneKindOfBlockAtATimeInTheTutorialsOrder) {
+  const std::map<std::string, int> expected = {{"score", 1},         {"time", 2},  {"sour", 3},
+                                               {"explosion", 4},     {"bonus", 6}, {"autoExplosion", 8},
+                                               {"moving", 10}};
+  std::map<std::string, int> first;
+  for (int n = 1; n <= game::kLevelCount; ++n) {
+    const json d = json::parse(text(kScenes / ("Level" + std::to_string(n) + ".json")));
+    std::set<std::string> kinds;
+    for (const json& o : d["objects"]) collectKinds(o, false, kinds);
+    for (const std::string& k : kinds) first.emplace(k, n);
+  }
+  EXPECT_EQ(first, expected);
 }
 
 std::vector<std::string> everyScene() { return game::sceneList(); }
