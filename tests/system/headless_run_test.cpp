@@ -42,7 +42,7 @@ TEST_F(HeadlessRun, FirstLevelLeftAloneRunsOutOfTime) {
   EXPECT_EQ(j["frame"], 4500);
   EXPECT_EQ(j["time"], 0);
   EXPECT_EQ(j["points"], 0);
-  EXPECT_EQ(j["target"], 100);
+  EXPECT_EQ(j["target"], 70);
   EXPECT_EQ(j["timeScale"], 1.0);
   for (const char* key : {"bestScore", "maxAllowLevel", "volume"}) EXPECT_TRUE(j.contains(key));
 }
