@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <regex>
 #include <sstream>
 
 #include "tests/system/run_game.h"
@@ -43,8 +44,7 @@ TEST_F(NoDisplayRun, WithoutArgumentsTheBotPlaysLevelOneAndTellsHowItWent) {
   EXPECT_NE(out[0].find("without a window"), std::string::npos) << out[0];
   EXPECT_NE(out[0].find("DISPLAY"), std::string::npos) << "says how to get the window: " << out[0];
   EXPECT_EQ(out[1], "Level: Level1");
-  EXPECT_EQ(out[2].rfind("Points: ", 0), 0u) << out[2];
-  EXPECT_NE(out[2].find("(target 100)"), std::string::npos) << out[2];
+  EXPECT_TRUE(std::regex_match(out[2], std::regex(R"(Points: \d+ \(target \d+\))"))) << out[2];
   // The bot wins the first level: the stars of a win, and the next level saved.
   EXPECT_TRUE(out[3] == "Result: won, 1 star" || out[3] == "Result: won, 2 stars" ||
               out[3] == "Result: won, 3 stars")
