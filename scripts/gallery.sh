@@ -34,8 +34,8 @@ credits          | --menu touch                 | 60 pointer-down 937 537; 60 po
 tutorial-1       | --menu touch                 | 60 pointer-down 937 440; 60 pointer-up 937 440 | 150
 loading          | --level 1                    |                                               | 60
 countdown        | --level 1                    |                                               | 330
-play-beam        | --level 1                    | 560 key-down space; 560 key-up space          | 572
-burst            | --level 1                    | 751 key-down space; 751 key-up space          | 878
+play-beam        | --level 1                    | 560 key-down space                            | 575
+burst            | --level 9                    |                                               | 2535
 pause            | --level 1                    | 600 pointer-down 1235 57; 600 pointer-up 1235 57 | 660
 win-panel        | --level 1 --autoplay         |                                               | 4500
 loss-panel       | --level 1                    |                                               | 4500
