@@ -3,8 +3,11 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "engine/audio/audio.h"
+#include "engine/audio/music.h"
 #include "engine/core/engine.h"
 #include "game/play/score.h"
 #include "game/progress/levels.h"
@@ -13,6 +16,7 @@ namespace app {
 
 void writeReport(const std::filesystem::path& file, engine::Engine& engine, long frames) {
   const auto* audio = engine.module<engine::Audio>();
+  const auto* music = engine.module<engine::Music>();
   const nlohmann::ordered_json report = {
       {"scene", engine.sceneName()},
       {"frame", frames},
@@ -23,6 +27,8 @@ void writeReport(const std::filesystem::path& file, engine::Engine& engine, long
       {"maxAllowLevel", game::Levels::MaxAllowLevel()},
       {"timeScale", engine.time().timeScale},
       {"volume", audio ? audio->masterVolume() : 0.0f},
+      // every song started, in order: one that goes on into the next scene is there once
+      {"music", music ? music->started() : std::vector<std::string>{}},
       // null while progress is safe; else why the last save failed
       {"saveError", game::Levels::SaveError() ? nlohmann::ordered_json(*game::Levels::SaveError())
                                               : nlohmann::ordered_json(nullptr)},

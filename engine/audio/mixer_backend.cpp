@@ -15,6 +15,7 @@ namespace {
 constexpr int kOneShotChannels = 16;
 constexpr int kOneShotTag = 0;
 constexpr int kOwnTag = 1;
+constexpr int kMusicTag = 2;
 
 int mixerVolume(float volume) {
   return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
@@ -64,8 +65,10 @@ MixerBackend::MixerBackend() {
   Uint16 format = 0;
   int channels = 0;
   Mix_QuerySpec(&deviceRate_, &format, &channels);
-  channelCount_ = Mix_AllocateChannels(kOneShotChannels);
-  Mix_GroupChannels(0, channelCount_ - 1, kOneShotTag);
+  channelCount_ = Mix_AllocateChannels(kOneShotChannels + 1);
+  Mix_GroupChannels(0, kOneShotChannels - 1, kOneShotTag);
+  musicChannel_ = kOneShotChannels;
+  Mix_GroupChannel(musicChannel_, kMusicTag);
 }
 
 MixerBackend::~MixerBackend() {
@@ -139,6 +142,20 @@ void MixerBackend::releaseSource(AudioSourceId source) {
   freeOwnChannels_.push_back(it->second);
   ownChannels_.erase(it);
 }
+
+void MixerBackend::playMusic(std::string_view /*name*/,
+                             const std::shared_ptr<const AudioClip>& clip, float volume) {
+  Mix_HaltChannel(musicChannel_);
+  if (!clip) return;
+  Mix_Chunk* chunk = chunkFor(clip);
+  if (!chunk) return;
+  Mix_Volume(musicChannel_, mixerVolume(volume));
+  Mix_PlayChannel(musicChannel_, chunk, -1);
+}
+
+void MixerBackend::stopMusic() { Mix_HaltChannel(musicChannel_); }
+
+bool MixerBackend::musicPlaying() const { return Mix_Playing(musicChannel_) != 0; }
 
 void MixerBackend::setMasterVolume(float volume) { Mix_MasterVolume(mixerVolume(volume)); }
 

@@ -12,7 +12,9 @@ namespace engine {
 
 /// Sounds through SDL_mixer on the default audio device. Clips become mixer chunks on first
 /// play and stay cached. One-shots share a pool of channels (the oldest is cut off when all are
-/// busy); a source that uses `play` gets a channel of its own until it is released. Only one
+/// busy); a source that uses `play` gets a channel of its own until it is released. Music loops
+/// on one more channel of its own rather than SDL_mixer's music stream, which the master volume
+/// would not reach. Only one
 /// mixer backend may be open at a time (SDL_mixer's device is global).
 class MixerBackend final : public AudioBackend {
  public:
@@ -26,6 +28,11 @@ class MixerBackend final : public AudioBackend {
   [[nodiscard]] bool isPlaying(AudioSourceId source) const override;
   void releaseSource(AudioSourceId source) override;
   void setMasterVolume(float volume) override;
+  void playMusic(std::string_view name, const std::shared_ptr<const AudioClip>& clip,
+                 float volume) override;
+  void stopMusic() override;
+  /// The music voice is sounding.
+  [[nodiscard]] bool musicPlaying() const;
 
   /// The sample rate SDL_mixer opened the device at.
   [[nodiscard]] int deviceRate() const { return deviceRate_; }
@@ -46,6 +53,7 @@ class MixerBackend final : public AudioBackend {
   std::unordered_map<AudioSourceId, int> ownChannels_;
   std::vector<int> freeOwnChannels_;
   int channelCount_ = 0;
+  int musicChannel_ = -1;
   int deviceRate_ = 0;
 };
 

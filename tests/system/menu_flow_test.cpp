@@ -1,6 +1,7 @@
 // From the main menu into the first level and back again, for both menus, through the built game.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -18,13 +19,14 @@ using testing_support::writeFile;
 
 class MenuFlow : public ::testing::Test {
  protected:
-  nlohmann::json run(std::vector<std::string> args, const std::string& script, long frames) {
+  nlohmann::json run(std::vector<std::string> args, const std::string& script, long frames,
+                     const std::vector<testing_support::EnvChange>& env = {}) {
     const std::string input = dir + "/input.txt";
     writeFile(input, script);
     const std::string report = dir + "/report.json";
     args.insert(args.end(), {"--headless", "--frames", std::to_string(frames), "--input", input,
                              "--report", report, "--data-dir", dir});
-    last = runGame(args);
+    last = runGame(args, env);
     EXPECT_EQ(last.status, 0) << last.err;
     return nlohmann::json::parse(readFile(report));
   }
@@ -45,6 +47,21 @@ TEST_F(MenuFlow, TouchMenuNewGameThenTheLevelsMenuButtonComesBack) {
   j = run({"--menu", "touch"}, script, 560);
   EXPECT_EQ(j["scene"], "Menu");
   EXPECT_EQ(j["maxAllowLevel"], 1);
+}
+
+// Music by scene: the menu's song, then the first world's from the first level on, and back
+// to the menu's. A headless run opens no sound device even when one is there: the disk driver
+// would write this file as soon as a device opened.
+TEST_F(MenuFlow, EachSceneChoosesItsSongAndHeadlessOpensNoDevice) {
+  const std::string script =
+      "150 pointer-down 1400 372\n151 pointer-up 1400 372\n"
+      "500 pointer-down " + std::string(kLevelMenuButton) + "\n501 pointer-up " + kLevelMenuButton + "\n";
+  const std::string disk = dir + "/played.raw";
+  const auto j = run({"--menu", "touch"}, script, 560,
+                     {{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", disk}});
+  EXPECT_EQ(j["scene"], "Menu");
+  EXPECT_EQ(j["music"], nlohmann::json({"music_menu", "music_world1", "music_menu"}));
+  EXPECT_TRUE(readFile(disk).empty() && !std::ifstream(disk)) << "a device was opened";
 }
 
 // The touch menu by keys: the first arrow highlights new game, the next one the levels button;
