@@ -1,5 +1,6 @@
 #include "engine/audio/music.h"
 
+#include <chrono>
 #include <exception>
 #include <utility>
 
