@@ -65,6 +65,7 @@ MixerBackend::MixerBackend() {
   Uint16 format = 0;
   int channels = 0;
   Mix_QuerySpec(&deviceRate_, &format, &channels);
+  deviceS16Stereo_ = format == AUDIO_S16SYS && channels == 2;
   channelCount_ = Mix_AllocateChannels(kOneShotChannels + 1);
   Mix_GroupChannels(0, kOneShotChannels - 1, kOneShotTag);
   musicChannel_ = kOneShotChannels;
@@ -80,11 +81,23 @@ MixerBackend::~MixerBackend() {
 
 Mix_Chunk* MixerBackend::chunkFor(const std::shared_ptr<const AudioClip>& clip) {
   if (auto it = chunks_.find(clip.get()); it != chunks_.end()) return it->second.chunk.get();
+  if (deviceS16Stereo_ && clip->sampleRate() == deviceRate_ && !clip->samples().empty()) {
+    // Already in the device's format but for the second channel: a long song goes in at once,
+    // where the WAV route would hold up its frame converting it.
+    Cached c{clip, {}, nullptr};
+    c.frames.reserve(clip->samples().size() * 2);
+    for (std::int16_t v : clip->samples()) c.frames.insert(c.frames.end(), {v, v});
+    Mix_Chunk* chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(c.frames.data()),
+                                         static_cast<Uint32>(c.frames.size() * 2));
+    if (!chunk) return nullptr;
+    c.chunk.reset(chunk);
+    return chunks_.emplace(clip.get(), std::move(c)).first->second.chunk.get();
+  }
   const std::vector<std::uint8_t> wav = toWav(*clip);
   SDL_RWops* rw = SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size()));
   Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
   if (!chunk) return nullptr;  // a clip that cannot load stays silent rather than failing play
-  chunks_.emplace(clip.get(), Cached{clip, std::unique_ptr<Mix_Chunk, ChunkDeleter>(chunk)});
+  chunks_.emplace(clip.get(), Cached{clip, {}, std::unique_ptr<Mix_Chunk, ChunkDeleter>(chunk)});
   return chunk;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -43,6 +44,9 @@ class MixerBackend final : public AudioBackend {
   };
   struct Cached {
     std::shared_ptr<const AudioClip> clip;  // keeps the key's address from being reused
+    // The chunk's own samples when it was made from them; declared first, so the chunk (which
+    // halts what plays it) goes before them.
+    std::vector<std::int16_t> frames;
     std::unique_ptr<Mix_Chunk, ChunkDeleter> chunk;
   };
   Mix_Chunk* chunkFor(const std::shared_ptr<const AudioClip>& clip);
@@ -55,6 +59,7 @@ class MixerBackend final : public AudioBackend {
   int channelCount_ = 0;
   int musicChannel_ = -1;
   int deviceRate_ = 0;
+  bool deviceS16Stereo_ = false;  // clips at the device's rate go in without a conversion
 };
 
 }  // namespace engine
