@@ -3,8 +3,11 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "engine/audio/audio.h"
+#include "engine/audio/music.h"
 #include "engine/core/engine.h"
 #include "game/play/score.h"
 #include "game/progress/gui_manager.h"
@@ -39,6 +42,7 @@ Json levelBest(const engine::Engine& engine) {
 
 void writeReport(const std::filesystem::path& file, engine::Engine& engine, long frames) {
   const auto* audio = engine.module<engine::Audio>();
+  const auto* music = engine.module<engine::Music>();
   const nlohmann::ordered_json report = {
       {"scene", engine.sceneName()},
       {"frame", frames},
@@ -49,6 +53,8 @@ void writeReport(const std::filesystem::path& file, engine::Engine& engine, long
       {"maxAllowLevel", game::Levels::MaxAllowLevel()},
       {"timeScale", engine.time().timeScale},
       {"volume", audio ? audio->masterVolume() : 0.0f},
+      // every song started, in order: one that goes on into the next scene is there once
+      {"music", music ? music->started() : std::vector<std::string>{}},
       // null while progress is safe; else why the last save failed
       {"saveError", saveError()},
       // stars of the last level finished in this run, null before one has finished

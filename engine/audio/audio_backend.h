@@ -39,6 +39,13 @@ class AudioBackend {
   virtual void releaseSource(AudioSourceId source) = 0;
   /// The listener's volume, 0..1.
   virtual void setMasterVolume(float volume) = 0;
+  /// Loops `clip` on the music voice from its start, replacing what played there; `volume`
+  /// (0..1) is before the master volume, which applies to music as to every other sound.
+  virtual void playMusic(std::string_view name, const std::shared_ptr<const AudioClip>& clip,
+                         float volume) = 0;
+  virtual void stopMusic() = 0;
+  /// Whether music has to be rendered for this backend; one without a device only needs names.
+  [[nodiscard]] virtual bool wantsMusicSamples() const { return true; }
   /// Real time passed; a backend without a device keeps its clock with it.
   virtual void advance(float /*realSeconds*/) {}
 };

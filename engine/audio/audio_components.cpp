@@ -5,6 +5,7 @@
 #include "engine/assets/registry.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
+#include "engine/audio/music_track.h"
 
 namespace engine {
 
@@ -16,6 +17,7 @@ void registerAudioComponents(ComponentRegistry& registry) {
         readField(j, clip, ctx);
         s.setClip(std::move(clip));
       });
+  registry.add<MusicTrack>("MusicTrack").field("clip", &MusicTrack::clip);
 }
 
 }  // namespace engine

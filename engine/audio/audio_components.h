@@ -4,7 +4,8 @@ namespace engine {
 
 class ComponentRegistry;
 
-/// Adds "AudioSource" (fields "volume", "clip" by sound name) for the data files.
+/// Adds "AudioSource" (fields "volume", "clip" by sound name) and "MusicTrack" (field "clip",
+/// a song's name) for the data files.
 void registerAudioComponents(ComponentRegistry& registry);
 
 }  // namespace engine

@@ -15,6 +15,7 @@ namespace {
 constexpr int kOneShotChannels = 16;
 constexpr int kOneShotTag = 0;
 constexpr int kOwnTag = 1;
+constexpr int kMusicTag = 2;
 
 int mixerVolume(float volume) {
   return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
@@ -64,8 +65,11 @@ MixerBackend::MixerBackend() {
   Uint16 format = 0;
   int channels = 0;
   Mix_QuerySpec(&deviceRate_, &format, &channels);
-  channelCount_ = Mix_AllocateChannels(kOneShotChannels);
-  Mix_GroupChannels(0, channelCount_ - 1, kOneShotTag);
+  deviceS16Stereo_ = format == AUDIO_S16SYS && channels == 2;
+  channelCount_ = Mix_AllocateChannels(kOneShotChannels + 1);
+  Mix_GroupChannels(0, kOneShotChannels - 1, kOneShotTag);
+  musicChannel_ = kOneShotChannels;
+  Mix_GroupChannel(musicChannel_, kMusicTag);
 }
 
 MixerBackend::~MixerBackend() {
@@ -77,11 +81,23 @@ MixerBackend::~MixerBackend() {
 
 Mix_Chunk* MixerBackend::chunkFor(const std::shared_ptr<const AudioClip>& clip) {
   if (auto it = chunks_.find(clip.get()); it != chunks_.end()) return it->second.chunk.get();
+  if (deviceS16Stereo_ && clip->sampleRate() == deviceRate_ && !clip->samples().empty()) {
+    // Already in the device's format but for the second channel: a long song goes in at once,
+    // where the WAV route would hold up its frame converting it.
+    Cached c{clip, {}, nullptr};
+    c.frames.reserve(clip->samples().size() * 2);
+    for (std::int16_t v : clip->samples()) c.frames.insert(c.frames.end(), {v, v});
+    Mix_Chunk* chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(c.frames.data()),
+                                         static_cast<Uint32>(c.frames.size() * 2));
+    if (!chunk) return nullptr;
+    c.chunk.reset(chunk);
+    return chunks_.emplace(clip.get(), std::move(c)).first->second.chunk.get();
+  }
   const std::vector<std::uint8_t> wav = toWav(*clip);
   SDL_RWops* rw = SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size()));
   Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
   if (!chunk) return nullptr;  // a clip that cannot load stays silent rather than failing play
-  chunks_.emplace(clip.get(), Cached{clip, std::unique_ptr<Mix_Chunk, ChunkDeleter>(chunk)});
+  chunks_.emplace(clip.get(), Cached{clip, {}, std::unique_ptr<Mix_Chunk, ChunkDeleter>(chunk)});
   return chunk;
 }
 
@@ -139,6 +155,20 @@ void MixerBackend::releaseSource(AudioSourceId source) {
   freeOwnChannels_.push_back(it->second);
   ownChannels_.erase(it);
 }
+
+void MixerBackend::playMusic(std::string_view /*name*/,
+                             const std::shared_ptr<const AudioClip>& clip, float volume) {
+  Mix_HaltChannel(musicChannel_);
+  if (!clip) return;
+  Mix_Chunk* chunk = chunkFor(clip);
+  if (!chunk) return;
+  Mix_Volume(musicChannel_, mixerVolume(volume));
+  Mix_PlayChannel(musicChannel_, chunk, -1);
+}
+
+void MixerBackend::stopMusic() { Mix_HaltChannel(musicChannel_); }
+
+bool MixerBackend::musicPlaying() const { return Mix_Playing(musicChannel_) != 0; }
 
 void MixerBackend::setMasterVolume(float volume) { Mix_MasterVolume(mixerVolume(volume)); }
 

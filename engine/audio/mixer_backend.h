@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -12,7 +13,9 @@ namespace engine {
 
 /// Sounds through SDL_mixer on the default audio device. Clips become mixer chunks on first
 /// play and stay cached. One-shots share a pool of channels (the oldest is cut off when all are
-/// busy); a source that uses `play` gets a channel of its own until it is released. Only one
+/// busy); a source that uses `play` gets a channel of its own until it is released. Music loops
+/// on one more channel of its own rather than SDL_mixer's music stream, which the master volume
+/// would not reach. Only one
 /// mixer backend may be open at a time (SDL_mixer's device is global).
 class MixerBackend final : public AudioBackend {
  public:
@@ -26,6 +29,11 @@ class MixerBackend final : public AudioBackend {
   [[nodiscard]] bool isPlaying(AudioSourceId source) const override;
   void releaseSource(AudioSourceId source) override;
   void setMasterVolume(float volume) override;
+  void playMusic(std::string_view name, const std::shared_ptr<const AudioClip>& clip,
+                 float volume) override;
+  void stopMusic() override;
+  /// The music voice is sounding.
+  [[nodiscard]] bool musicPlaying() const;
 
   /// The sample rate SDL_mixer opened the device at.
   [[nodiscard]] int deviceRate() const { return deviceRate_; }
@@ -36,6 +44,9 @@ class MixerBackend final : public AudioBackend {
   };
   struct Cached {
     std::shared_ptr<const AudioClip> clip;  // keeps the key's address from being reused
+    // The chunk's own samples when it was made from them; declared first, so the chunk (which
+    // halts what plays it) goes before them.
+    std::vector<std::int16_t> frames;
     std::unique_ptr<Mix_Chunk, ChunkDeleter> chunk;
   };
   Mix_Chunk* chunkFor(const std::shared_ptr<const AudioClip>& clip);
@@ -46,7 +57,9 @@ class MixerBackend final : public AudioBackend {
   std::unordered_map<AudioSourceId, int> ownChannels_;
   std::vector<int> freeOwnChannels_;
   int channelCount_ = 0;
+  int musicChannel_ = -1;
   int deviceRate_ = 0;
+  bool deviceS16Stereo_ = false;  // clips at the device's rate go in without a conversion
 };
 
 }  // namespace engine

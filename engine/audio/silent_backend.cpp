@@ -34,4 +34,10 @@ void SilentBackend::advance(float realSeconds) {
   }
 }
 
+void SilentBackend::playMusic(std::string_view name,
+                              const std::shared_ptr<const AudioClip>& /*clip*/, float volume) {
+  music_ = name;
+  musicVolume_ = volume;
+}
+
 }  // namespace engine

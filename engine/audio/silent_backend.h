@@ -4,6 +4,8 @@
 #include <deque>
 #include <map>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "engine/audio/audio_backend.h"
 
@@ -31,6 +33,11 @@ class SilentBackend final : public AudioBackend {
   void releaseSource(AudioSourceId source) override;
   void setMasterVolume(float volume) override { masterVolume_ = volume; }
   void advance(float realSeconds) override;
+  /// Records the name only: nothing renders music for a backend that cannot sound it.
+  void playMusic(std::string_view name, const std::shared_ptr<const AudioClip>& clip,
+                 float volume) override;
+  void stopMusic() override { music_.clear(); }
+  [[nodiscard]] bool wantsMusicSamples() const override { return false; }
 
   static constexpr std::size_t kMaxRecords = 1024;
 
@@ -38,6 +45,9 @@ class SilentBackend final : public AudioBackend {
   [[nodiscard]] const std::deque<Record>& played() const { return played_; }
   void clearPlayed() { played_.clear(); }
   [[nodiscard]] float masterVolume() const { return masterVolume_; }
+  /// What loops now; empty when no music plays.
+  [[nodiscard]] const std::string& music() const { return music_; }
+  [[nodiscard]] float musicVolume() const { return musicVolume_; }
 
  private:
   void record(const PlayRequest& request, Kind kind);
@@ -45,6 +55,8 @@ class SilentBackend final : public AudioBackend {
   std::deque<Record> played_;
   std::map<AudioSourceId, float> remaining_;  // seconds left on each source's own voice
   float masterVolume_ = 1;
+  std::string music_;
+  float musicVolume_ = 0;
 };
 
 }  // namespace engine

@@ -7,122 +7,59 @@
 #include <sstream>
 #include <utility>
 
+#include "engine/audio/recipe_reader.h"
 #include "engine/core/scene.h"
 
 namespace engine {
 namespace {
 
 using nlohmann::json;
+using recipe::kCurves;
+using recipe::kWaves;
+using recipe::RecipeReader;
 
-constexpr std::pair<const char*, Wave> kWaves[] = {{"sine", Wave::Sine},
-                                                   {"square", Wave::Square},
-                                                   {"triangle", Wave::Triangle},
-                                                   {"saw", Wave::Saw},
-                                                   {"noise", Wave::Noise}};
-constexpr std::pair<const char*, SweepCurve> kCurves[] = {{"linear", SweepCurve::Linear},
-                                                          {"exponential", SweepCurve::Exponential}};
+SoundLayer readLayer(const RecipeReader& r, const json& j, const std::string& at) {
+  if (!j.is_object()) r.fail(at, "expected an object");
+  r.onlyFields(j, at, {"wave", "frequency", "envelope", "volume", "start"});
+  SoundLayer l;
 
-// Walks one recipe file, knowing where it is so every error names the file and the field.
-class RecipeReader {
- public:
-  explicit RecipeReader(const std::string& file) : file_(file) {}
+  const auto wave = j.find("wave");
+  if (wave == j.end()) r.fail(RecipeReader::join(at, "wave"), "missing");
+  l.wave = r.choice(*wave, RecipeReader::join(at, "wave"), "wave", kWaves);
 
-  [[noreturn]] void fail(const std::string& field, const std::string& what) const {
-    throw SceneError(file_ + ": field '" + field + "': " + what);
+  constexpr float kMinHz = 1, kMaxHz = 22050;
+  const float defaultHz = l.wave == Wave::Noise ? kMaxHz : std::nanf("");
+  const std::string freqAt = RecipeReader::join(at, "frequency");
+  const auto freq = j.find("frequency");
+  if (freq != j.end() && freq->is_object()) {
+    r.onlyFields(*freq, freqAt, {"start", "end", "curve"});
+    l.startHz = r.number(*freq, freqAt, "start", std::nanf(""), kMinHz, kMaxHz);
+    l.endHz = r.number(*freq, freqAt, "end", std::nanf(""), kMinHz, kMaxHz);
+    if (const auto curve = freq->find("curve"); curve != freq->end())
+      l.curve = r.choice(*curve, RecipeReader::join(freqAt, "curve"), "curve", kCurves);
+  } else {
+    l.startHz = l.endHz = r.number(j, at, "frequency", defaultHz, kMinHz, kMaxHz);
   }
 
-  // Typos in field names would otherwise be ignored silently and the sound would be wrong.
-  void onlyFields(const json& j, const std::string& at,
-                  std::initializer_list<std::string_view> known) const {
-    for (const auto& [key, value] : j.items()) {
-      bool ok = false;
-      for (std::string_view k : known) ok = ok || key == k;
-      if (!ok) fail(join(at, key), "unknown field");
-    }
-  }
+  const std::string envAt = RecipeReader::join(at, "envelope");
+  const auto env = j.find("envelope");
+  if (env == j.end()) r.fail(envAt, "missing");
+  if (!env->is_object()) r.fail(envAt, "expected an object");
+  r.onlyFields(*env, envAt, {"attack", "decay", "sustain", "release", "length"});
+  constexpr float kMax = SoundRecipe::kMaxSeconds;
+  l.length = r.number(*env, envAt, "length", std::nanf(""), 0, kMax);
+  if (l.length <= 0) r.fail(RecipeReader::join(envAt, "length"), "must be greater than 0");
+  l.attack = r.number(*env, envAt, "attack", l.attack, 0, kMax);
+  l.decay = r.number(*env, envAt, "decay", l.decay, 0, kMax);
+  l.sustain = r.number(*env, envAt, "sustain", l.sustain, 0, 1);
+  l.release = r.number(*env, envAt, "release", l.release, 0, kMax);
 
-  [[nodiscard]] float number(const json& parent, const std::string& at, const char* key,
-                             float fallback, float lo, float hi) const {
-    const auto it = parent.find(key);
-    const std::string field = join(at, key);
-    if (it == parent.end()) {
-      if (std::isnan(fallback)) fail(field, "missing");
-      return fallback;
-    }
-    if (!it->is_number()) fail(field, "expected a number, got " + it->dump());
-    const double v = it->get<double>();
-    if (!std::isfinite(v) || v < lo || v > hi) {
-      std::ostringstream range;
-      range << "must be between " << lo << " and " << hi << ", got " << it->dump();
-      fail(field, range.str());
-    }
-    return static_cast<float>(v);
-  }
-
-  // One of a few names, listed in the error so the author sees the choices.
-  template <class E, std::size_t N>
-  [[nodiscard]] E choice(const json& j, const std::string& field, const char* what,
-                         const std::pair<const char*, E> (&names)[N]) const {
-    if (!j.is_string()) fail(field, "expected a string, got " + j.dump());
-    const auto& s = j.get_ref<const std::string&>();
-    std::string all;
-    for (const auto& [name, value] : names) {
-      if (s == name) return value;
-      all += all.empty() ? name : std::string(", ") + name;
-    }
-    fail(field, "unknown " + std::string(what) + " '" + s + "' (" + all + ")");
-  }
-
-  [[nodiscard]] static std::string join(const std::string& at, std::string_view key) {
-    return at.empty() ? std::string(key) : at + "." + std::string(key);
-  }
-
-  SoundLayer layer(const json& j, const std::string& at) const {
-    if (!j.is_object()) fail(at, "expected an object");
-    onlyFields(j, at, {"wave", "frequency", "envelope", "volume", "start"});
-    SoundLayer l;
-
-    const auto wave = j.find("wave");
-    if (wave == j.end()) fail(join(at, "wave"), "missing");
-    l.wave = choice(*wave, join(at, "wave"), "wave", kWaves);
-
-    constexpr float kMinHz = 1, kMaxHz = 22050;
-    const float defaultHz = l.wave == Wave::Noise ? kMaxHz : std::nanf("");
-    const std::string freqAt = join(at, "frequency");
-    const auto freq = j.find("frequency");
-    if (freq != j.end() && freq->is_object()) {
-      onlyFields(*freq, freqAt, {"start", "end", "curve"});
-      l.startHz = number(*freq, freqAt, "start", std::nanf(""), kMinHz, kMaxHz);
-      l.endHz = number(*freq, freqAt, "end", std::nanf(""), kMinHz, kMaxHz);
-      if (const auto curve = freq->find("curve"); curve != freq->end())
-        l.curve = choice(*curve, join(freqAt, "curve"), "curve", kCurves);
-    } else {
-      l.startHz = l.endHz = number(j, at, "frequency", defaultHz, kMinHz, kMaxHz);
-    }
-
-    const std::string envAt = join(at, "envelope");
-    const auto env = j.find("envelope");
-    if (env == j.end()) fail(envAt, "missing");
-    if (!env->is_object()) fail(envAt, "expected an object");
-    onlyFields(*env, envAt, {"attack", "decay", "sustain", "release", "length"});
-    constexpr float kMax = SoundRecipe::kMaxSeconds;
-    l.length = number(*env, envAt, "length", std::nanf(""), 0, kMax);
-    if (l.length <= 0) fail(join(envAt, "length"), "must be greater than 0");
-    l.attack = number(*env, envAt, "attack", l.attack, 0, kMax);
-    l.decay = number(*env, envAt, "decay", l.decay, 0, kMax);
-    l.sustain = number(*env, envAt, "sustain", l.sustain, 0, 1);
-    l.release = number(*env, envAt, "release", l.release, 0, kMax);
-
-    l.volume = number(j, at, "volume", l.volume, 0, 1);
-    l.start = number(j, at, "start", l.start, 0, kMax);
-    if (l.start + l.length > kMax)
-      fail(join(at, "start"), "the layer ends after the longest sound allowed (10 s)");
-    return l;
-  }
-
- private:
-  const std::string& file_;
-};
+  l.volume = r.number(j, at, "volume", l.volume, 0, 1);
+  l.start = r.number(j, at, "start", l.start, 0, kMax);
+  if (l.start + l.length > kMax)
+    r.fail(RecipeReader::join(at, "start"), "the layer ends after the longest sound allowed (10 s)");
+  return l;
+}
 
 }  // namespace
 
@@ -142,7 +79,7 @@ SoundRecipe parseSoundRecipe(std::string_view text, const std::string& file) {
   if (layers->empty()) reader.fail("layers", "needs at least one layer");
   SoundRecipe recipe;
   for (std::size_t i = 0; i < layers->size(); ++i)
-    recipe.layers.push_back(reader.layer((*layers)[i], "layers[" + std::to_string(i) + "]"));
+    recipe.layers.push_back(readLayer(reader, (*layers)[i], "layers[" + std::to_string(i) + "]"));
   return recipe;
 }
 

@@ -32,6 +32,17 @@ float frequencyAt(const SoundLayer& l, float u) {
   return l.startHz + (l.endHz - l.startHz) * u;
 }
 
+std::vector<std::int16_t> toPcm(const std::vector<float>& mix, float gain) {
+  std::vector<std::int16_t> pcm(mix.size());
+  for (std::size_t i = 0; i < mix.size(); ++i) {
+    const float s = std::clamp(mix[i] * gain, -1.0f, 1.0f);
+    pcm[i] = static_cast<std::int16_t>(std::lround(s * 32767.0f));
+  }
+  return pcm;
+}
+
+}  // namespace
+
 void renderLayer(const SoundLayer& l, std::uint32_t seed, int sampleRate, float* out,
                  std::size_t count) {
   NoiseSource noise(seed);
@@ -70,8 +81,6 @@ void renderLayer(const SoundLayer& l, std::uint32_t seed, int sampleRate, float*
   }
 }
 
-}  // namespace
-
 float envelopeAt(const SoundLayer& l, float t) {
   if (t < 0 || t >= l.length) return 0;
   const float attack = std::max(l.attack, kMinRamp);
@@ -109,12 +118,39 @@ AudioClip synthesize(const SoundRecipe& recipe, std::string name, int sampleRate
   for (float s : mix) peak = std::max(peak, std::abs(s));
   const float gain = peak > kSynthPeak ? kSynthPeak / peak : 1.0f;
 
-  std::vector<std::int16_t> pcm(total);
-  for (std::size_t i = 0; i < total; ++i) {
-    const float s = std::clamp(mix[i] * gain, -1.0f, 1.0f);
-    pcm[i] = static_cast<std::int16_t>(std::lround(s * 32767.0f));
+  return AudioClip(std::move(name), toPcm(mix, gain), sampleRate);
+}
+
+AudioClip synthesizeSong(const SongRecipe& song, std::string name, int sampleRate) {
+  const auto samplesFor = [&](double seconds) {
+    return static_cast<std::size_t>(std::llround(seconds * sampleRate));
+  };
+  const double beat = 60.0 / song.tempo;
+  const std::size_t total = std::max<std::size_t>(1, samplesFor(song.seconds()));
+  std::vector<float> mix(total, 0.0f);
+  std::vector<float> note;
+  std::uint32_t seed = 0x51ed270bu;
+  for (const SongTrack& track : song.tracks) {
+    for (const SongNote& n : track.notes) {
+      SoundLayer l = track.instrument;
+      l.startHz = n.hz;
+      l.endHz = std::clamp(n.hz * track.sweep, 1.0f, 22050.0f);
+      l.length = static_cast<float>(n.beats * beat * track.gate);
+      note.assign(std::max<std::size_t>(1, samplesFor(l.length)), 0.0f);
+      seed = seed * 747796405u + 2891336453u;
+      renderLayer(l, seed, sampleRate, note.data(), note.size());
+      // A note ringing past the end comes back in at the start: the loop has no seam.
+      std::size_t at = samplesFor(n.beat * beat) % total;
+      for (float v : note) {
+        mix[at] += v;
+        if (++at == total) at = 0;
+      }
+    }
   }
-  return AudioClip(std::move(name), std::move(pcm), sampleRate);
+  float peak = 0;
+  for (float s : mix) peak = std::max(peak, std::abs(s));
+  const float gain = peak > 0 ? kSynthPeak / peak : 1.0f;  // every song as loud as the next
+  return AudioClip(std::move(name), toPcm(mix, gain), sampleRate);
 }
 
 }  // namespace engine

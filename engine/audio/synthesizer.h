@@ -1,8 +1,11 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "engine/audio/audio_clip.h"
+#include "engine/audio/song_recipe.h"
 #include "engine/audio/sound_recipe.h"
 
 namespace engine {
@@ -15,9 +18,18 @@ inline constexpr float kSynthPeak = 0.89f;  // about -1 dBFS
 /// release are never shorter than a couple of milliseconds: an instant edge clicks.
 [[nodiscard]] float envelopeAt(const SoundLayer& layer, float t);
 
+/// Adds one layer, from its start, to `out` (`count` samples); `seed` drives its noise.
+void renderLayer(const SoundLayer& layer, std::uint32_t seed, int sampleRate, float* out,
+                 std::size_t count);
+
 /// Renders a recipe: every layer mixed at its offset, scaled down when the sum would go above
 /// kSynthPeak.
 [[nodiscard]] AudioClip synthesize(const SoundRecipe& recipe, std::string name,
                                    int sampleRate = AudioClip::kDefaultSampleRate);
+
+/// Renders a song as one loop of exactly its bars: notes that ring past the end wrap round to
+/// the start, so the last sample leads into the first. Scaled to peak at kSynthPeak.
+[[nodiscard]] AudioClip synthesizeSong(const SongRecipe& song, std::string name,
+                                       int sampleRate = AudioClip::kDefaultSampleRate);
 
 }  // namespace engine

@@ -10,6 +10,7 @@
 #include "engine/audio/audio.h"
 #include "engine/audio/audio_components.h"
 #include "engine/audio/audio_loader.h"
+#include "engine/audio/music.h"
 #include "engine/audio/silent_backend.h"
 #include "engine/gui/gui.h"
 #include "engine/gui/screen_notice.h"
@@ -68,6 +69,7 @@ Runtime::Runtime(const RuntimeOptions& options)
   engine_->addModule(std::make_unique<Physics>(*engine_));
   engine_->addModule(std::make_unique<Tweens>(*engine_));
   engine_->addModule(std::make_unique<Audio>(*engine_, audioBackend(options)));
+  engine_->addModule(std::make_unique<Music>(*engine_, assetDir_ / "sounds"));
   engine_->addModule(std::make_unique<DebugDraw>());
   Gui& gui = engine_->addModule(std::make_unique<Gui>(*engine_));
   engine_->addModule(std::make_unique<WidgetCanvas>(*engine_));

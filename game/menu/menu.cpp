@@ -10,7 +10,10 @@
 #include "engine/core/object.h"
 #include "engine/gui/gui.h"
 #include "engine/input/input.h"
+#include "engine/render/texture.h"
 #include "engine/tween/tweens.h"
+#include "game/menu/info_screens.h"
+#include "game/menu/menu_pages.h"
 #include "game/menu/menu_progress.h"
 #include "game/progress/level_scores.h"
 #include "game/progress/level_stars.h"
@@ -30,9 +33,21 @@ constexpr float kTutorialBackIndent = 1300;
 // The credits' back button: its size when the style fixes none, and its gap to the band's foot.
 constexpr float kBackButtonSize = 140;
 constexpr float kCreditsBackInset = 30;
+constexpr float kCreditsBackRightInset = 90;
+// The tutorial's page row under its card: page turners either side of the page number.
+constexpr Rect kTutorialPrev{560, 900, 140, 140};
+constexpr Rect kTutorialPageNumber{720, 900, 300, 140};
+constexpr Rect kTutorialNext{1040, 900, 140, 140};
 // Below this a growing screen counts as collapsed: its matrix must stay invertible, or every
 // pointer would land on the screen's first control.
 constexpr float kMinScale = 1e-4f;
+
+// Whether a screen's rectangle reaches into the visible area: the words and page turners of a
+// closed screen are not drawn at all.
+bool showing(const Rect& r) {
+  return r.width > 1 && r.height > 1 && r.x < 1920 && r.x + r.width > 0 && r.y < 1080 &&
+         r.y + r.height > 0;
+}
 
 /// Percent-encodes everything but the unreserved characters, so a term with spaces survives.
 std::string urlEncode(const std::string& text) {
@@ -163,6 +178,7 @@ void Menu::transition() {
       slide(&Menu::MoveButtonMenu, positionMenu1, position2);
       break;
     case selectItem::tutorial:
+      tutorialPage = 0;
       slide(&Menu::MoveTutorial, tutorialPosition1, tutorialPosition2);
       slide(&Menu::MoveButtonMenu, positionMenu1, position2);
       break;
@@ -371,11 +387,12 @@ void Menu::credits() {
   gui.beginArea({0, 0, width, height});
   if (gui.layoutButton("", CreditsStyle, "picture")) request(selectItem::menu);
   gui.endArea();
-  // A visible way back, over the picture where the tutorial has its own.
+  if (showing(creditsPosition)) drawCreditsText(gui);
+  // A visible way back, at the band's right end beside the words.
   const engine::GuiStyle& back = ButtonStyleBack;
   const float w = back.fixedWidth > 0 ? back.fixedWidth : kBackButtonSize;
   const float h = back.fixedHeight > 0 ? back.fixedHeight : kBackButtonSize;
-  const Rect at{kTutorialBackIndent + back.margin.x, height - h - kCreditsBackInset, w, h};
+  const Rect at{width - w - kCreditsBackRightInset, height - h - kCreditsBackInset, w, h};
   if (gui.button(at, "", back, "back")) request(selectItem::menu);
   gui.setMatrix(base);
 }
@@ -398,7 +415,37 @@ void Menu::tutorial() {
   gui.endVertical();
   gui.endHorizontal();
   gui.endArea();
+
+  if (!showing(tutorialPosition)) {
+    gui.setMatrix(base);
+    return;
+  }
+  const auto pages = tutorialPages();
+  const int last = static_cast<int>(pages.size()) - 1;
+  tutorialPage = std::clamp(tutorialPage, 0, last);
+  drawTutorialPage(gui, pages[static_cast<std::size_t>(tutorialPage)],
+                   [this](std::string_view name) { return tutorialPicture(name); });
+  static const engine::GuiStyle pageNumber = [] {
+    engine::GuiStyle s = engine::GuiSkin::defaults().label;
+    s.fontSize = 48;
+    s.alignment = engine::TextAnchor::MiddleCenter;
+    return s;
+  }();
+  gui.label(kTutorialPageNumber,
+            std::to_string(tutorialPage + 1) + " / " + std::to_string(last + 1), pageNumber);
+  // A page turner shows only where there is a page to turn to, so the keys never land on a
+  // button that does nothing.
+  if (tutorialPage > 0 && gui.button(kTutorialPrev, "", ButtonStylePagePrev, "prev"))
+    --tutorialPage;
+  if (tutorialPage < last && gui.button(kTutorialNext, "", ButtonStylePageNext, "next"))
+    ++tutorialPage;
   gui.setMatrix(base);
+}
+
+std::shared_ptr<const engine::Texture> Menu::tutorialPicture(std::string_view name) const {
+  for (const auto& p : TutorialPictures)
+    if (p && p->name() == name) return p;
+  return nullptr;
 }
 
 }  // namespace game

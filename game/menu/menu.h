@@ -4,6 +4,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
@@ -74,6 +76,11 @@ class Menu final : public engine::Behaviour {
   engine::GuiStyle ButtonStyleUnLock;
   /// The store search of page 3 opens this address followed by the URL-encoded term. Empty: the
   /// store application's search on Android, the store's web search elsewhere.
+  /// The tutorial's page turners.
+  engine::GuiStyle ButtonStylePagePrev;
+  engine::GuiStyle ButtonStylePageNext;
+  /// The pictures the tutorial pages name (candies, icons), found by their names.
+  std::vector<std::shared_ptr<const engine::Texture>> TutorialPictures;
   std::string StoreSearchAddress;
   std::string StoreSearchTerm = "Candy Beam";
 
@@ -129,6 +136,7 @@ class Menu final : public engine::Behaviour {
   void drawPageNumber(int page, int buttons);
   void credits();
   void tutorial();
+  [[nodiscard]] std::shared_ptr<const engine::Texture> tutorialPicture(std::string_view name) const;
 
   const engine::GuiStyle* buttonStyleCurrent = nullptr;
   ScreenResolution resolutions;
@@ -148,6 +156,7 @@ class Menu final : public engine::Behaviour {
   engine::Rect tutorialPosition{-1920, 0, 10, 10};
   engine::Rect tutorialPosition1{0, 0, 0, 0};
   engine::Rect tutorialPosition2{0, 0, 1920, 1080};
+  int tutorialPage = 0;  ///< the page shown, from 0; the tutorial opens on the first
   bool buttonPressed = false;
   selectTexture loading = selectTexture::items;
   [[maybe_unused]] int textureIndex = 0;

@@ -29,6 +29,9 @@ void registerMenuComponents(engine::ComponentRegistry& r) {
       .field("ButtonStyleFBLike", &Menu::ButtonStyleFBLike)
       .field("ButtonStyleLock", &Menu::ButtonStyleLock)
       .field("ButtonStyleUnLock", &Menu::ButtonStyleUnLock)
+      .field("ButtonStylePagePrev", &Menu::ButtonStylePagePrev)
+      .field("ButtonStylePageNext", &Menu::ButtonStylePageNext)
+      .field("TutorialPictures", &Menu::TutorialPictures)
       .field("StoreSearchAddress", &Menu::StoreSearchAddress)
       .field("StoreSearchTerm", &Menu::StoreSearchTerm);
 }

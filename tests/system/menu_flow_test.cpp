@@ -1,6 +1,9 @@
 // From the main menu into the first level and back again, for both menus, through the built game.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <fstream>
+#include <sstream>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -18,13 +21,14 @@ using testing_support::writeFile;
 
 class MenuFlow : public ::testing::Test {
  protected:
-  nlohmann::json run(std::vector<std::string> args, const std::string& script, long frames) {
+  nlohmann::json run(std::vector<std::string> args, const std::string& script, long frames,
+                     const std::vector<testing_support::EnvChange>& env = {}) {
     const std::string input = dir + "/input.txt";
     writeFile(input, script);
     const std::string report = dir + "/report.json";
     args.insert(args.end(), {"--headless", "--frames", std::to_string(frames), "--input", input,
                              "--report", report, "--data-dir", dir});
-    last = runGame(args);
+    last = runGame(args, env);
     EXPECT_EQ(last.status, 0) << last.err;
     return nlohmann::json::parse(readFile(report));
   }
@@ -45,6 +49,21 @@ TEST_F(MenuFlow, TouchMenuNewGameThenTheLevelsMenuButtonComesBack) {
   j = run({"--menu", "touch"}, script, 560);
   EXPECT_EQ(j["scene"], "Menu");
   EXPECT_EQ(j["maxAllowLevel"], 1);
+}
+
+// Music by scene: the menu's song, then the first world's from the first level on, and back
+// to the menu's. A headless run opens no sound device even when one is there: the disk driver
+// would write this file as soon as a device opened.
+TEST_F(MenuFlow, EachSceneChoosesItsSongAndHeadlessOpensNoDevice) {
+  const std::string script =
+      "150 pointer-down 1400 372\n151 pointer-up 1400 372\n"
+      "500 pointer-down " + std::string(kLevelMenuButton) + "\n501 pointer-up " + kLevelMenuButton + "\n";
+  const std::string disk = dir + "/played.raw";
+  const auto j = run({"--menu", "touch"}, script, 560,
+                     {{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", disk}});
+  EXPECT_EQ(j["scene"], "Menu");
+  EXPECT_EQ(j["music"], nlohmann::json({"music_menu", "music_world1", "music_menu"}));
+  EXPECT_TRUE(readFile(disk).empty() && !std::ifstream(disk)) << "a device was opened";
 }
 
 // The touch menu by keys: the first arrow highlights new game, the next one the levels button;
@@ -136,6 +155,58 @@ TEST_F(MenuFlow, PanelMenuSubmitStartsTheGameAndTheRemotesBackKeyReturns) {
   EXPECT_EQ(j["scene"], "Menu");
   EXPECT_NE(last.out.find("MenuScript start"), std::string::npos) << "back in the panel menu";
 }
+
+// The panel menu's tutorial and credits, by keys and remote and by the pointer: forward a page,
+// back a page, out to the main panel, whose "New game" then starts level 1. Each panel logs its
+// number of buttons the first time it shows: the main panel 6, the tutorial's first page 2
+// (Menu, >), its second 3 (Menu, <, >), the credits 1.
+struct PanelPagesCase {
+  const char* name;
+  const char* script;
+  const char* panels;  // the button counts logged, in order of first showing
+};
+void PrintTo(const PanelPagesCase& c, std::ostream* os) { *os << c.name; }
+
+class PanelMenuPages : public MenuFlow, public ::testing::WithParamInterface<PanelPagesCase> {};
+
+TEST_P(PanelMenuPages, TurnAndLeaveToTheMainPanel) {
+  const auto j = run({"--menu", "panel"}, GetParam().script, 400);
+  EXPECT_EQ(j["scene"], "Level1");
+  std::string panels;
+  std::istringstream out(last.out);
+  for (std::string line; std::getline(out, line);)
+    if (line.size() == 1 && std::isdigit(static_cast<unsigned char>(line[0]))) panels += line;
+  EXPECT_EQ(panels, GetParam().panels);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MenuFlow, PanelMenuPages,
+    ::testing::Values(
+        // Down twice to "How to play"; right to ">" and OK; left to "<" and OK; the remote's
+        // back key; OK on "New game".
+        PanelPagesCase{"TutorialByKeys",
+                       "5 key-down down\n6 key-up down\n10 key-down down\n11 key-up down\n"
+                       "15 key-down return\n16 key-up return\n"
+                       "40 key-down right\n41 key-up right\n45 key-down return\n46 key-up return\n"
+                       "70 key-down left\n71 key-up left\n75 key-down left\n76 key-up left\n"
+                       "80 key-down return\n81 key-up return\n"
+                       "110 pad-down back\n111 pad-up back\n140 key-down return\n141 key-up return\n",
+                       "623"},
+        // The pointer on "How to play", ">", "<", "Menu", "New game".
+        PanelPagesCase{"TutorialByPointer",
+                       "10 pointer-down 960 482\n11 pointer-up 960 482\n"
+                       "40 pointer-down 1110 940\n41 pointer-up 1110 940\n"
+                       "70 pointer-down 810 940\n71 pointer-up 810 940\n"
+                       "100 pointer-down 400 940\n101 pointer-up 400 940\n"
+                       "130 pointer-down 960 250\n131 pointer-up 960 250\n",
+                       "623"},
+        // Down three times to "Credits", OK, Escape, OK on "New game".
+        PanelPagesCase{"CreditsByKeys",
+                       "5 key-down down\n6 key-up down\n10 key-down down\n11 key-up down\n"
+                       "15 key-down down\n16 key-up down\n20 key-down return\n21 key-up return\n"
+                       "50 key-down escape\n51 key-up escape\n80 key-down return\n81 key-up return\n",
+                       "61"}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(MenuFlow, PanelMenuLevelGridStartsAnUnlockedLevel) {
   writeFile(dir + "/levels.xml",
@@ -271,9 +342,9 @@ INSTANTIATE_TEST_SUITE_P(
         // Its levels button (1400, 519), then level 3 on the first page (1250, 400).
         ShapeClick{"touch_level_4_3", "800x600", "touch", {"583 290", "521 235"}, "Level3"},
         ShapeClick{"touch_level_portrait", "640x900", "touch", {"467 442", "417 398"}, "Level3"},
-        // The panel menu's "New game" (widget 0, 210).
-        ShapeClick{"panel_new_game_4_3", "800x600", "panel", {"400 203"}, "Level1"},
-        ShapeClick{"panel_new_game_portrait", "640x900", "panel", {"320 372"}, "Level1"},
+        // The panel menu's "New game" (widget 0, 290).
+        ShapeClick{"panel_new_game_4_3", "800x600", "panel", {"400 172"}, "Level1"},
+        ShapeClick{"panel_new_game_portrait", "640x900", "panel", {"320 347"}, "Level1"},
         // A click in the band beside the touch menu's area (at 3840x1080 it is 2520 wide from x
         // 660), right on level 1 of the first page where it waits, unseen, past the area: nothing.
         ShapeClick{"band_takes_no_click", "3840x1080", "touch", {"3300 100"}, "Menu"}),

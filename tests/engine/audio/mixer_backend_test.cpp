@@ -124,6 +124,47 @@ TEST(MixerBackend, ClipsReachTheOutputAtTheMasterVolume) {
   EXPECT_EQ(peak(quiet), 0);
 }
 
+// Music loops on its own voice under the same master volume as the effects: the pause
+// button's mute (0) silences it, its unmute (0.5) halves it, and it loops past its own end.
+TEST(MixerBackend, MusicLoopsUnderTheMasterVolume) {
+  const fs::path file =
+      fs::temp_directory_path() / ("candybeam_music_disk_" + std::to_string(getpid()) + ".raw");
+  const auto record = [&](float master) -> std::vector<std::int16_t> {
+    ScopedEnv driver("SDL_AUDIODRIVER", "disk");
+    ScopedEnv out("SDL_DISKAUDIOFILE", file.string());
+    std::string why;
+    auto mixer = openOrNull(why);
+    if (!mixer) return {};
+    mixer->setMasterVolume(master);
+    mixer->playMusic("tone", toneClip(0.1f), 0.5f);  // loops: sounds well past 0.1 s
+    std::this_thread::sleep_for(std::chrono::milliseconds(350));
+    EXPECT_TRUE(mixer->musicPlaying());
+    mixer->stopMusic();
+    EXPECT_FALSE(mixer->musicPlaying());
+    mixer.reset();
+    std::ifstream in(file, std::ios::binary);
+    std::vector<std::int16_t> samples(fs::file_size(file) / 2);
+    in.read(reinterpret_cast<char*>(samples.data()),
+            static_cast<std::streamsize>(samples.size() * 2));
+    return samples;
+  };
+  const auto full = record(1.0f);
+  if (full.empty()) GTEST_SKIP() << "the disk audio driver did not open";
+  const auto half = record(0.5f);
+  const auto muted = record(0.0f);
+  fs::remove(file);
+  // Loudest sample from 0.2 s on (stereo 44.1 kHz), after the clip's own end.
+  const auto latePeak = [](const std::vector<std::int16_t>& s) {
+    int p = 0;
+    for (std::size_t i = 2 * 8820; i < s.size(); ++i) p = std::max(p, std::abs(int{s[i]}));
+    return p;
+  };
+  // The tone peaks at half scale and the music voice is at half: a quarter of full scale.
+  EXPECT_NEAR(latePeak(full), 8192, 1000);
+  EXPECT_NEAR(latePeak(half), 4096, 600);
+  EXPECT_EQ(latePeak(muted), 0);
+}
+
 TEST(OpenMixerOrSilent, FallsBackToSilenceWithOneDiagnosticLine) {
   ScopedEnv driver("SDL_AUDIODRIVER", "no_such_driver");
   std::vector<std::string> lines;

@@ -191,7 +191,7 @@ TEST_F(AudioLoaderTest, MissingOrBadFilesNameThePath) {
   EXPECT_THROW((void)assets_.get<AudioClip>("../sounds/x"), SceneError);
 }
 
-// The game's own sounds: every recipe renders, is audible, leaves headroom and starts and ends
+// The game's own sound effects: every recipe renders, is audible, leaves headroom and starts and ends
 // at silence.
 TEST(GameSounds, EveryRecipeLoadsAndSoundsClean) {
   AssetLibrary assets;
@@ -200,6 +200,7 @@ TEST(GameSounds, EveryRecipeLoadsAndSoundsClean) {
   for (const auto& entry : fs::directory_iterator(kSounds)) {
     if (entry.path().extension() != ".json") continue;
     const std::string name = entry.path().stem().string();
+    if (name.rfind("music_", 0) == 0) continue;  // songs, checked with the songs
     found.insert(name);
     SCOPED_TRACE(name);
     std::shared_ptr<const AudioClip> clip;

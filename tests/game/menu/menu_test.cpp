@@ -72,7 +72,9 @@ constexpr const char* kMenuScene = R"({"objects": [{"name": "Menu", "components"
   "ButtonStyleTutorial": "menu/Tutorial", "ButtonStyleCredits": "menu/Credits",
   "ButtonStyleExit": "menu/Exit", "ButtonStyleBack": "menu/Back", "ButtonStyleNext": "menu/Next",
   "ButtonStyleFBLike": "menu/Store", "ButtonStyleLock": "menu/LevelLocked",
-  "ButtonStyleUnLock": "menu/LevelUnlocked"}]}]})";
+  "ButtonStyleUnLock": "menu/LevelUnlocked",
+  "ButtonStylePagePrev": "menu/PagePrev", "ButtonStylePageNext": "menu/PageNext",
+  "TutorialPictures": ["candy_score", "candy_bonus"]}]}]})";
 
 class MenuTest : public testing_support::GameFixture {
  protected:
@@ -446,6 +448,67 @@ TEST_F(MenuTest, TheCreditsHaveABackButtonToo) {
   click(back);
   settle();
   EXPECT_EQ(MenuTestAccess::currentItem(menu), Item::menu);
+}
+
+// The tutorial's pages: turned by the pointer and by the keys, each turner only where there is
+// a page to turn to, the pictures a page names drawn on it; closing and opening again starts on
+// the first page.
+TEST_F(MenuTest, TheTutorialTurnsItsPagesAndOpensOnTheFirst) {
+  Menu& menu = loadMenu();
+  const auto shows = [&](const std::string& text) {
+    return onScreen([&](const engine::DrawCommand& c) {
+             return c.kind == engine::DrawCommand::Kind::Text && c.text == text;
+           }).has_value();
+  };
+  EXPECT_FALSE(shows("Fire the beam")) << "a closed tutorial draws no words";
+  clickPicture("menu_button_tutorial");
+  settle();
+  EXPECT_TRUE(shows("Fire the beam"));
+  EXPECT_TRUE(shows("1 / 3"));
+  EXPECT_FALSE(picture("menu_page_prev"));
+  clickPicture("menu_page_next");
+  frames(1);
+  EXPECT_TRUE(shows("The blocks"));
+  EXPECT_TRUE(shows("Bonus box"));
+  EXPECT_TRUE(picture("candy_score")) << "the candy's picture beside its words";
+  EXPECT_TRUE(picture("candy_bonus"));
+  clickPicture("menu_page_next");
+  frames(1);
+  EXPECT_TRUE(shows("Target, clock and stars"));
+  EXPECT_FALSE(picture("menu_page_next")) << "no page after the last";
+  EXPECT_EQ(MenuTestAccess::currentItem(menu), Item::tutorial);
+
+  // By keys: the highlight shows on the card, goes down to the row of buttons under it and
+  // along to the page turner on the left; Return turns back.
+  tap(engine::Key::DownArrow);
+  tap(engine::Key::DownArrow);
+  for (int i = 0; i < 3 && !(highlight() && inside(*highlight(), *picture("menu_page_prev"))); ++i)
+    tap(engine::Key::LeftArrow);
+  ASSERT_TRUE(highlight());
+  ASSERT_TRUE(inside(*highlight(), *picture("menu_page_prev")));
+  tap(engine::Key::Return);
+  frames(1);
+  EXPECT_TRUE(shows("The blocks"));
+
+  tap(engine::Key::Escape);
+  settle();
+  EXPECT_EQ(MenuTestAccess::currentItem(menu), Item::menu);
+  clickPicture("menu_button_tutorial");
+  settle();
+  EXPECT_TRUE(shows("Fire the beam"));
+}
+
+TEST_F(MenuTest, TheCreditsNameTheGameAndWhatItIsBuiltWith) {
+  loadMenu();
+  clickPicture("menu_button_credits");
+  settle();
+  std::string words;
+  for (const auto& c : drawn().commands)
+    if (c.kind == engine::DrawCommand::Kind::Text) words += c.text + "\n";
+  for (const char* w : {"Candy Beam", "SDL2, SDL2_image, SDL2_ttf, SDL2_mixer", "Bullet Physics",
+                        "pugixml", "nlohmann-json", "fmt", "ISA-L", "libdeflate", "DejaVu fonts",
+                        "zlib licence", "MIT licence", "BSD-3-Clause licence"})
+    EXPECT_NE(words.find(std::string(w) + "\n"), std::string::npos) << w;
 }
 
 // --- keys and pads ---------------------------------------------------------------------------

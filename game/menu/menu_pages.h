@@ -1,0 +1,38 @@
+#pragma once
+
+#include <span>
+#include <string_view>
+
+namespace game {
+
+/// One thing the game is built with and the licence it comes under.
+struct CreditsEntry {
+  std::string_view name;
+  std::string_view licence;
+};
+
+/// The credits screen's words, the same in both menus.
+struct Credits {
+  static constexpr std::string_view kTitle = "Candy Beam";
+  static constexpr std::string_view kLine = "Built with these free libraries and fonts. Thank you!";
+  [[nodiscard]] static std::span<const CreditsEntry> entries();
+};
+
+/// One line of a tutorial page: a picture (empty: none), a short heading, and what it means.
+struct TutorialLine {
+  std::string_view picture;
+  std::string_view heading;
+  std::string_view text;
+};
+
+struct TutorialPage {
+  std::string_view title;
+  std::span<const TutorialLine> lines;
+  std::string_view footer;  ///< one more sentence under the lines; may be empty
+  std::string_view picture;  ///< a picture beside the lines; may be empty
+};
+
+/// The tutorial's pages, in order: firing, the blocks, the target, the clock and stars.
+[[nodiscard]] std::span<const TutorialPage> tutorialPages();
+
+}  // namespace game

@@ -1,0 +1,121 @@
+#!/usr/bin/env python3
+"""Writes the panel menu's credits and tutorial panels into assets/scenes/Menu.json.
+
+The words and pictures come from game/menu/menu_pages.cpp and .h, the touch menu's own, so both
+menus say the same. Run from the repository's root after changing them:
+    python3 scripts/panel_menu_pages.py
+It replaces the panels "Credits" and "Tutorial1".. and lays out the main panel's six buttons.
+"""
+import json, re
+src = open('game/menu/menu_pages.cpp').read()
+credits = re.findall(r'CreditsEntry\{"([^"]*)", "([^"]*)"\}', src)
+def arr(name):
+    body = src[src.index('constexpr std::array %s{' % name):]
+    body = body[:body.index('};')]
+    return re.findall(r'TutorialLine\{"([^"]*)", "([^"]*)", "([^"]*)"\}', body)
+pages = re.findall(r'TutorialPage\{"([^"]*)", (\w+),\s*"([^"]*)", "([^"]*)"\}', src)
+hs = open('game/menu/menu_pages.h').read()
+title = re.search(r'kTitle = "([^"]*)"', hs).group(1)
+line = re.search(r'kLine = "([^"]*)"', hs).group(1)
+INK = "#3b1a4a"; TITLE = "#8c29a0"; SOFT = "#5c3d73"
+
+def label(name, pos, size, text, fs, color=INK, bold=True, align="MiddleLeft"):
+    c = {"type": "Label", "text": text, "size": size, "fontSize": fs, "color": color,
+         "alignment": align, "wordWrap": True}
+    if not bold: c["font"] = "DejaVu Sans"
+    return {"name": name, "position": pos, "components": [c]}
+
+def button(path, name, pos, size, text, show, hide):
+    return {"name": name, "position": pos, "components": [
+        {"type": "Button", "size": size, "picture": "panel_button",
+         "highlightPicture": "panel_button_highlight", "text": text, "fontSize": 44,
+         "textColor": "#ffffff",
+         "onClick": [{"target": path + "/" + name, "component": "PanelSwitch", "method": "Switch"}]},
+        {"type": "PanelSwitch", "Show": show, "Hide": hide}]}
+
+def nav(path, names):
+    return {"type": "ArrowDetect", "countColumns": len(names), "countRows": 1,
+            "Buttons": [path + "/" + n for n in names], "BackButton": path + "/Back",
+            "FreshPressOnly": True}
+
+objs = []
+# Credits: a card with the words, and a button back to the main panel.
+path = "PanelMenu/Credits"
+kids = [{"name": "Card", "components": [{"type": "Panel", "size": [1800, 760], "picture": "panel_menu"}]},
+        label("Title", [0, 300], [1400, 80], title, 64, TITLE, True, "MiddleCenter"),
+        label("Line", [0, 232], [1400, 50], line, 32, SOFT, False, "MiddleCenter")]
+half = (len(credits) + 1) // 2
+for i, (n, l) in enumerate(credits):
+    x, w = (-360, 760) if i < half else (420, 720)
+    y = 150 - 92 * (i % half)
+    kids.append(label("Name%d" % (i + 1), [x, y], [w, 44], n, 30))
+    kids.append(label("Licence%d" % (i + 1), [x, y - 38], [w, 36], l, 24, SOFT, False))
+kids.append(button(path, "Back", [0, -290], [260, 100], "Menu", "PanelMenu/MainPanel", path))
+objs.append({"name": "Credits", "active": False, "position": [0, -40], "components": [nav(path, ["Back"])], "children": kids})
+
+# The tutorial: one panel a page, each with Menu, and < > to the pages either side.
+for p, (ptitle, arrname, footer, picture) in enumerate(pages, start=1):
+    path = "PanelMenu/Tutorial%d" % p
+    lines = arr(arrname)
+    kids = [{"name": "Card", "components": [{"type": "Panel", "size": [1720, 860], "picture": "panel_menu"}]},
+            label("Title", [0, 305], [1500, 76], ptitle, 56, TITLE, True, "MiddleCenter")]
+    two = len(lines) > 4
+    per = (len(lines) + 1) // 2 if two else len(lines)
+    colw = 700 if two else (900 if picture else 1400)
+    rowh = min(150, 470 / per)
+    left = -700
+    for i, (pic, head, text) in enumerate(lines):
+        col = 0 if i < per else 1
+        x0 = left + col * (colw + 40)
+        ytop = 250 - rowh * (i % per)
+        tx = x0
+        if pic:
+            kids.append({"name": "Picture%d" % (i + 1), "position": [x0 + 60, ytop - 60],
+                         "components": [{"type": "Panel", "size": [120, 120], "picture": pic}]})
+            tx = x0 + 140
+        w = x0 + colw - tx
+        kids.append(label("Heading%d" % (i + 1), [tx + w / 2, ytop - 22], [w, 48], head, 40))
+        kids.append(label("Text%d" % (i + 1), [tx + w / 2, ytop - 88], [w, 84], text, 30, SOFT, False, "UpperLeft"))
+    if picture:
+        kids.append({"name": "Picture", "position": [500, 40],
+                     "components": [{"type": "Panel", "size": [520, 410], "picture": picture}]})
+    if footer:
+        kids.append(label("Footer", [0, -240], [1500, 50], footer, 32, INK, False, "MiddleCenter"))
+    names = ["Back"]
+    kids.append(button(path, "Back", [-560, -340], [260, 100], "Menu", "PanelMenu/MainPanel", path))
+    if p > 1:
+        kids.append(button(path, "Prev", [-150, -340], [140, 100], "<", "PanelMenu/Tutorial%d" % (p - 1), path))
+        names.append("Prev")
+    if p < len(pages):
+        kids.append(button(path, "Next", [150, -340], [140, 100], ">", "PanelMenu/Tutorial%d" % (p + 1), path))
+        names.append("Next")
+    kids.append(label("Page", [560, -340], [200, 100], "%d/%d" % (p, len(pages)), 48, INK, True, "MiddleCenter"))
+    objs.append({"name": "Tutorial%d" % p, "active": False, "position": [0, -60], "components": [nav(path, names)], "children": kids})
+
+p = 'assets/scenes/Menu.json'
+d = json.load(open(p))
+pm = [o for o in d['objects'] if o['name'] == 'PanelMenu'][0]
+pm['children'] = [c for c in pm['children'] if not (c['name'] == 'Credits' or c['name'].startswith('Tutorial'))]
+mp = [c for c in pm['children'] if c['name'] == 'MainPanel'][0]
+old = {c['name']: c for c in mp['children']}
+def mainButton(name, text, show):
+    return {"name": name, "components": [
+        {"type": "Button", "size": [420, 96], "picture": "panel_button",
+         "highlightPicture": "panel_button_highlight", "text": text, "fontSize": 44,
+         "textColor": "#ffffff",
+         "onClick": [{"target": "PanelMenu/MainPanel/" + name, "component": "PanelSwitch", "method": "Switch"}]},
+        {"type": "PanelSwitch", "Show": show, "Hide": "PanelMenu/MainPanel"}]}
+order = [old["NewGame"], old["Levels"], old.get("Tutorial") or mainButton("Tutorial", "How to play", "PanelMenu/Tutorial1"),
+         old.get("Credits") or mainButton("Credits", "Credits", "PanelMenu/Credits"), old["Store"], old["Quit"]]
+for i, b in enumerate(order):
+    b["position"] = [0, 290 - 116 * i]
+    b["components"][0]["size"] = [420, 100]
+mp['children'] = order
+for c in mp['components']:
+    if c['type'] == 'ArrowDetect':
+        c['countRows'] = len(order)
+        c['Buttons'] = ["PanelMenu/MainPanel/" + b["name"] for b in order]
+    if c['type'] == 'Panel':
+        c['size'] = [1000, 760]
+pm['children'].extend(objs)
+open(p, 'w').write(json.dumps(d, indent=1, ensure_ascii=False) + '\n')
