@@ -156,9 +156,10 @@ TEST_F(MenuStars, TheWidgetMenusLevelGridShowsEachLevelsStars) {
   const std::string shot = dir + "/panel.png";
   (void)run({"--menu", "panel", "--size", "1280x720", "--frames", "61", "--screenshot", shot,
              "--at-frame", "60"},
-            "10 pointer-down 640 312\n11 pointer-up 640 312\n");
+            "10 pointer-down 640 255\n11 pointer-up 640 255\n12 pointer-move 100 700\n");
   const Picture p = loadPicture(shot);
   ASSERT_TRUE(p);
+  // The pointer leaves the grid, so no button is lit by it.
   // Grid buttons at widget x -400, -240, -80 and y 210 (in the grid's frame), stars 42 apart
   // 40 below each button's centre; found on the screen by the first button's place.
   std::vector<std::vector<int>> xs;
