@@ -32,6 +32,8 @@ levels-2         | --menu touch                 | 60 pointer-down 937 343; 60 po
 levels-3         | --menu touch                 | 60 pointer-down 937 343; 60 pointer-up 937 343; 150 pointer-down 652 652; 150 pointer-up 652 652; 240 pointer-down 652 652; 240 pointer-up 652 652 | 330
 credits          | --menu touch                 | 60 pointer-down 937 537; 60 pointer-up 937 537 | 150
 tutorial-1       | --menu touch                 | 60 pointer-down 937 440; 60 pointer-up 937 440 | 150
+tutorial-2       | --menu touch                 | 60 pointer-down 937 440; 60 pointer-up 937 440; 200 pointer-down 735 645; 200 pointer-up 735 645 | 260
+tutorial-3       | --menu touch                 | 60 pointer-down 937 440; 60 pointer-up 937 440; 200 pointer-down 735 645; 200 pointer-up 735 645; 280 pointer-down 735 645; 280 pointer-up 735 645 | 340
 loading          | --level 1                    |                                               | 60
 countdown        | --level 1                    |                                               | 330
 play-beam        | --level 1                    | 560 key-down space                            | 575

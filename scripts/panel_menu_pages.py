@@ -108,8 +108,8 @@ def mainButton(name, text, show):
 order = [old["NewGame"], old["Levels"], old.get("Tutorial") or mainButton("Tutorial", "How to play", "PanelMenu/Tutorial1"),
          old.get("Credits") or mainButton("Credits", "Credits", "PanelMenu/Credits"), old["Store"], old["Quit"]]
 for i, b in enumerate(order):
-    b["position"] = [0, 290 - 116 * i]
-    b["components"][0]["size"] = [420, 100]
+    b["position"] = [0, 260 - 104 * i]  # six buttons inside the card
+    b["components"][0]["size"] = [440, 88]
 mp['children'] = order
 for c in mp['components']:
     if c['type'] == 'ArrowDetect':

@@ -28,8 +28,8 @@ constexpr std::array kBlocks{
     TutorialLine{"candy_time", "Clock", "Pull it in for seconds on the clock."},
     TutorialLine{"candy_enemy", "Sour candy", "Loses you points: leave it."},
     TutorialLine{"candy_explosion", "Explosive", "Bursts and clears its neighbours. Pays nothing."},
-    TutorialLine{"candy_autoExplosion", "Timer bomb", "Bursts by itself when its countdown ends."},
     TutorialLine{"candy_bonus", "Bonus box", "Points or seconds, by chance."},
+    TutorialLine{"candy_autoExplosion", "Timer bomb", "Bursts by itself when its countdown ends."},
 };
 
 constexpr std::array kGoal{
