@@ -125,6 +125,8 @@ struct Gui::Impl {
   std::optional<Rect> focusAt;      // the focused button on the screen in the last repaint
   std::vector<Focusable> drawnNow;  // buttons on the screen in the repaint under way
   std::vector<Focusable> drawnLast;
+  const Behaviour* holderNow = nullptr;   // holds the keys in the repaint under way
+  const Behaviour* holderLast = nullptr;  // held them in the last repaint
 
   // Layout of the running behaviour's pass.
   struct Deferred {
@@ -257,6 +259,7 @@ struct Gui::Impl {
     drawnLast = std::move(drawnNow);
     drawnNow.clear();
     focusAt.reset();
+    if (holdFocus()) return;
     if (!focusShown || !focus) return;
     if (const Focusable* f = drawnLastOf(focus)) {
       focusOn(*f);
@@ -265,6 +268,25 @@ struct Gui::Impl {
     const auto same = std::find_if(drawnLast.begin(), drawnLast.end(),
                                    [&](const Focusable& f) { return f.id.owner == focus->owner; });
     if (same != drawnLast.end()) focusOn(*same);
+  }
+
+  /// A behaviour that holds the keys keeps only its own buttons to move over; the highlight
+  /// comes to its first one, shown, when the hold begins or finds the highlight elsewhere.
+  bool holdFocus() {
+    const Behaviour* holder = std::exchange(holderNow, nullptr);
+    const bool begins = holder != holderLast;
+    holderLast = holder;
+    if (!holder) return false;
+    std::erase_if(drawnLast, [holder](const Focusable& f) { return f.id.owner != holder; });
+    if (drawnLast.empty()) return true;
+    const Focusable* at = drawnLastOf(focus);
+    if (begins || !at) {
+      focusOn(drawnLast.front());
+      focusShown = true;
+    } else if (focusShown) {
+      focusOn(*at);
+    }
+    return true;
   }
 
   void moveFocus(GuiDirection direction) {
@@ -611,6 +633,10 @@ bool Gui::layoutButton(const std::shared_ptr<const Texture>& picture, const GuiS
 
 void Gui::moveFocus(GuiDirection direction) { impl_->moveFocus(direction); }
 
+void Gui::holdFocus() {
+  if (impl_->current && impl_->repaint()) impl_->holderNow = impl_->current;
+}
+
 std::optional<Rect> Gui::focusRect() const {
   return impl_->focusShown ? impl_->focusAt : std::nullopt;
 }
@@ -663,6 +689,8 @@ void Gui::onObjectDestroyed(Object& object) {
       s.focusShown = false;
     }
     std::erase_if(s.drawnLast, [b](const Focusable& f) { return f.id.owner == b; });
+    if (s.holderNow == b) s.holderNow = nullptr;
+    if (s.holderLast == b) s.holderLast = nullptr;
   }
 }
 

@@ -113,6 +113,11 @@ class Gui final : public Module {
   /// With nothing focused, or the focused button gone from the screen, the first button drawn
   /// on the screen takes it instead; a move that only shows a hidden highlight moves nothing.
   void moveFocus(GuiDirection direction);
+  /// Inside onGui(), every repaint while it wants them: the keys reach only the calling
+  /// behaviour's buttons (a screen in front of the rest, like a pause screen). When the hold
+  /// begins, or finds the highlight elsewhere, the highlight goes to its first button on the
+  /// screen and shows; after that it moves, hides and comes back as usual.
+  void holdFocus();
   /// Where the shown highlight sits, in screen pixels; none while hidden or nothing is focused.
   [[nodiscard]] std::optional<Rect> focusRect() const;
 

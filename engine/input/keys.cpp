@@ -15,7 +15,7 @@ constexpr std::array<std::string_view, kKeyCount> kNames = {
     "space", "return", "enter", "escape", "backspace", "tab",
     "left", "right", "up", "down",
     "left ctrl", "right ctrl", "left shift", "right shift", "left alt", "right alt",
-    "f11", "pause", "ac back",
+    "f11", "pause", "ac back", "menu",
     "mouse 0", "mouse 1", "mouse 2",
     "joystick button 0", "joystick button 1", "joystick button 2", "joystick button 3",
     "joystick button 4", "joystick button 5", "joystick button 6", "joystick button 7",

@@ -14,7 +14,7 @@ enum class Key : unsigned char {
   Space, Return, KeypadEnter, Escape, Backspace, Tab,
   LeftArrow, RightArrow, UpArrow, DownArrow,
   LeftControl, RightControl, LeftShift, RightShift, LeftAlt, RightAlt,
-  F11, Pause, AcBack,
+  F11, Pause, AcBack, Menu,
   Mouse0, Mouse1, Mouse2,
   JoystickButton0, JoystickButton1, JoystickButton2, JoystickButton3, JoystickButton4,
   JoystickButton5, JoystickButton6, JoystickButton7, JoystickButton8, JoystickButton9,

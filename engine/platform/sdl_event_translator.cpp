@@ -54,6 +54,8 @@ std::optional<Key> SdlEventTranslator::keyFromSdl(std::int32_t code) {
     case SDLK_RALT: return Key::RightAlt;
     case SDLK_F11: return Key::F11;
     case SDLK_PAUSE: return Key::Pause;
+    // A TV remote's menu key (and a keyboard's): the game pauses on it.
+    case SDLK_MENU: return Key::Menu;
     default: return std::nullopt;
   }
   // clang-format on

@@ -3,6 +3,7 @@
 #include "engine/core/engine.h"
 #include "engine/gui/gui.h"
 #include "engine/input/input.h"
+#include "game/overlay/gui_start_counter.h"
 #include "game/select/utils.h"
 
 namespace game {
@@ -16,11 +17,17 @@ void GuiPauseButton::start() {
   isTv = Utils::IsAndroidTv();
 }
 
+bool GuiPauseButton::pauseKeyWorks() { return IsShowing && !GuiStartCounter::running(); }
+
 void GuiPauseButton::update() {
+  const engine::Input& in = engine().input();
   // A level left running in the background would be lost by the time the player is back; it
   // takes the pause button's own path, so only pressing pause again resumes it. Televisions
   // too, where the buttons are hidden.
-  if (engine().input().focusLost() && IsShowing && !IsPause) OnClickedPause.raise();
+  if (in.focusLost() && IsShowing && !IsPause) OnClickedPause.raise();
+  // The pause key is the pause button under a finger: one press, one toggle. A key held from
+  // before play counts only when it is pressed again.
+  else if (in.getButtonDown(kPauseButton) && pauseKeyWorks()) OnClickedPause.raise();
 }
 
 void GuiPauseButton::onGui() {

@@ -16,8 +16,10 @@ struct GuiSkin;
 namespace game {
 
 /// The in-level pause, menu and mute buttons in the top-right corner; each click becomes a
-/// static event. Hidden on a television, where keys take their place. Losing the window's focus
-/// during play pauses the level as the pause button would.
+/// static event. Hidden on a television, where keys take their place. The "Pause" button of the
+/// input mapping (P, Pause, the pad's Start, a remote's menu key) and losing the window's focus
+/// during play press the pause button, buttons hidden or not; the pause screen's own buttons
+/// (GuiPauseMenu) press pause and menu.
 class GuiPauseButton final : public engine::Behaviour {
  public:
   using ClickAction = engine::Delegate<void()>;
@@ -50,8 +52,15 @@ class GuiPauseButton final : public engine::Behaviour {
   /// Set up for a television: the buttons never show.
   [[nodiscard]] bool television() const { return isTv; }
 
+  /// The input mapping's button that presses pause.
+  static constexpr const char* kPauseButton = "Pause";
+  /// Whether the pause key counts now: while the buttons show and the countdown is over, so
+  /// from the start of play to the level's end.
+  [[nodiscard]] static bool pauseKeyWorks();
+
  private:
   friend struct OverlaySignalsAccess;
+  friend class GuiPauseMenu;
   static void raiseOnClickedPause() { OnClickedPause.raise(); }
   static void raiseOnClickedMenu() { OnClickedMenu.raise(); }
   static void raiseOnClickedMute() { OnClickedMute.raise(); }

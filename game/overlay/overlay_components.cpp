@@ -6,6 +6,7 @@
 #include "engine/render/texture.h"
 #include "game/overlay/camera_fade.h"
 #include "game/overlay/gui_pause_button.h"
+#include "game/overlay/gui_pause_menu.h"
 #include "game/overlay/gui_pause_text.h"
 #include "game/overlay/gui_score.h"
 #include "game/overlay/gui_score_target.h"
@@ -42,6 +43,11 @@ void registerOverlayComponents(engine::ComponentRegistry& r) {
       .field("Mute", &GuiPauseButton::Mute)
       .field("Menu", &GuiPauseButton::Menu)
       .field("Pause", &GuiPauseButton::Pause);
+  r.add<GuiPauseMenu>("GuiPauseMenu")
+      .field("myGUISkin", &GuiPauseMenu::myGUISkin)
+      .field("Resume", &GuiPauseMenu::Resume)
+      .field("Menu", &GuiPauseMenu::Menu)
+      .field("CaptionStyle", &GuiPauseMenu::CaptionStyle);
   r.add<GuiPauseText>("GuiPauseText")
       .field("StyleStartCounterZ1", &GuiPauseText::StyleStartCounterZ1)
       .field("StyleStartCounterZ0", &GuiPauseText::StyleStartCounterZ0);

@@ -132,10 +132,13 @@ void RotateCannon::rotateCannon() {
 void RotateCannon::scanButton() {
   const engine::Input& in = engine().input();
   if (in.getKey(engine::Key::Space)) isFireButtonPressed = true;
+  // While paused the arrows and "Submit" are the pause screen's: they move its highlight and
+  // press its buttons. The back keys still leave.
   if (in.getKeyDown(engine::Key::Backspace) || in.getKeyDown(engine::Key::Escape) ||
-      in.getKeyDown(engine::Key::LeftArrow) || in.getKeyDown(engine::Key::JoystickButton6))
+      (!pause && in.getKeyDown(engine::Key::LeftArrow)) ||
+      in.getKeyDown(engine::Key::JoystickButton6))
     engine().loadScene("Menu");
-  if (in.getButtonUp("Submit") || in.getButtonDown("Fire1")) isFireButtonPressed = true;
+  if ((!pause && in.getButtonUp("Submit")) || in.getButtonDown("Fire1")) isFireButtonPressed = true;
   scanTouchScreen2();
 }
 

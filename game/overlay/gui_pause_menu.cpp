@@ -1,0 +1,54 @@
+#include "game/overlay/gui_pause_menu.h"
+
+#include "engine/core/engine.h"
+#include "engine/gui/gui.h"
+#include "game/overlay/gui_pause_button.h"
+
+namespace game {
+
+void GuiPauseMenu::start() { resolutions = kReferenceResolution; }
+
+std::vector<GuiPauseMenu::Entry> GuiPauseMenu::entries() const {
+  return {
+      {"resume", "Resume", Resume, &GuiPauseButton::raiseOnClickedPause},
+      {"menu", "Menu", Menu, &GuiPauseButton::raiseOnClickedMenu},
+  };
+}
+
+engine::Rect GuiPauseMenu::buttonRect(std::size_t index, std::size_t count) {
+  const float row = static_cast<float>(count) * kButtonSize +
+                    static_cast<float>(count > 0 ? count - 1 : 0) * kButtonGap;
+  const float left = (static_cast<float>(kReferenceResolution.width) - row) / 2;
+  return {left + static_cast<float>(index) * (kButtonSize + kButtonGap), kButtonTop, kButtonSize,
+          kButtonSize};
+}
+
+void GuiPauseMenu::update() {
+  showPauseMenu = GuiPauseButton::IsPause;
+  if (!showPauseMenu) return;
+  if (auto* gui = engine().module<engine::Gui>()) navigator.update(engine().input(), *gui);
+}
+
+void GuiPauseMenu::onGui() {
+  if (!showPauseMenu) return;
+  auto* gui = engine().module<engine::Gui>();
+  if (!gui) return;
+  AutoResize(resolutions.width, resolutions.height);
+  if (myGUISkin) gui->setSkin(myGUISkin);
+  gui->holdFocus();
+  const engine::GuiIdScope scope(*gui, "pause");
+  const std::vector<Entry> row = entries();
+  for (std::size_t i = 0; i < row.size(); ++i) {
+    const Entry& e = row[i];
+    const engine::Rect r = buttonRect(i, row.size());
+    gui->label({r.x - kButtonGap / 2, r.y + r.height, r.width + kButtonGap, kCaptionHeight},
+               e.caption, CaptionStyle);
+    // A press may end the scene: nothing of this pass runs after it.
+    if (gui->button(r, e.picture, e.key)) {
+      e.press();
+      return;
+    }
+  }
+}
+
+}  // namespace game

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+#include "engine/gui/gui_navigation.h"
+#include "engine/gui/style.h"
+#include "game/overlay/auto_resize.h"
+
+namespace engine {
+class Texture;
+struct GuiSkin;
+}  // namespace engine
+
+namespace game {
+
+/// The buttons of the pause screen, a row under the "Pause" text: "Resume" presses the pause
+/// button and "Menu" the menu button, exactly as clicks on those would. While the screen shows
+/// it holds the keys: the highlight starts on the first button, the arrows and the d-pad move
+/// it, "Submit" presses it, and the pause key resumes as always. Follows
+/// GuiPauseButton::IsPause one frame late, like the text. Drawn on a television too.
+class GuiPauseMenu final : public engine::Behaviour {
+ public:
+  /// One button of the row, left to right.
+  struct Entry {
+    std::string_view key;      ///< its GUI id, stable whatever its caption
+    std::string_view caption;  ///< the text under it
+    std::shared_ptr<const engine::Texture> picture;
+    void (*press)();
+  };
+
+  static constexpr float kButtonSize = 160;
+  static constexpr float kButtonGap = 120;
+  static constexpr float kButtonTop = 690;
+  static constexpr float kCaptionHeight = 70;
+
+  /// The look of the buttons (as the overlay's), with their highlight.
+  std::shared_ptr<const engine::GuiSkin> myGUISkin;
+  std::shared_ptr<const engine::Texture> Resume;
+  std::shared_ptr<const engine::Texture> Menu;
+  /// The captions under the buttons.
+  engine::GuiStyle CaptionStyle;
+
+  void start() override;
+  void update() override;
+  void onGui() override;
+
+  [[nodiscard]] bool showing() const { return showPauseMenu; }
+  /// The buttons in the order they stand.
+  [[nodiscard]] std::vector<Entry> entries() const;
+  /// Where entry `index` of `count` stands, in reference units: a row centred on the screen.
+  [[nodiscard]] static engine::Rect buttonRect(std::size_t index, std::size_t count);
+
+ private:
+  bool showPauseMenu = false;
+  ScreenResolution resolutions;
+  engine::GuiNavigator navigator;
+};
+
+}  // namespace game
