@@ -22,6 +22,7 @@ InputMapping InputMapping::defaults() {
       {"Submit", {Key::Return, Key::KeypadEnter, Key::JoystickButton0}},
       {"Fire1", {Key::LeftControl, Key::Mouse0, Key::JoystickButton2}},
       {"Cancel", {Key::Escape, Key::JoystickButton1}},
+      {"Pause", {Key::P, Key::Pause, Key::JoystickButton7, Key::Menu}},
   };
   m.axes = {
       {"Horizontal", {Key::LeftArrow, Key::A, Key::PadDpadLeft},
