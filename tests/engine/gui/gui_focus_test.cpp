@@ -219,6 +219,65 @@ TEST_F(Focus, TheHighlightGoesWithTheObjectOfItsButton) {
   EXPECT_EQ(gui.focusRect(), std::nullopt) << "the overlay's button is not handed the focus";
 }
 
+// A screen in front of the rest (a pause screen) holds the keys while it shows.
+class HeldFocus : public Focus {
+ protected:
+  HeldFocus() {
+    probe("Overlay", [this](Gui& g) {
+      if (g.button({1700, 20, 128, 128}, "Pause", g.skin().button)) clicks.push_back("Pause");
+    });
+    probe("PauseScreen", [this](Gui& g) {
+      if (!open) return;
+      g.holdFocus();
+      if (g.button({700, 700, 160, 160}, "Resume", g.skin().button)) clicks.push_back("Resume");
+      if (g.button({1000, 700, 160, 160}, "Menu", g.skin().button)) clicks.push_back("Menu");
+    });
+    frame();
+  }
+  bool open = false;
+  static constexpr Rect kResume{700, 700, 160, 160}, kMenu{1000, 700, 160, 160};
+};
+
+TEST_F(HeldFocus, TheHighlightStartsOnItsFirstButtonAndReturnPressesIt) {
+  open = true;
+  frame();
+  EXPECT_EQ(gui.focusRect(), kResume) << "shown without a move";
+  frame({keyDown(Key::Return), keyUp(Key::Return)});
+  frame();
+  EXPECT_THAT(clicks, ElementsAre("Resume"));
+}
+
+TEST_F(HeldFocus, MovesStayOnItsButtons) {
+  move(GuiDirection::Down);  // the overlay's button has the highlight
+  ASSERT_EQ(gui.focusRect(), (Rect{1700, 20, 128, 128}));
+  open = true;
+  frame();
+  EXPECT_EQ(gui.focusRect(), kResume) << "taken from the overlay";
+  move(GuiDirection::Right);
+  EXPECT_EQ(gui.focusRect(), kMenu);
+  move(GuiDirection::Up);  // the overlay's button lies that way, but does not count now
+  move(GuiDirection::Right);
+  EXPECT_EQ(gui.focusRect(), kMenu);
+  move(GuiDirection::Left);
+  EXPECT_EQ(gui.focusRect(), kResume);
+}
+
+TEST_F(HeldFocus, ThePointerStillHidesItAndEachOpeningShowsItAgain) {
+  open = true;
+  frame();
+  move(GuiDirection::Right);
+  frame({moveTo(5, 5)});
+  EXPECT_EQ(gui.focusRect(), std::nullopt);
+  move(GuiDirection::Left);  // brings it back where it was
+  EXPECT_EQ(gui.focusRect(), kMenu);
+  frame({moveTo(6, 6)});
+  open = false;
+  frame();
+  open = true;
+  frame();
+  EXPECT_EQ(gui.focusRect(), kResume);
+}
+
 TEST_F(Focus, TheNavigatorMovesOncePerPressOfAnArrowOrTheDpad) {
   grid();
   GuiNavigator keys;
