@@ -41,8 +41,11 @@ void GuiPauseMenu::onGui() {
   for (std::size_t i = 0; i < row.size(); ++i) {
     const Entry& e = row[i];
     const engine::Rect r = buttonRect(i, row.size());
-    gui->label({r.x - kButtonGap / 2, r.y + r.height, r.width + kButtonGap, kCaptionHeight},
-               e.caption, CaptionStyle);
+    const engine::Rect caption{r.x - kButtonGap / 2, r.y + r.height, r.width + kButtonGap,
+                               kCaptionHeight};
+    gui->label(caption, e.caption, CaptionStyleZ0);
+    gui->label({caption.x - 2, caption.y - 4, caption.width, caption.height}, e.caption,
+               CaptionStyleZ1);
     // A press may end the scene: nothing of this pass runs after it.
     if (gui->button(r, e.picture, e.key)) {
       e.press();

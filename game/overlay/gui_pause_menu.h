@@ -41,8 +41,9 @@ class GuiPauseMenu final : public engine::Behaviour {
   std::shared_ptr<const engine::GuiSkin> myGUISkin;
   std::shared_ptr<const engine::Texture> Resume;
   std::shared_ptr<const engine::Texture> Menu;
-  /// The captions under the buttons.
-  engine::GuiStyle CaptionStyle;
+  /// The captions under the buttons: the front layer, and the back one a little lower right.
+  engine::GuiStyle CaptionStyleZ1;
+  engine::GuiStyle CaptionStyleZ0;
 
   void start() override;
   void update() override;

@@ -47,7 +47,8 @@ void registerOverlayComponents(engine::ComponentRegistry& r) {
       .field("myGUISkin", &GuiPauseMenu::myGUISkin)
       .field("Resume", &GuiPauseMenu::Resume)
       .field("Menu", &GuiPauseMenu::Menu)
-      .field("CaptionStyle", &GuiPauseMenu::CaptionStyle);
+      .field("CaptionStyleZ1", &GuiPauseMenu::CaptionStyleZ1)
+      .field("CaptionStyleZ0", &GuiPauseMenu::CaptionStyleZ0);
   r.add<GuiPauseText>("GuiPauseText")
       .field("StyleStartCounterZ1", &GuiPauseText::StyleStartCounterZ1)
       .field("StyleStartCounterZ0", &GuiPauseText::StyleStartCounterZ0);
