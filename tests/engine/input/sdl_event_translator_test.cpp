@@ -105,8 +105,10 @@ TEST_F(Translate, KeysByTheirEngineNamesFirstPressOnly) {
 
 TEST_F(Translate, PhoneAndTvKeysCountAsTheOnesTheGameKnows) {
   EXPECT_EQ((*this)({key(SDL_KEYDOWN, SDLK_AC_BACK), key(SDL_KEYUP, SDLK_AC_BACK),
-                     key(SDL_KEYDOWN, SDLK_SELECT)}),
-            (Lines{"key-down escape", "key-up escape", "key-down return"}));
+                     key(SDL_KEYDOWN, SDLK_SELECT), key(SDL_KEYDOWN, SDLK_MENU),
+                     key(SDL_KEYDOWN, SDLK_PAUSE)}),
+            (Lines{"key-down escape", "key-up escape", "key-down return", "key-down menu",
+                   "key-down pause"}));
 }
 
 TEST_F(Translate, MouseInOutputPixelsAndTouchMadeMouseDropped) {
