@@ -243,6 +243,9 @@ int main(int argc, char** argv) {
     if (a == "--help" || a == "-h") {
       std::fputs(app::usage(), stdout);
       return 0;
+    } else if (a == "--version") {
+      std::fputs(app::versionLine().c_str(), stdout);
+      return 0;
     }
   app::Options opt;
   try {
