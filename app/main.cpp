@@ -198,7 +198,8 @@ int run(app::Options opt) {
   platform.television = opt.television;
   platform.menuVariant = opt.menuVariant;
   try {
-    platform.persistentDataPath = engine::dataFolder(opt.dataDir);
+    platform.persistentDataPath =
+        engine::dataFolder(opt.dataDir, [&e](std::string_view line) { e.log().write(line); });
   } catch (const std::runtime_error& err) {
     throw RunError{err.what()};
   }
