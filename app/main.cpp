@@ -112,6 +112,7 @@ constexpr long kLevelDemoMostFrames = 60L * 60 * 30;
 std::unique_ptr<engine::SdlLoop> openWindow(const app::Options& opt) {
   engine::WindowOptions wo;
   wo.renderer = opt.renderer;
+  wo.icon = engine::findAssetDir() / "art" / "app_icon.svg";
   if (opt.width > 0) {
     wo.width = opt.width;
     wo.height = opt.height;
