@@ -1,12 +1,13 @@
 #!/bin/sh
-# Builds the Debian package candybeam_VERSION_ARCH.deb from the Release build and leaves it in
-# the source root. Then, from there: sudo apt-get install ./candybeam_*.deb
+# Builds the Debian package candybeam_VERSION_ARCH.deb from the build that scripts/setup.sh
+# makes (optimised, stripped in the package) and leaves it in the source root. Then, from there:
+#   sudo apt-get install ./candybeam_*.deb
 set -eu
 cd "$(dirname "$0")/.."
 
 ./scripts/setup.sh
-[ -f build-release/build.ninja ] || cmake --preset release >/dev/null
-cmake --build build-release
-(cd build-release && cpack -G DEB -B "$PWD/package" >/dev/null)
-cp build-release/package/candybeam_*.deb .
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+(cd build && cpack -G DEB -B "$out" >/dev/null)
+cp "$out"/candybeam_*.deb .
 ls candybeam_*.deb

@@ -2,16 +2,17 @@
 # Installs the built game into a scratch prefix and plays a level from the installed copy,
 # started from another folder: it must find the installed assets (not the source tree's), write
 # nothing into the folder it was started from, and come with its desktop entry, metainfo and icons.
-# Usage: install_test.sh BUILD_DIR APP_ID
+# Usage: install_test.sh CMAKE BUILD_DIR APP_ID
 set -u
-build="$1"
-id="$2"
+cmake="$1"
+build="$2"
+id="$3"
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 prefix="$scratch/prefix"
 fail() { echo "FAIL: $1"; exit 1; }
 
-cmake --install "$build" --prefix "$prefix" >"$scratch/install.log" 2>&1 ||
+"$cmake" --install "$build" --prefix "$prefix" >"$scratch/install.log" 2>&1 ||
   { cat "$scratch/install.log"; fail "cmake --install failed"; }
 for f in bin/candybeam share/candybeam/assets/scenes share/applications/$id.desktop \
   share/metainfo/$id.metainfo.xml share/icons/hicolor/scalable/apps/$id.svg; do

@@ -1,19 +1,20 @@
 #!/bin/sh
 # cpack makes the Debian package from the build: named candybeam_VERSION_ARCH.deb, installing
 # under /usr, with the libraries it links declared (exit 77, skipped, without dpkg-deb or
-# dpkg-shlibdeps). Usage: package_deb_test.sh BUILD_DIR VERSION APP_ID
+# dpkg-shlibdeps). Usage: package_deb_test.sh CPACK BUILD_DIR VERSION APP_ID
 set -u
-build="$1"
-version="$2"
-id="$3"
-for tool in dpkg-deb dpkg-shlibdeps cpack; do
+cpack="$1"
+build="$2"
+version="$3"
+id="$4"
+for tool in dpkg-deb dpkg-shlibdeps; do
   command -v "$tool" >/dev/null 2>&1 || { echo "skipped: no $tool"; exit 77; }
 done
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 fail() { echo "FAIL: $1"; exit 1; }
 
-cpack --config "$build/CPackConfig.cmake" -G DEB -B "$scratch" >"$scratch/cpack.log" 2>&1 ||
+"$cpack" --config "$build/CPackConfig.cmake" -G DEB -B "$scratch" >"$scratch/cpack.log" 2>&1 ||
   { cat "$scratch/cpack.log"; fail "cpack failed"; }
 deb="$scratch/candybeam_${version}_$(dpkg --print-architecture).deb"
 [ -f "$deb" ] || { ls "$scratch"; fail "no $(basename "$deb")"; }
