@@ -48,8 +48,11 @@ const char* usage() {
          "                        which renderer the window uses (auto: the fastest here)\n"
          "  --report FILE         write a JSON summary of the run at exit\n"
          "  --debug-view          draw the editor markers\n"
+         "  --version             print the version and exit\n"
          "  --help                this text\n";
 }
+
+std::string versionLine() { return std::string("candybeam ") + CANDYBEAM_VERSION + "\n"; }
 
 Options parseCommandLine(const std::vector<std::string>& args) {
   Options o;

@@ -45,6 +45,8 @@ struct Options {
 /// Parses the arguments after the program name.
 [[nodiscard]] Options parseCommandLine(const std::vector<std::string>& args);
 [[nodiscard]] const char* usage();
+/// "candybeam VERSION" and a newline, for --version.
+[[nodiscard]] std::string versionLine();
 
 /// The first option given that only means something in the window, or "" when there is none.
 /// Without a display, a run with none of them plays its level without a window instead of

@@ -112,6 +112,7 @@ constexpr long kLevelDemoMostFrames = 60L * 60 * 30;
 std::unique_ptr<engine::SdlLoop> openWindow(const app::Options& opt) {
   engine::WindowOptions wo;
   wo.renderer = opt.renderer;
+  wo.icon = engine::findAssetDir() / "art" / "app_icon.svg";
   if (opt.width > 0) {
     wo.width = opt.width;
     wo.height = opt.height;
@@ -198,7 +199,8 @@ int run(app::Options opt) {
   platform.television = opt.television;
   platform.menuVariant = opt.menuVariant;
   try {
-    platform.persistentDataPath = engine::dataFolder(opt.dataDir);
+    platform.persistentDataPath =
+        engine::dataFolder(opt.dataDir, [&e](std::string_view line) { e.log().write(line); });
   } catch (const std::runtime_error& err) {
     throw RunError{err.what()};
   }
@@ -242,6 +244,9 @@ int main(int argc, char** argv) {
   for (const auto& a : args)
     if (a == "--help" || a == "-h") {
       std::fputs(app::usage(), stdout);
+      return 0;
+    } else if (a == "--version") {
+      std::fputs(app::versionLine().c_str(), stdout);
       return 0;
     }
   app::Options opt;

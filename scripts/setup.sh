@@ -8,7 +8,8 @@ PACKAGES="cmake ninja-build pkg-config g++ clang libclang-rt-14-dev \
 libgtest-dev libgmock-dev libbenchmark-dev \
 libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libsdl2-image-dev \
 libpng-dev libdeflate-dev libisal-dev libpugixml-dev nlohmann-json3-dev libbullet-dev libfmt-dev \
-fonts-dejavu-core libfontconfig-dev xvfb xauth"
+fonts-dejavu-core libfontconfig-dev xvfb xauth \
+librsvg2-bin desktop-file-utils appstream dpkg-dev"
 
 missing=""
 for p in $PACKAGES; do

@@ -89,7 +89,10 @@ std::filesystem::path findAssetDir() {
   const ssize_t n = readlink("/proc/self/exe", buf.data(), buf.size() - 1);
   if (n > 0) {
     const std::filesystem::path exe(std::string(buf.data(), static_cast<std::size_t>(n)));
-    for (const auto& candidate : {exe.parent_path() / "assets", exe.parent_path().parent_path() / "assets"})
+    const auto bin = exe.parent_path();
+    // The build folder, the source tree above it, then where `cmake --install` puts them.
+    for (const auto& candidate : {bin / "assets", bin.parent_path() / "assets",
+                                  bin.parent_path() / CANDYBEAM_INSTALLED_ASSET_DIR})
       if (std::filesystem::is_directory(candidate / "scenes")) return candidate;
   }
   return CANDYBEAM_ASSET_DIR;

@@ -1,6 +1,7 @@
 #include "engine/platform/sdl_loop.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -23,6 +24,21 @@ namespace engine {
 namespace {
 
 void diagnostic(const std::string& line) { std::fprintf(stderr, "candybeam: %s\n", line.c_str()); }
+
+// The icon the desktop shows for the window, drawn from the game's SVG; without it the window
+// still plays, with a line on the diagnostics.
+void setWindowIcon(SDL_Window* window, const std::filesystem::path& svg) {
+  constexpr int kIconSide = 128;
+  std::unique_ptr<SDL_RWops, decltype(&SDL_RWclose)> file(SDL_RWFromFile(svg.c_str(), "rb"),
+                                                          SDL_RWclose);
+  std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> icon(
+      file ? IMG_LoadSizedSVG_RW(file.get(), kIconSide, kIconSide) : nullptr, SDL_FreeSurface);
+  if (!icon) {
+    diagnostic("no window icon: " + svg.string() + ": " + SDL_GetError());
+    return;
+  }
+  SDL_SetWindowIcon(window, icon.get());
+}
 
 bool driverAskedFor(std::string_view driver) {
   const char* env = SDL_getenv("SDL_VIDEODRIVER");
@@ -80,6 +96,7 @@ struct SdlLoop::Impl {
       SDL_QuitSubSystem(SDL_INIT_VIDEO);
       throw WindowError("cannot open the window: " + why);
     }
+    if (!options.icon.empty()) setWindowIcon(window, options.icon);
     SDL_DisplayMode mode{};
     if (SDL_GetWindowDisplayMode(window, &mode) == 0 && mode.refresh_rate > 0)
       framePeriod = 1.0 / mode.refresh_rate;

@@ -31,6 +31,7 @@ struct WindowOptions {
   std::string title = "Candy Beam";
   int width = 1280, height = 720;
   RendererChoice renderer = RendererChoice::Auto;
+  std::filesystem::path icon = {};  ///< the window's icon, an SVG; empty: the system's own
 };
 
 /// The windowed main loop over SDL: a resizable window (F11 toggles fullscreen), the

@@ -71,6 +71,15 @@ TEST_F(HeadlessRun, SceneFileRunsUnderItsOwnName) {
   EXPECT_EQ(j["time"], 33);
 }
 
+TEST(CommandLine, VersionAndHelpPrintAndExitZero) {
+  const auto version = runGame({"--version"});
+  EXPECT_EQ(version.status, 0) << version.err;
+  EXPECT_EQ(version.out, std::string("candybeam ") + CANDYBEAM_VERSION + "\n");
+  const auto help = runGame({"--help"});
+  EXPECT_EQ(help.status, 0) << help.err;
+  EXPECT_NE(help.out.find("--version"), std::string::npos) << help.out;
+}
+
 struct BadArgs {
   const char* name;
   std::vector<std::string> args;

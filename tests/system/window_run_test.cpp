@@ -27,6 +27,8 @@ class WindowRun : public ::testing::Test {
   }
   void expectRanAndClosed(const testing_support::RunResult& r) {
     ASSERT_EQ(r.status, 0) << r.err;
+    // The window's icon is drawn from the game's own art.
+    EXPECT_EQ(r.err.find("no window icon"), std::string::npos) << r.err;
     EXPECT_EQ(nlohmann::json::parse(readFile(dir + "/r.json"))["frame"], 30);
     EXPECT_EQ(pngSize(dir + "/w.png"), std::make_pair(640, 360));
     // The replayed lines, in order; a real display may add live ones (where the mouse is).
