@@ -18,6 +18,7 @@
 #include "game/progress/level_scores.h"
 #include "game/progress/level_stars.h"
 #include "game/progress/levels.h"
+#include "game/progress/settings.h"
 
 namespace game {
 
@@ -107,6 +108,11 @@ void Menu::slide(Setter setter, const Rect& from, const Rect& to) {
   engine::TweenOptions options;
   options.time = kSlideSeconds;
   options.ease = engine::Ease::EaseInOutBack;
+  if (Settings::ReduceMotion()) {
+    // A short glide that stops where it is going, no swing past it.
+    options.time *= kReducedSlidePace;
+    options.ease = engine::Ease::EaseInOutQuad;
+  }
   engine::Tweens::of(engine()).value(object(), from, to, options,
                                      [this, setter](const Rect& r) { (this->*setter)(r); });
 }

@@ -52,6 +52,8 @@ class Menu final : public engine::Behaviour {
   static constexpr int kLevelsPerPage = 15;
   static constexpr int kLevelCount = 45;
   static constexpr float kSlideSeconds = 1;
+  /// How much of a slide's time it takes when the player asked for less motion.
+  static constexpr float kReducedSlidePace = 0.3f;
 
   engine::GuiStyle CreditsStyle;
   engine::GuiStyle TutorialStyle;
