@@ -351,3 +351,26 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace
+
+// The touch menu's settings by keys: the arrows reach the gear beside the main panel, and on
+// the settings screen each press changes the stored file at once; Escape leaves.
+TEST_F(MenuFlow, TouchMenuSettingsByKeysChangeTheStoredFile) {
+  const std::string script =
+      "5 key-down down\n6 key-up down\n10 key-down right\n11 key-up right\n"  // new game, gear
+      "15 key-down return\n16 key-up return\n"
+      "250 key-down return\n251 key-up return\n"                    // effects −
+      "260 key-down down\n261 key-up down\n"                        // music −, twice
+      "270 key-down return\n271 key-up return\n280 key-down return\n281 key-up return\n"
+      "290 key-down down\n291 key-up down\n"                        // fullscreen on
+      "300 key-down return\n301 key-up return\n"
+      "310 key-down escape\n311 key-up escape\n";
+  const auto j = run({"--menu", "touch"}, script, 420);
+  const nlohmann::json expected = {{"effectsVolume", 0.9}, {"musicVolume", 0.8},
+                                   {"fullscreen", true}, {"reduceMotion", false}};
+  EXPECT_EQ(j["settings"], expected);
+  auto stored = nlohmann::json::parse(readFile(dir + "/settings.json"));
+  EXPECT_EQ(stored["version"], 1);
+  stored.erase("version");
+  EXPECT_EQ(stored, expected);
+  EXPECT_EQ(j["volume"], 1.0) << "the listener's volume is not a setting";
+}

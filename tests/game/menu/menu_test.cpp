@@ -317,6 +317,7 @@ TEST_P(MenuLockTest, ButtonsUpToTheStoredLevelAreOpen) {
   for (std::size_t i = 1; i < commands.size(); ++i) {
     const auto& c = commands[i];
     if (c.kind != engine::DrawCommand::Kind::Text) continue;
+    if (c.text == "\u2699") continue;  // the main panel's settings button
     if (c.text.find('/') != std::string::npos) {
       pages.push_back(c.text);
       continue;
