@@ -59,10 +59,11 @@ TEST_P(SettingsLoadTest, ReadsAppliesAndLogsOnce) {
   if (c.line) {
     ASSERT_EQ(logLines().size(), 1u);
     const std::string expected = file() + ": " + *c.line;
-    if (c.keptAside)  // goes on with the kept copy's name (see below)
+    if (c.keptAside) {  // goes on with the kept copy's name (see below)
       EXPECT_EQ(logLines()[0].substr(0, expected.size()), expected);
-    else
+    } else {
       EXPECT_EQ(logLines()[0], expected);
+    }
   } else {
     EXPECT_TRUE(logLines().empty()) << logLines().front();
   }
@@ -72,7 +73,9 @@ TEST_P(SettingsLoadTest, ReadsAppliesAndLogsOnce) {
   } else {
     EXPECT_FALSE(fs::exists(file() + ".damaged"));
     EXPECT_EQ(fs::exists(file()), c.stored.has_value()) << "a load writes nothing";
-    if (c.stored) EXPECT_EQ(read(file()), *c.stored);
+    if (c.stored) {
+      EXPECT_EQ(read(file()), *c.stored);
+    }
   }
 }
 
