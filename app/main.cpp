@@ -22,6 +22,7 @@
 #include "engine/platform/sdl_loop.h"
 #include "game/autoplay/auto_player.h"
 #include "game/game_setup.h"
+#include "game/progress/settings.h"
 
 namespace {
 
@@ -204,6 +205,8 @@ int run(app::Options opt) {
   } catch (const std::runtime_error& err) {
     throw RunError{err.what()};
   }
+  // Before the first scene, so its first sound is already at the player's levels.
+  game::Settings::Load();
   if (opt.headless && opt.width > 0)
     platform.viewport = engine::Viewport::fit(opt.width, opt.height);
   // The screenshot's frame is made ready while the scene loads.

@@ -13,6 +13,7 @@
 #include "game/progress/gui_manager.h"
 #include "game/progress/level_scores.h"
 #include "game/progress/levels.h"
+#include "game/progress/settings.h"
 
 namespace app {
 
@@ -38,6 +39,15 @@ Json levelBest(const engine::Engine& engine) {
   return nullptr;
 }
 
+/// The player's settings as they are in effect.
+Json settings() {
+  const game::SettingValues& v = game::Settings::Values();
+  return {{"effectsVolume", game::Settings::asWritten(v.effectsVolume)},
+          {"musicVolume", game::Settings::asWritten(v.musicVolume)},
+          {"fullscreen", v.fullscreen},
+          {"reduceMotion", v.reduceMotion}};
+}
+
 }  // namespace
 
 void writeReport(const std::filesystem::path& file, engine::Engine& engine, long frames) {
@@ -60,6 +70,7 @@ void writeReport(const std::filesystem::path& file, engine::Engine& engine, long
       // stars of the last level finished in this run, null before one has finished
       {"stars", game::LevelScores::LastStars() ? Json(*game::LevelScores::LastStars()) : Json(nullptr)},
       {"levelBest", levelBest(engine)},
+      {"settings", settings()},
   };
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
   if (!out) throw std::runtime_error(file.string() + ": cannot write the report");

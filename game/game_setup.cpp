@@ -22,6 +22,7 @@
 #include "game/progress/gui_manager.h"
 #include "game/progress/gui_result.h"
 #include "game/progress/level_scores.h"
+#include "game/progress/settings.h"
 #include "game/progress/level_stars.h"
 #include "game/progress/levels.h"
 #include "game/progress/show_result.h"
@@ -116,6 +117,7 @@ void resetGameStatics() {
   Score::resetStatics();
   Levels::resetStatics();
   LevelScores::resetStatics();
+  Settings::resetStatics();
   GuiPauseButton::IsShowing = false;
   GuiPauseButton::IsPause = false;
   GuiScore::IsShowing = false;

@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
-"""Writes the panel menu's credits and tutorial panels into assets/scenes/Menu.json.
+"""Writes the panel menu's credits, tutorial and settings panels into assets/scenes/Menu.json.
 
 The words and pictures come from game/menu/menu_pages.cpp and .h, the touch menu's own, so both
 menus say the same. Run from the repository's root after changing them:
     python3 scripts/panel_menu_pages.py
-It replaces the panels "Credits" and "Tutorial1".. and lays out the main panel's six buttons.
+It replaces the panels "Credits", "Tutorial1".. and "Settings" and lays out the main panel's
+seven buttons.
 """
 import json, re
 src = open('game/menu/menu_pages.cpp').read()
@@ -92,10 +93,36 @@ for p, (ptitle, arrname, footer, picture) in enumerate(pages, start=1):
     kids.append(label("Page", [560, -340], [200, 100], "%d/%d" % (p, len(pages)), 48, INK, True, "MiddleCenter"))
     objs.append({"name": "Tutorial%d" % p, "active": False, "position": [0, -60], "components": [nav(path, names)], "children": kids})
 
+# Settings: two volumes with - and + either side of the value, two switches, and back. The
+# SettingsPanel on the panel does the changes and keeps the values and switches shown.
+path = "PanelMenu/Settings"
+def action(name, pos, size, text, method, fs=44):
+    return {"name": name, "position": pos, "components": [
+        {"type": "Button", "size": size, "picture": "panel_button",
+         "highlightPicture": "panel_button_highlight", "text": text, "fontSize": fs,
+         "textColor": "#ffffff",
+         "onClick": [{"target": path, "component": "SettingsPanel", "method": method}]}]}
+kids = [{"name": "Card", "components": [{"type": "Panel", "size": [1400, 760], "picture": "panel_menu"}]},
+        label("Title", [0, 300], [1200, 80], "Settings", 64, TITLE, True, "MiddleCenter")]
+for y, key, name in ((170, "Effects", "Effects volume"), (50, "Music", "Music volume")):
+    kids.append(label(key + "Name", [-250, y], [580, 96], name, 48))
+    kids.append(action(key + "Down", [180, y], [120, 96], "\u2212", key + "Down", 56))
+    kids.append(label(key + "Value", [340, y], [180, 96], "100%", 48, INK, True, "MiddleCenter"))
+    kids.append(action(key + "Up", [500, y], [120, 96], "+", key + "Up", 56))
+kids.append(action("Fullscreen", [-300, -100], [560, 96], "Fullscreen: Off", "ToggleFullscreen"))
+kids.append(action("ReduceMotion", [300, -100], [560, 96], "Reduce motion: Off", "ToggleReduceMotion"))
+kids.append(button(path, "Back", [0, -250], [260, 100], "Menu", "PanelMenu/MainPanel", path))
+grid = ["EffectsDown", "EffectsUp", "MusicDown", "MusicUp", "Fullscreen", "ReduceMotion", "Back", "Back"]
+nav2 = nav(path, grid)
+nav2["countColumns"], nav2["countRows"] = 2, 4
+panel = {"type": "SettingsPanel", "EffectsValue": path + "/EffectsValue", "MusicValue": path + "/MusicValue",
+         "FullscreenButton": path + "/Fullscreen", "ReduceMotionButton": path + "/ReduceMotion"}
+objs.append({"name": "Settings", "active": False, "position": [0, -40], "components": [nav2, panel], "children": kids})
+
 p = 'assets/scenes/Menu.json'
 d = json.load(open(p))
 pm = [o for o in d['objects'] if o['name'] == 'PanelMenu'][0]
-pm['children'] = [c for c in pm['children'] if not (c['name'] == 'Credits' or c['name'].startswith('Tutorial'))]
+pm['children'] = [c for c in pm['children'] if not (c['name'] in ('Credits', 'Settings') or c['name'].startswith('Tutorial'))]
 mp = [c for c in pm['children'] if c['name'] == 'MainPanel'][0]
 old = {c['name']: c for c in mp['children']}
 def mainButton(name, text, show):
@@ -106,10 +133,11 @@ def mainButton(name, text, show):
          "onClick": [{"target": "PanelMenu/MainPanel/" + name, "component": "PanelSwitch", "method": "Switch"}]},
         {"type": "PanelSwitch", "Show": show, "Hide": "PanelMenu/MainPanel"}]}
 order = [old["NewGame"], old["Levels"], old.get("Tutorial") or mainButton("Tutorial", "How to play", "PanelMenu/Tutorial1"),
-         old.get("Credits") or mainButton("Credits", "Credits", "PanelMenu/Credits"), old["Store"], old["Quit"]]
+         old.get("Credits") or mainButton("Credits", "Credits", "PanelMenu/Credits"),
+         old.get("Settings") or mainButton("Settings", "Settings", "PanelMenu/Settings"), old["Store"], old["Quit"]]
 for i, b in enumerate(order):
-    b["position"] = [0, 260 - 104 * i]  # six buttons inside the card
-    b["components"][0]["size"] = [440, 88]
+    b["position"] = [0, 246 - 82 * i]  # seven buttons inside the card
+    b["components"][0]["size"] = [440, 72]
 mp['children'] = order
 for c in mp['components']:
     if c['type'] == 'ArrowDetect':

@@ -20,11 +20,22 @@ Audio::Audio(Engine& engine, std::unique_ptr<AudioBackend> backend)
     : engine_(engine), backend_(std::move(backend)) {
   if (!backend_) throw std::invalid_argument("Audio needs a backend");
   backend_->setMasterVolume(masterVolume_);
+  backend_->setGains(effectsVolume_, musicVolume_);
 }
 
 void Audio::setMasterVolume(float volume) {
   masterVolume_ = unitRange(volume);
   backend_->setMasterVolume(masterVolume_);
+}
+
+void Audio::setEffectsVolume(float volume) {
+  effectsVolume_ = unitRange(volume);
+  backend_->setGains(effectsVolume_, musicVolume_);
+}
+
+void Audio::setMusicVolume(float volume) {
+  musicVolume_ = unitRange(volume);
+  backend_->setGains(effectsVolume_, musicVolume_);
 }
 
 AudioSourceId Audio::idOf(AudioSource& source) {

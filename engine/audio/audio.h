@@ -21,6 +21,14 @@ class Audio final : public Module {
   /// Clamped to 0..1.
   void setMasterVolume(float volume);
 
+  /// The player's level for effects, 0..1 (starts at 1); under the listener's volume.
+  [[nodiscard]] float effectsVolume() const { return effectsVolume_; }
+  /// The player's level for music, 0..1 (starts at 1); under the listener's volume.
+  [[nodiscard]] float musicVolume() const { return musicVolume_; }
+  /// Each clamped to 0..1.
+  void setEffectsVolume(float volume);
+  void setMusicVolume(float volume);
+
   [[nodiscard]] AudioBackend& backend() const { return *backend_; }
 
   /// A sound that belongs to no object (a GUI click, say).
@@ -43,6 +51,8 @@ class Audio final : public Module {
   Engine& engine_;
   std::unique_ptr<AudioBackend> backend_;
   float masterVolume_ = 1;
+  float effectsVolume_ = 1;
+  float musicVolume_ = 1;
   AudioSourceId lastId_ = 0;
 };
 

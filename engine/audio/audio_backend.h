@@ -39,6 +39,10 @@ class AudioBackend {
   virtual void releaseSource(AudioSourceId source) = 0;
   /// The listener's volume, 0..1.
   virtual void setMasterVolume(float volume) = 0;
+  /// The player's levels for effects and for music, 0..1 each: every effect's volume is
+  /// multiplied by `effects`, the music's by `music`, and both then by the listener's volume.
+  /// They apply at once to what plays as well.
+  virtual void setGains(float effects, float music) = 0;
   /// Loops `clip` on the music voice from its start, replacing what played there; `volume`
   /// (0..1) is before the master volume, which applies to music as to every other sound.
   virtual void playMusic(std::string_view name, const std::shared_ptr<const AudioClip>& clip,

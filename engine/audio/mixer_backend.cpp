@@ -101,9 +101,15 @@ Mix_Chunk* MixerBackend::chunkFor(const std::shared_ptr<const AudioClip>& clip) 
   return chunk;
 }
 
+void MixerBackend::setVolume(int channel, float volume) {
+  if (channel >= static_cast<int>(asked_.size())) asked_.resize(channel + 1, 1.0f);
+  asked_[channel] = volume;
+  Mix_Volume(channel, mixerVolume(volume * (channel == musicChannel_ ? musicGain_ : effectsGain_)));
+}
+
 void MixerBackend::start(int channel, Mix_Chunk* chunk, float volume) {
   // Volume first, so the first mixed buffer is already at the right level.
-  Mix_Volume(channel, mixerVolume(volume));
+  setVolume(channel, volume);
   Mix_PlayChannel(channel, chunk, 0);
 }
 
@@ -162,7 +168,7 @@ void MixerBackend::playMusic(std::string_view /*name*/,
   if (!clip) return;
   Mix_Chunk* chunk = chunkFor(clip);
   if (!chunk) return;
-  Mix_Volume(musicChannel_, mixerVolume(volume));
+  setVolume(musicChannel_, volume);
   Mix_PlayChannel(musicChannel_, chunk, -1);
 }
 
@@ -171,5 +177,12 @@ void MixerBackend::stopMusic() { Mix_HaltChannel(musicChannel_); }
 bool MixerBackend::musicPlaying() const { return Mix_Playing(musicChannel_) != 0; }
 
 void MixerBackend::setMasterVolume(float volume) { Mix_MasterVolume(mixerVolume(volume)); }
+
+void MixerBackend::setGains(float effects, float music) {
+  effectsGain_ = effects;
+  musicGain_ = music;
+  for (int channel = 0; channel < static_cast<int>(asked_.size()); ++channel)
+    setVolume(channel, asked_[channel]);
+}
 
 }  // namespace engine

@@ -29,11 +29,15 @@ class MixerBackend final : public AudioBackend {
   [[nodiscard]] bool isPlaying(AudioSourceId source) const override;
   void releaseSource(AudioSourceId source) override;
   void setMasterVolume(float volume) override;
+  void setGains(float effects, float music) override;
   void playMusic(std::string_view name, const std::shared_ptr<const AudioClip>& clip,
                  float volume) override;
   void stopMusic() override;
   /// The music voice is sounding.
   [[nodiscard]] bool musicPlaying() const;
+
+  /// The channel the music loops on.
+  [[nodiscard]] int musicChannel() const { return musicChannel_; }
 
   /// The sample rate SDL_mixer opened the device at.
   [[nodiscard]] int deviceRate() const { return deviceRate_; }
@@ -52,10 +56,15 @@ class MixerBackend final : public AudioBackend {
   Mix_Chunk* chunkFor(const std::shared_ptr<const AudioClip>& clip);
   int channelOf(AudioSourceId source);
   void start(int channel, Mix_Chunk* chunk, float volume);
+  void setVolume(int channel, float volume);
 
   std::unordered_map<const AudioClip*, Cached> chunks_;
   std::unordered_map<AudioSourceId, int> ownChannels_;
   std::vector<int> freeOwnChannels_;
+  // Each channel's volume as asked, before the player's gain for its kind.
+  std::vector<float> asked_;
+  float effectsGain_ = 1;
+  float musicGain_ = 1;
   int channelCount_ = 0;
   int musicChannel_ = -1;
   int deviceRate_ = 0;

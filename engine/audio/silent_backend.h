@@ -32,6 +32,10 @@ class SilentBackend final : public AudioBackend {
   [[nodiscard]] bool isPlaying(AudioSourceId source) const override;
   void releaseSource(AudioSourceId source) override;
   void setMasterVolume(float volume) override { masterVolume_ = volume; }
+  void setGains(float effects, float music) override {
+    effectsGain_ = effects;
+    musicGain_ = music;
+  }
   void advance(float realSeconds) override;
   /// Records the name only: nothing renders music for a backend that cannot sound it.
   void playMusic(std::string_view name, const std::shared_ptr<const AudioClip>& clip,
@@ -48,6 +52,9 @@ class SilentBackend final : public AudioBackend {
   /// What loops now; empty when no music plays.
   [[nodiscard]] const std::string& music() const { return music_; }
   [[nodiscard]] float musicVolume() const { return musicVolume_; }
+  /// The player's levels last set: nothing sounds, but they are kept for what asks.
+  [[nodiscard]] float effectsGain() const { return effectsGain_; }
+  [[nodiscard]] float musicGain() const { return musicGain_; }
 
  private:
   void record(const PlayRequest& request, Kind kind);
@@ -57,6 +64,8 @@ class SilentBackend final : public AudioBackend {
   float masterVolume_ = 1;
   std::string music_;
   float musicVolume_ = 0;
+  float effectsGain_ = 1;
+  float musicGain_ = 1;
 };
 
 }  // namespace engine

@@ -24,6 +24,13 @@ struct PlatformInfo {
   /// platform sets it: with none the game keeps nothing, rather than write into whatever the
   /// current folder happens to be.
   std::string persistentDataPath;
+  /// The window covers the screen. Before a window opens this is what the game wants it to be
+  /// (the window takes it when it attaches); a loop without a window only keeps it.
+  bool fullscreen = false;
+  /// Puts the window in or out of fullscreen and renews `fullscreen`; unset without a window.
+  std::function<void(bool fullscreen)> setFullscreen;
+  /// Told when the player switched fullscreen through the platform itself (F11).
+  std::function<void(bool fullscreen)> fullscreenChanged;
   /// Opens a web or store address with the system's handler; never through a shell.
   std::function<void(const std::string& url)> openUrl;
 };

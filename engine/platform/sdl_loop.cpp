@@ -127,11 +127,20 @@ struct SdlLoop::Impl {
     p.openUrl = [](const std::string& url) {
       if (SDL_OpenURL(url.c_str()) != 0) diagnostic("cannot open " + url + ": " + SDL_GetError());
     };
+    p.setFullscreen = [this](bool on) {
+      if (on != fullscreen) toggleFullscreen();
+    };
     e.input().setTouchSupported(SDL_GetNumTouchDevices() > 0);
     updateSizes();
+    // The game may have asked for fullscreen before the window was there.
+    if (p.fullscreen) toggleFullscreen();
   }
 
   void close() {
+    if (engine) {
+      engine->platform().setFullscreen = nullptr;
+      engine->platform().fullscreenChanged = nullptr;
+    }
     for (auto& [id, pad] : controllers) SDL_GameControllerClose(pad);
     controllers.clear();
     if (controllersOn) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
@@ -186,7 +195,10 @@ struct SdlLoop::Impl {
       translator.translate(e, events);
       for (const InputEvent& ev : events) {
         feed.feed(ev);
-        if (ev.type == InputEvent::Type::KeyDown && ev.key == Key::F11) toggleFullscreen();
+        if (ev.type == InputEvent::Type::KeyDown && ev.key == Key::F11) {
+          toggleFullscreen();
+          if (const auto& told = engine->platform().fullscreenChanged) told(fullscreen);
+        }
       }
       events.clear();
     }
@@ -198,11 +210,13 @@ struct SdlLoop::Impl {
     if (SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
       diagnostic(std::string("cannot switch fullscreen: ") + SDL_GetError());
       fullscreen = !fullscreen;
+      engine->platform().fullscreen = fullscreen;
       return;
     }
     // With no window manager to size it back, SDL takes the window for as large as the screen
     // after leaving fullscreen, while it never grew: ask for the size it had.
     if (!fullscreen) SDL_SetWindowSize(window, windowedWidth, windowedHeight);
+    engine->platform().fullscreen = fullscreen;
     updateSizes();
     renderer->invalidate();
   }

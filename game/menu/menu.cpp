@@ -15,9 +15,11 @@
 #include "game/menu/info_screens.h"
 #include "game/menu/menu_pages.h"
 #include "game/menu/menu_progress.h"
+#include "game/menu/settings_screen.h"
 #include "game/progress/level_scores.h"
 #include "game/progress/level_stars.h"
 #include "game/progress/levels.h"
+#include "game/progress/settings.h"
 
 namespace game {
 
@@ -30,6 +32,9 @@ constexpr Rect kBannerRect{0, 50, 1920, 200};
 constexpr Rect kLoadingRect{0, 450, 1920, 200};
 constexpr Rect kCreditsPictureRect{0, 450, 1920, 500};
 constexpr float kTutorialBackIndent = 1300;
+// The main panel's settings button, from the panel's corner: right of the column, level with
+// its last button, so it leaves the screen with the panel.
+constexpr Rect kSettingsButton{630, 545, 160, 160};
 // The credits' back button: its size when the style fixes none, and its gap to the band's foot.
 constexpr float kBackButtonSize = 140;
 constexpr float kCreditsBackInset = 30;
@@ -107,6 +112,11 @@ void Menu::slide(Setter setter, const Rect& from, const Rect& to) {
   engine::TweenOptions options;
   options.time = kSlideSeconds;
   options.ease = engine::Ease::EaseInOutBack;
+  if (Settings::ReduceMotion()) {
+    // A short glide that stops where it is going, no swing past it.
+    options.time *= kReducedSlidePace;
+    options.ease = engine::Ease::EaseInOutQuad;
+  }
   engine::Tweens::of(engine()).value(object(), from, to, options,
                                      [this, setter](const Rect& r) { (this->*setter)(r); });
 }
@@ -124,6 +134,7 @@ void Menu::goBack() {
     case selectItem::selectLevels1:
     case selectItem::credits:
     case selectItem::tutorial:
+    case selectItem::settings:
       request(selectItem::menu);
       break;
     case selectItem::selectLevels2:
@@ -172,6 +183,8 @@ void Menu::transition() {
         slide(&Menu::MoveCredits, creditsPosition2, creditsPosition1);
       if (currentItem == selectItem::tutorial)
         slide(&Menu::MoveTutorial, tutorialPosition2, tutorialPosition1);
+      if (currentItem == selectItem::settings)
+        slide(&Menu::MoveSettings, settingsPosition2, settingsPosition1);
       break;
     case selectItem::credits:
       slide(&Menu::MoveCredits, creditsPosition1, creditsPosition2);
@@ -180,6 +193,10 @@ void Menu::transition() {
     case selectItem::tutorial:
       tutorialPage = 0;
       slide(&Menu::MoveTutorial, tutorialPosition1, tutorialPosition2);
+      slide(&Menu::MoveButtonMenu, positionMenu1, position2);
+      break;
+    case selectItem::settings:
+      slide(&Menu::MoveSettings, settingsPosition1, settingsPosition2);
       slide(&Menu::MoveButtonMenu, positionMenu1, position2);
       break;
     case selectItem::exit:
@@ -252,6 +269,7 @@ void Menu::onGui() {
       drawLevels3();
       credits();
       tutorial();
+      settings();
       break;
   }
 }
@@ -273,6 +291,18 @@ void Menu::MainButton() {
   if (row(ButtonStyleCredits, "credits")) request(selectItem::credits);
   if (row(ButtonStyleExit, "exit")) engine().requestQuit();
   gui.endArea();
+  settingsButton();
+}
+
+void Menu::settingsButton() {
+  auto& gui = *engine().module<engine::Gui>();
+  engine::GuiStyle gear = ButtonStyleUnLock;  // a round candy with a gear on it
+  gear.font = "DejaVu Sans";
+  gear.fontSize = 104;
+  gear.padding = {0, 0, 0, 10};
+  const Rect at{menuPosition.x + kSettingsButton.x, menuPosition.y + kSettingsButton.y,
+                kSettingsButton.width, kSettingsButton.height};
+  if (gui.button(at, "\u2699", gear, "settings")) request(selectItem::settings);
 }
 
 void Menu::drawLevelPage(const Rect& area, int firstLevel) {
@@ -439,6 +469,19 @@ void Menu::tutorial() {
     --tutorialPage;
   if (tutorialPage < last && gui.button(kTutorialNext, "", ButtonStylePageNext, "next"))
     ++tutorialPage;
+  gui.setMatrix(base);
+}
+
+void Menu::settings() {
+  auto& gui = *engine().module<engine::Gui>();
+  gui.setDepth(-2);
+  const engine::GuiMatrix base = gui.matrix();
+  const engine::GuiIdScope scope(gui, "settings");
+  gui.setMatrix(screenMatrix(base, settingsPosition, settingsPosition2.width,
+                             settingsPosition2.height));
+  if (showing(settingsPosition) &&
+      drawSettingsScreen(gui, {TutorialStyle, ButtonStyleUnLock, ButtonStyleBack}))
+    request(selectItem::menu);
   gui.setMatrix(base);
 }
 

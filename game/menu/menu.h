@@ -40,6 +40,7 @@ class Menu final : public engine::Behaviour {
     credits = 4,
     tutorial = 5,
     exit = 6,  ///< no screen; nothing requests it
+    settings = 7,
   };
   /// What the overlay draws.
   enum class selectTexture : std::int32_t {
@@ -52,6 +53,8 @@ class Menu final : public engine::Behaviour {
   static constexpr int kLevelsPerPage = 15;
   static constexpr int kLevelCount = 45;
   static constexpr float kSlideSeconds = 1;
+  /// How much of a slide's time it takes when the player asked for less motion.
+  static constexpr float kReducedSlidePace = 0.3f;
 
   engine::GuiStyle CreditsStyle;
   engine::GuiStyle TutorialStyle;
@@ -104,6 +107,7 @@ class Menu final : public engine::Behaviour {
   void MoveButtonMenu(const engine::Rect& newCoordinates) { menuPosition = newCoordinates; }
   void MoveCredits(const engine::Rect& newCoordinates) { creditsPosition = newCoordinates; }
   void MoveTutorial(const engine::Rect& newCoordinates) { tutorialPosition = newCoordinates; }
+  void MoveSettings(const engine::Rect& newCoordinates) { settingsPosition = newCoordinates; }
 
   using Setter = void (Menu::*)(const engine::Rect&);
   void slide(Setter setter, const engine::Rect& from, const engine::Rect& to);
@@ -136,6 +140,10 @@ class Menu final : public engine::Behaviour {
   void drawPageNumber(int page, int buttons);
   void credits();
   void tutorial();
+  /// The settings screen; it grows from the top left corner as the tutorial does.
+  void settings();
+  /// The main panel's way to the settings: a round button beside the column, moving with it.
+  void settingsButton();
   [[nodiscard]] std::shared_ptr<const engine::Texture> tutorialPicture(std::string_view name) const;
 
   const engine::GuiStyle* buttonStyleCurrent = nullptr;
@@ -156,6 +164,9 @@ class Menu final : public engine::Behaviour {
   engine::Rect tutorialPosition{-1920, 0, 10, 10};
   engine::Rect tutorialPosition1{0, 0, 0, 0};
   engine::Rect tutorialPosition2{0, 0, 1920, 1080};
+  engine::Rect settingsPosition{-1920, 0, 10, 10};
+  engine::Rect settingsPosition1{0, 0, 0, 0};
+  engine::Rect settingsPosition2{0, 0, 1920, 1080};
   int tutorialPage = 0;  ///< the page shown, from 0; the tutorial opens on the first
   bool buttonPressed = false;
   selectTexture loading = selectTexture::items;

@@ -12,6 +12,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/text_label.h"
 #include "engine/tween/tweens.h"
+#include "game/progress/settings.h"
 
 namespace game {
 namespace {
@@ -74,7 +75,8 @@ void Cube::ExplosionWithDamage() {
     playBurstSound();
     engine::Object* cam = MainCamera.get();
     if (!cam) throw std::runtime_error("no main camera to shake");
-    engine::Tweens::of(engine()).shakePosition(*cam, {0.2f, 0.2f, 0}, 0.3f);
+    if (!Settings::ReduceMotion())
+      engine::Tweens::of(engine()).shakePosition(*cam, {0.2f, 0.2f, 0}, 0.3f);
     effect(particleExlopsion);
     object().transform().setLocalScale({0, 0, 0});
     ExplosionDamage(object().transform().position(), kDamageRadius);

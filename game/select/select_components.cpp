@@ -3,12 +3,14 @@
 #include "engine/assets/registry.h"
 #include "engine/render/texture.h"
 #include "engine/widgets/button.h"
+#include "engine/widgets/label.h"
 #include "game/menu/menu2.h"
 #include "game/select/arrow_detect.h"
 #include "game/select/button_level.h"
 #include "game/select/enable_button.h"
 #include "game/select/go_to_menu.h"
 #include "game/select/levels_buttons.h"
+#include "game/select/settings_panel.h"
 
 namespace game {
 
@@ -39,6 +41,17 @@ void registerSelectComponents(engine::ComponentRegistry& r) {
               })
       .field("BackButton", &ArrowDetect::BackButton)
       .field("FreshPressOnly", &ArrowDetect::FreshPressOnly);
+  r.add<SettingsPanel>("SettingsPanel")
+      .field("EffectsValue", &SettingsPanel::EffectsValue)
+      .field("MusicValue", &SettingsPanel::MusicValue)
+      .field("FullscreenButton", &SettingsPanel::FullscreenButton)
+      .field("ReduceMotionButton", &SettingsPanel::ReduceMotionButton)
+      .method("EffectsDown", &SettingsPanel::EffectsDown)
+      .method("EffectsUp", &SettingsPanel::EffectsUp)
+      .method("MusicDown", &SettingsPanel::MusicDown)
+      .method("MusicUp", &SettingsPanel::MusicUp)
+      .method("ToggleFullscreen", &SettingsPanel::ToggleFullscreen)
+      .method("ToggleReduceMotion", &SettingsPanel::ToggleReduceMotion);
   r.add<EnableButton>("EnableButton");
   r.add<GoToMenu>("GoToMenu");
 }

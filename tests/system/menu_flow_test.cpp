@@ -158,7 +158,7 @@ TEST_F(MenuFlow, PanelMenuSubmitStartsTheGameAndTheRemotesBackKeyReturns) {
 
 // The panel menu's tutorial and credits, by keys and remote and by the pointer: forward a page,
 // back a page, out to the main panel, whose "New game" then starts level 1. Each panel logs its
-// number of buttons the first time it shows: the main panel 6, the tutorial's first page 2
+// number of buttons the first time it shows: the main panel 7, the tutorial's first page 2
 // (Menu, >), its second 3 (Menu, <, >), the credits 1.
 struct PanelPagesCase {
   const char* name;
@@ -191,21 +191,21 @@ INSTANTIATE_TEST_SUITE_P(
                        "70 key-down left\n71 key-up left\n75 key-down left\n76 key-up left\n"
                        "80 key-down return\n81 key-up return\n"
                        "110 pad-down back\n111 pad-up back\n140 key-down return\n141 key-up return\n",
-                       "623"},
+                       "723"},
         // The pointer on "How to play", ">", "<", "Menu", "New game".
         PanelPagesCase{"TutorialByPointer",
-                       "10 pointer-down 960 482\n11 pointer-up 960 482\n"
+                       "10 pointer-down 960 448\n11 pointer-up 960 448\n"
                        "40 pointer-down 1110 940\n41 pointer-up 1110 940\n"
                        "70 pointer-down 810 940\n71 pointer-up 810 940\n"
                        "100 pointer-down 400 940\n101 pointer-up 400 940\n"
-                       "130 pointer-down 960 250\n131 pointer-up 960 250\n",
-                       "623"},
+                       "130 pointer-down 960 292\n131 pointer-up 960 292\n",
+                       "723"},
         // Down three times to "Credits", OK, Escape, OK on "New game".
         PanelPagesCase{"CreditsByKeys",
                        "5 key-down down\n6 key-up down\n10 key-down down\n11 key-up down\n"
                        "15 key-down down\n16 key-up down\n20 key-down return\n21 key-up return\n"
                        "50 key-down escape\n51 key-up escape\n80 key-down return\n81 key-up return\n",
-                       "61"}),
+                       "71"}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(MenuFlow, PanelMenuLevelGridStartsAnUnlockedLevel) {
@@ -351,3 +351,47 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace
+
+// The touch menu's settings by keys: the arrows reach the gear beside the main panel, and on
+// the settings screen each press changes the stored file at once; Escape leaves.
+TEST_F(MenuFlow, TouchMenuSettingsByKeysChangeTheStoredFile) {
+  const std::string script =
+      "5 key-down down\n6 key-up down\n10 key-down right\n11 key-up right\n"  // new game, gear
+      "15 key-down return\n16 key-up return\n"
+      "250 key-down return\n251 key-up return\n"                    // effects −
+      "260 key-down down\n261 key-up down\n"                        // music −, twice
+      "270 key-down return\n271 key-up return\n280 key-down return\n281 key-up return\n"
+      "290 key-down down\n291 key-up down\n"                        // fullscreen on
+      "300 key-down return\n301 key-up return\n"
+      "310 key-down escape\n311 key-up escape\n";
+  const auto j = run({"--menu", "touch"}, script, 420);
+  const nlohmann::json expected = {{"effectsVolume", 0.9}, {"musicVolume", 0.8},
+                                   {"fullscreen", true}, {"reduceMotion", false}};
+  EXPECT_EQ(j["settings"], expected);
+  auto stored = nlohmann::json::parse(readFile(dir + "/settings.json"));
+  EXPECT_EQ(stored["version"], 1);
+  stored.erase("version");
+  EXPECT_EQ(stored, expected);
+  EXPECT_EQ(j["volume"], 1.0) << "the listener's volume is not a setting";
+}
+
+// The panel menu's "Settings" panel by keys: down to it on the main panel, then each press on
+// the panel changes the stored file; the back key leaves.
+TEST_F(MenuFlow, PanelMenuSettingsByKeysChangeTheStoredFile) {
+  const std::string script =
+      "30 key-down down\n31 key-up down\n40 key-down down\n41 key-up down\n"
+      "50 key-down down\n51 key-up down\n60 key-down down\n61 key-up down\n"  // Settings
+      "70 key-down return\n71 key-up return\n"
+      "100 key-down return\n101 key-up return\n"                             // effects −
+      "110 key-down down\n111 key-up down\n120 key-down return\n121 key-up return\n"  // music −
+      "130 key-down down\n131 key-up down\n140 key-down right\n141 key-up right\n"   // reduce motion
+      "150 key-down return\n151 key-up return\n"
+      "160 key-down escape\n161 key-up escape\n";
+  const auto j = run({"--menu", "panel"}, script, 200);
+  const nlohmann::json expected = {{"effectsVolume", 0.9}, {"musicVolume", 0.9},
+                                   {"fullscreen", false}, {"reduceMotion", true}};
+  EXPECT_EQ(j["settings"], expected);
+  auto stored = nlohmann::json::parse(readFile(dir + "/settings.json"));
+  stored.erase("version");
+  EXPECT_EQ(stored, expected);
+}

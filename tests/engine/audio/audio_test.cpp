@@ -158,6 +158,18 @@ INSTANTIATE_TEST_SUITE_P(Table, MasterVolume,
                                          VolumeCase{-0.2f, 0}, VolumeCase{3, 1},
                                          VolumeCase{std::nanf(""), 0}));
 
+TEST_P(MasterVolume, PlayerLevelsAreClampedAndLeaveTheMasterVolumeAlone) {
+  audio_->setMasterVolume(0.5f);  // the pause button's unmute
+  audio_->setEffectsVolume(GetParam().asked);
+  audio_->setMusicVolume(GetParam().asked);
+  EXPECT_EQ(audio_->effectsVolume(), GetParam().got);
+  EXPECT_EQ(audio_->musicVolume(), GetParam().got);
+  EXPECT_EQ(silent_->effectsGain(), GetParam().got);
+  EXPECT_EQ(silent_->musicGain(), GetParam().got);
+  EXPECT_EQ(audio_->masterVolume(), 0.5f);
+  EXPECT_EQ(silent_->masterVolume(), 0.5f);
+}
+
 TEST_F(AudioTest, SourceVolumeIsClampedToo) {
   AudioSource& s = sourceOn("Cannon");
   s.volume = 2;

@@ -1,5 +1,6 @@
 #include "engine/audio/mixer_backend.h"
 
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -163,6 +164,85 @@ TEST(MixerBackend, MusicLoopsUnderTheMasterVolume) {
   EXPECT_NEAR(latePeak(full), 8192, 1000);
   EXPECT_NEAR(latePeak(half), 4096, 600);
   EXPECT_EQ(latePeak(muted), 0);
+}
+
+// The player's levels for effects and music: each its own gain, both under the listener's
+// volume, which keeps working as it did (the pause button's mute and unmute).
+struct GainCase {
+  const char* name;
+  float master, effects, music;
+  int effectPeak, musicPeak;  ///< loudest sample of a full-volume one-shot, of the music at 0.5
+};
+
+class MixerGains : public testing::TestWithParam<GainCase> {};
+
+TEST_P(MixerGains, MultiplyWithTheMasterVolume) {
+  const GainCase& c = GetParam();
+  const fs::path file = fs::temp_directory_path() /
+                        ("candybeam_gains_" + std::to_string(getpid()) + "_" + c.name + ".raw");
+  const auto record = [&](bool music) -> std::vector<std::int16_t> {
+    ScopedEnv driver("SDL_AUDIODRIVER", "disk");
+    ScopedEnv out("SDL_DISKAUDIOFILE", file.string());
+    std::string why;
+    auto mixer = openOrNull(why);
+    if (!mixer) return {};
+    mixer->setMasterVolume(c.master);
+    mixer->setGains(c.effects, c.music);
+    if (music)
+      mixer->playMusic("tone", toneClip(0.1f), 0.5f);
+    else
+      mixer->playOneShot({toneClip(0.3f), 1.0f, 0, {}});
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    mixer.reset();
+    std::ifstream in(file, std::ios::binary);
+    std::vector<std::int16_t> samples(fs::file_size(file) / 2);
+    in.read(reinterpret_cast<char*>(samples.data()),
+            static_cast<std::streamsize>(samples.size() * 2));
+    return samples;
+  };
+  const auto effect = record(false);
+  if (effect.empty()) GTEST_SKIP() << "the disk audio driver did not open";
+  const auto music = record(true);
+  fs::remove(file);
+  const auto peak = [](const std::vector<std::int16_t>& s) {
+    int p = 0;
+    for (std::int16_t v : s) p = std::max(p, std::abs(int{v}));
+    return p;
+  };
+  EXPECT_NEAR(peak(effect), c.effectPeak, c.effectPeak / 8 + 300) << "effects";
+  EXPECT_NEAR(peak(music), c.musicPeak, c.musicPeak / 8 + 300) << "music";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, MixerGains,
+    testing::Values(GainCase{"fullLevels", 1, 1, 1, 16384, 8192},
+                    GainCase{"effectsHalved", 1, 0.5f, 1, 8192, 8192},
+                    GainCase{"musicOff", 1, 1, 0, 16384, 0},
+                    GainCase{"unmutedAtHalfWithHalfLevels", 0.5f, 0.5f, 0.5f, 4096, 2048},
+                    GainCase{"mutedWhateverTheLevels", 0, 1, 1, 0, 0}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+// A level changed on the settings screen reaches the voices that already sound.
+TEST(MixerBackend, GainsReachWhatAlreadyPlays) {
+  ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+  std::string why;
+  auto mixer = openOrNull(why);
+  if (!mixer) GTEST_SKIP() << "no mixer: " << why;
+  const auto clip = toneClip(2);
+  mixer->play({clip, 0.5f, 1, "Cannon"});
+  mixer->playMusic("tone", clip, 0.5f);
+  const int before = Mix_Volume(mixer->musicChannel(), -1);
+  EXPECT_EQ(before, 64);
+  mixer->setGains(0.5f, 0.25f);
+  EXPECT_EQ(Mix_Volume(mixer->musicChannel(), -1), 16);
+  int cannon = -1;
+  for (int ch = 0; ch < Mix_AllocateChannels(-1); ++ch)
+    if (ch != mixer->musicChannel() && Mix_Playing(ch)) cannon = ch;
+  ASSERT_GE(cannon, 0);
+  EXPECT_EQ(Mix_Volume(cannon, -1), 32);
+  mixer->setMasterVolume(0.5f);
+  EXPECT_EQ(Mix_MasterVolume(-1), 64) << "the listener's volume stays a volume of its own";
+  EXPECT_EQ(Mix_Volume(mixer->musicChannel(), -1), 16);
 }
 
 TEST(OpenMixerOrSilent, FallsBackToSilenceWithOneDiagnosticLine) {

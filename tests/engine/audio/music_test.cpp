@@ -40,6 +40,7 @@ class LoopRecorder final : public AudioBackend {
   [[nodiscard]] bool isPlaying(AudioSourceId) const override { return false; }
   void releaseSource(AudioSourceId) override {}
   void setMasterVolume(float) override {}
+  void setGains(float, float) override {}
   void playMusic(std::string_view name, const std::shared_ptr<const AudioClip>& clip,
                  float volume) override {
     loops.push_back({std::string(name), clip, volume});

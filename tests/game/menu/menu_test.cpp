@@ -1,4 +1,5 @@
 #include "game/menu/menu.h"
+#include "game/progress/settings.h"
 
 #include <stdlib.h>
 
@@ -265,6 +266,31 @@ INSTANTIATE_TEST_SUITE_P(
                         {kMain, kPositionMenu1, kPosition2}}}),
     [](const testing::TestParamInfo<TransitionCase>& p) { return std::string(p.param.name); });
 
+// Reduce motion: the same slides in under a third of the time, none swinging past its ends.
+TEST_F(MenuTest, ReduceMotionShortensTheSlidesAndDropsTheOvershoot) {
+  for (const bool reduce : {false, true}) {
+    SCOPED_TRACE(reduce ? "reduced" : "full");
+    game::Settings::Change({.reduceMotion = reduce});
+    Menu& menu = loadMenu();
+    MenuTestAccess::request(menu, Item::selectLevels1);
+    bool outside = false;
+    float done = -1;
+    for (int i = 1; i <= 70; ++i) {
+      frames(1);
+      const float x = MenuTestAccess::screen(menu, kMain).x;
+      outside = outside || x < kPositionMenu1.x - 0.5f || x > kPosition2.x + 0.5f;
+      if (done < 0 && x == kPosition2.x) done = static_cast<float>(i) * kFrame;
+    }
+    EXPECT_EQ(outside, !reduce) << "an overshoot";
+    EXPECT_GT(done, 0) << "the slide ended";
+    if (reduce) {
+      EXPECT_LE(done, Menu::kSlideSeconds * Menu::kReducedSlidePace + 2 * kFrame);
+    } else {
+      EXPECT_GE(done, Menu::kSlideSeconds);
+    }
+  }
+}
+
 TEST_F(MenuTest, NothingMovesUntilARequest) {
   Menu& menu = loadMenu();
   settle();
@@ -317,6 +343,7 @@ TEST_P(MenuLockTest, ButtonsUpToTheStoredLevelAreOpen) {
   for (std::size_t i = 1; i < commands.size(); ++i) {
     const auto& c = commands[i];
     if (c.kind != engine::DrawCommand::Kind::Text) continue;
+    if (c.text == "\u2699") continue;  // the main panel's settings button
     if (c.text.find('/') != std::string::npos) {
       pages.push_back(c.text);
       continue;

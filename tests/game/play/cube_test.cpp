@@ -7,6 +7,7 @@
 #include "engine/render/text_label.h"
 #include "engine/tween/tweens.h"
 #include "game/play/score.h"
+#include "game/progress/settings.h"
 #include "tests/support/game_fixture.h"
 
 namespace {
@@ -109,6 +110,22 @@ TEST_F(CubeTest, KnockedOutCandyStillCountsUntilItIsRemoved) {
   EXPECT_TRUE(engine().anyActiveWithTag("Candy"));
   runFor(0.1f);
   EXPECT_FALSE(engine().anyActiveWithTag("Candy"));
+}
+
+TEST_F(CubeTest, ReduceMotionLeavesTheCameraStillThroughABurst) {
+  for (const bool reduce : {false, true}) {
+    game::Settings::Change({.reduceMotion = reduce});
+    load(scene({block("Bomb", "explosion", 0, 0)}));
+    const engine::Vec3 rest = object("Cam").transform().position();
+    cube("Bomb").ExplosionWithDamage();
+    bool moved = false;
+    for (int i = 0; i < 10; ++i) {
+      frames(1);
+      moved = moved || !(object("Cam").transform().position() == rest);
+    }
+    EXPECT_EQ(moved, !reduce) << (reduce ? "reduced motion" : "full motion");
+    EXPECT_TRUE(shrunk("Bomb")) << "the burst itself is the same";
+  }
 }
 
 TEST_F(CubeTest, BurstWithoutACameraDoesNothingButLogTheMessage) {

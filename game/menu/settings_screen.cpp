@@ -1,0 +1,105 @@
+#include "game/menu/settings_screen.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <string_view>
+
+#include "engine/gui/gui.h"
+#include "engine/gui/style.h"
+#include "game/progress/settings.h"
+
+namespace game {
+namespace {
+
+using engine::Rect;
+
+constexpr float kVolumeStep = 0.1f;
+// The card's rows: a name at the left, the buttons at the right.
+constexpr float kFirstRowY = 200;
+constexpr float kRowStep = 165;
+constexpr float kButton = 150;
+constexpr float kNameX = 300;
+constexpr float kNameWidth = 800;
+constexpr float kMinusX = 1120;
+constexpr float kValueX = 1280;
+constexpr float kValueWidth = 230;
+constexpr float kPlusX = 1520;
+constexpr Rect kTitle{0, 50, 1920, 130};
+constexpr Rect kCard{0, 0, 1920, 880};
+constexpr Rect kBack{1300, 900, 140, 140};  // where the tutorial has its back button
+
+const engine::GuiStyle& textStyle(float size, engine::TextAnchor anchor) {
+  static engine::GuiStyle name = [] {
+    engine::GuiStyle s = engine::GuiSkin::defaults().label;
+    s.font = "DejaVu Sans:style=Bold";
+    s.fontSize = 64;
+    s.normal.textColor = {0.23f, 0.10f, 0.29f, 1};  // the locked levels' plum, readable on the card
+    s.alignment = engine::TextAnchor::MiddleLeft;
+    return s;
+  }();
+  static engine::GuiStyle title = [] {
+    engine::GuiStyle s = name;
+    s.fontSize = 96;
+    s.normal.textColor = {0.85f, 0.20f, 0.50f, 1};  // the buttons' candy pink
+    s.alignment = engine::TextAnchor::MiddleCenter;
+    return s;
+  }();
+  static engine::GuiStyle value = [] {
+    engine::GuiStyle s = name;
+    s.alignment = engine::TextAnchor::MiddleCenter;
+    return s;
+  }();
+  if (size > name.fontSize) return title;
+  return anchor == engine::TextAnchor::MiddleCenter ? value : name;
+}
+
+float rowY(int row) { return kFirstRowY + kRowStep * static_cast<float>(row); }
+
+std::string percent(float volume) {
+  return std::to_string(static_cast<int>(std::lround(volume * 100))) + "%";
+}
+
+}  // namespace
+
+float steppedVolume(float volume, int steps) {
+  const float tenths = std::round(volume / kVolumeStep) + static_cast<float>(steps);
+  return std::clamp(tenths * kVolumeStep, 0.0f, 1.0f);
+}
+
+bool drawSettingsScreen(engine::Gui& gui, const SettingsScreenLook& look) {
+  SettingValues v = Settings::Values();
+  const engine::GuiStyle& name = textStyle(64, engine::TextAnchor::MiddleLeft);
+  const engine::GuiStyle& value = textStyle(64, engine::TextAnchor::MiddleCenter);
+  engine::GuiStyle step = look.step;
+  step.fontSize = std::min(step.fontSize, 56.0f);
+
+  gui.label(kCard, "", look.card);
+  gui.label(kTitle, "Settings", textStyle(96, engine::TextAnchor::MiddleCenter));
+
+  const auto volumeRow = [&](int row, std::string_view label, std::string_view key, float& level) {
+    const float y = rowY(row);
+    gui.label({kNameX, y, kNameWidth, kButton}, label, name);
+    if (gui.button({kMinusX, y, kButton, kButton}, "\u2212", step, std::string(key) + "Down"))
+      level = steppedVolume(level, -1);
+    gui.label({kValueX, y, kValueWidth, kButton}, percent(level), value);
+    if (gui.button({kPlusX, y, kButton, kButton}, "+", step, std::string(key) + "Up"))
+      level = steppedVolume(level, 1);
+  };
+  const auto switchRow = [&](int row, std::string_view label, std::string_view key, bool& on) {
+    const float y = rowY(row);
+    gui.label({kNameX, y, kNameWidth, kButton}, label, name);
+    // Under the "−" column, so the arrows go straight down the rows.
+    if (gui.button({kMinusX, y, kButton, kButton}, on ? "On" : "Off", step, key))
+      on = !on;
+  };
+  volumeRow(0, "Effects volume", "effects", v.effectsVolume);
+  volumeRow(1, "Music volume", "music", v.musicVolume);
+  switchRow(2, "Fullscreen", "fullscreen", v.fullscreen);
+  switchRow(3, "Reduce motion", "reduceMotion", v.reduceMotion);
+  const bool back = gui.button(kBack, "", look.back, "back");
+  Settings::Change(v);  // stores only what changed
+  return back;
+}
+
+}  // namespace game

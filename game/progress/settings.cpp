@@ -1,0 +1,174 @@
+#include "game/progress/settings.h"
+
+#include <algorithm>
+#include <cmath>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+
+#include "engine/audio/audio.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "game/progress/file_lock.h"
+#include "game/progress/keep_aside.h"
+#include "game/progress/stored_file.h"
+#include "game/progress/xml_helper.h"
+
+namespace game {
+namespace {
+
+using nlohmann::json;
+
+[[noreturn]] void damaged(std::string_view label, const std::string& what) {
+  throw XmlError(std::string(label) + ": " + what, XmlError::Kind::Damaged);
+}
+
+double stored(float volume) { return Settings::asWritten(volume); }
+
+float unitRange(float v) { return v >= 0 ? std::min(v, 1.0f) : 0.0f; }
+
+void readVolume(const json& doc, const char* name, float& out, std::string_view label,
+                std::vector<std::string>& clamped) {
+  const auto it = doc.find(name);
+  if (it == doc.end()) return;
+  if (!it->is_number()) damaged(label, std::string(name) + " is " + it->dump() + ", expected a number");
+  const double v = it->get<double>();
+  out = unitRange(static_cast<float>(v));
+  if (v < 0 || v > 1) clamped.push_back(std::string(name) + " " + it->dump() + " became " + json(stored(out)).dump());
+}
+
+void readSwitch(const json& doc, const char* name, bool& out, std::string_view label) {
+  const auto it = doc.find(name);
+  if (it == doc.end()) return;
+  if (!it->is_boolean()) damaged(label, std::string(name) + " is " + it->dump() + ", expected true or false");
+  out = it->get<bool>();
+}
+
+}  // namespace
+
+// A thousandth is finer than any step of the screens.
+double Settings::asWritten(float volume) {
+  return std::round(static_cast<double>(volume) * 1000) / 1000;
+}
+
+std::string Settings::path() {
+  engine::Engine* e = engine::Engine::current();
+  if (!e) throw std::runtime_error("no engine is running, so there is no saved-data folder");
+  const std::string& folder = e->platform().persistentDataPath;
+  if (folder.empty())
+    throw std::runtime_error("settings.json: no folder for saved data is set, so settings are not kept");
+  return folder + "/settings.json";
+}
+
+std::string Settings::toText(const SettingValues& v) {
+  const nlohmann::ordered_json doc = {{"version", kVersion},
+                                      {"effectsVolume", stored(v.effectsVolume)},
+                                      {"musicVolume", stored(v.musicVolume)},
+                                      {"fullscreen", v.fullscreen},
+                                      {"reduceMotion", v.reduceMotion}};
+  return doc.dump(2) + '\n';
+}
+
+Settings::Read Settings::fromText(std::string_view bytes, std::string_view label) {
+  json doc;
+  try {
+    doc = json::parse(bytes);
+  } catch (const json::parse_error& err) {
+    damaged(label, "not valid JSON at byte " + std::to_string(err.byte));
+  }
+  if (!doc.is_object()) damaged(label, "expected an object at the top");
+  const auto version = doc.find("version");
+  if (version == doc.end()) damaged(label, "version is missing");
+  if (!version->is_number_integer() || version->get<long long>() < 1)
+    damaged(label, "version is " + version->dump() + ", expected a whole number from 1");
+  Read r;
+  readVolume(doc, "effectsVolume", r.values.effectsVolume, label, r.clamped);
+  readVolume(doc, "musicVolume", r.values.musicVolume, label, r.clamped);
+  readSwitch(doc, "fullscreen", r.values.fullscreen, label);
+  readSwitch(doc, "reduceMotion", r.values.reduceMotion, label);
+  return r;
+}
+
+void Settings::Load() {
+  engine::Engine* e = engine::Engine::current();
+  if (!e) return;
+  values = {};
+  engine::guarded(e->log(), engine::GuardLog::Message, [e] {
+    const std::string file = path();
+    try {
+      Read r = fromText(readStoredFile(file), file);
+      values = r.values;
+      if (!r.clamped.empty()) {
+        std::string line = file + ": a volume goes from 0 to 1;";
+        for (std::size_t i = 0; i < r.clamped.size(); ++i)
+          line += (i ? ", " : " ") + r.clamped[i];
+        e->log().write(line);
+      }
+    } catch (const XmlError& err) {
+      if (err.kind() == XmlError::Kind::Missing) return;
+      if (err.kind() != XmlError::Kind::Damaged) throw;
+      const FileLock lock(file);
+      e->log().write(std::string(err.what()) + "; kept the damaged file as " + keepAside(file) +
+                     " and took the default settings");
+    }
+  });
+  e->platform().fullscreenChanged = [](bool on) { FullscreenSwitched(on); };
+  apply();
+}
+
+void Settings::apply() {
+  engine::Engine* e = engine::Engine::current();
+  if (!e) return;
+  if (auto* audio = e->module<engine::Audio>()) {
+    audio->setEffectsVolume(values.effectsVolume);
+    audio->setMusicVolume(values.musicVolume);
+  }
+  engine::PlatformInfo& p = e->platform();
+  if (p.setFullscreen)
+    p.setFullscreen(values.fullscreen);
+  else
+    p.fullscreen = values.fullscreen;
+}
+
+void Settings::store() {
+  engine::Engine* e = engine::Engine::current();
+  if (!e) return;
+  engine::guarded(e->log(), engine::GuardLog::Message, [e] {
+    const std::string file = path();
+    const FileLock lock(file);
+    if (lock.held()) removeStrayTemporaries(file);
+    try {
+      (void)fromText(readStoredFile(file), file);
+    } catch (const XmlError& err) {
+      switch (err.kind()) {
+        case XmlError::Kind::Missing:
+          break;
+        case XmlError::Kind::Damaged:
+          e->log().write(std::string(err.what()) + "; kept the damaged file as " + keepAside(file));
+          break;
+        case XmlError::Kind::Unreadable:
+        case XmlError::Kind::Write:
+          throw XmlError(std::string(err.what()) + "; not saving over a file that cannot be read",
+                         err.kind());
+      }
+    }
+    replaceStoredFile(file, toText(values));
+  });
+}
+
+void Settings::Change(const SettingValues& wanted) {
+  SettingValues v = wanted;
+  v.effectsVolume = unitRange(v.effectsVolume);
+  v.musicVolume = unitRange(v.musicVolume);
+  if (v == values) return;
+  values = v;
+  apply();
+  store();
+}
+
+void Settings::FullscreenSwitched(bool fullscreen) {
+  if (values.fullscreen == fullscreen) return;
+  values.fullscreen = fullscreen;
+  store();
+}
+
+}  // namespace game

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace game {
+
+/// What the player chose on the settings screens.
+struct SettingValues {
+  float effectsVolume = 1;  ///< 0..1
+  float musicVolume = 1;    ///< 0..1
+  bool fullscreen = false;
+  bool reduceMotion = false;
+  friend bool operator==(const SettingValues&, const SettingValues&) = default;
+};
+
+/// The player's settings, kept in memory for the whole run and stored beside the progress file
+/// as "settings.json":
+///
+///     {"version": 1, "effectsVolume": 0.8, "musicVolume": 0.5, "fullscreen": false,
+///      "reduceMotion": true}
+///
+/// A field that is not there keeps its default. A damaged file is kept aside as
+/// "settings.json.damaged" and the defaults are used. Static only, like LevelScores.
+class Settings final {
+ public:
+  static constexpr int kVersion = 1;
+
+  /// Reads the settings file and applies what it holds: the volumes to the Audio module, the
+  /// fullscreen wish to the platform.
+  static void Load();
+  /// Takes `values` (volumes clamped to 0..1), applies them and stores them when they differ
+  /// from what was there. A failed write is logged; the values stay in effect for the run.
+  static void Change(const SettingValues& values);
+  /// The player switched fullscreen on the platform (F11): remembered and stored.
+  static void FullscreenSwitched(bool fullscreen);
+
+  [[nodiscard]] static const SettingValues& Values() { return values; }
+  /// Camera shakes are left out and the menus move briefly and without overshoot.
+  [[nodiscard]] static bool ReduceMotion() { return values.reduceMotion; }
+
+  /// The engine's saved-data folder + "/settings.json"; throws when there is none.
+  [[nodiscard]] static std::string path();
+
+  /// What reading a file's bytes gave.
+  struct Read {
+    SettingValues values;
+    std::vector<std::string> clamped;  ///< "effectsVolume 1.5 became 1", one per value
+  };
+  /// A volume as the file and the report write it: to the thousandth, so 0.7 reads 0.7.
+  [[nodiscard]] static double asWritten(float volume);
+  /// The file's bytes for `values`.
+  [[nodiscard]] static std::string toText(const SettingValues& values);
+  /// The settings in a file's bytes; throws XmlError (kind Damaged) naming `label` and the
+  /// place of the fault.
+  [[nodiscard]] static Read fromText(std::string_view bytes, std::string_view label);
+
+  /// As in a fresh process: the defaults.
+  static void resetStatics() { values = {}; }
+
+ private:
+  static void apply();
+  static void store();
+  static inline SettingValues values;
+};
+
+}  // namespace game

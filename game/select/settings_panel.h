@@ -1,0 +1,44 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/component.h"
+#include "engine/core/handle.h"
+
+namespace engine {
+class Button;
+class Label;
+}  // namespace engine
+
+namespace game {
+
+/// The panel menu's "Settings" panel: its buttons call these methods by name (a volume a tenth
+/// down or up, a switch flipped), each change goes through Settings::Change at once, and every
+/// frame the labels and switches show the values in effect.
+class SettingsPanel final : public engine::Behaviour {
+ public:
+  engine::Ref<engine::Label> EffectsValue;
+  engine::Ref<engine::Label> MusicValue;
+  engine::Ref<engine::Button> FullscreenButton;
+  engine::Ref<engine::Button> ReduceMotionButton;
+
+  void EffectsDown() { stepEffects(-1); }
+  void EffectsUp() { stepEffects(1); }
+  void MusicDown() { stepMusic(-1); }
+  void MusicUp() { stepMusic(1); }
+  void ToggleFullscreen();
+  void ToggleReduceMotion();
+
+  void update() override;
+
+  /// What a switch's button says.
+  [[nodiscard]] static std::string switchText(const char* name, bool on) {
+    return std::string(name) + (on ? ": On" : ": Off");
+  }
+
+ private:
+  static void stepEffects(int steps);
+  static void stepMusic(int steps);
+};
+
+}  // namespace game
