@@ -34,6 +34,8 @@ credits          | --menu touch                 | 60 pointer-down 937 537; 60 po
 tutorial-1       | --menu touch                 | 60 pointer-down 937 440; 60 pointer-up 937 440 | 150
 tutorial-2       | --menu touch                 | 60 pointer-down 937 440; 60 pointer-up 937 440; 200 pointer-down 735 645; 200 pointer-up 735 645 | 260
 tutorial-3       | --menu touch                 | 60 pointer-down 937 440; 60 pointer-up 937 440; 200 pointer-down 735 645; 200 pointer-up 735 645; 280 pointer-down 735 645; 280 pointer-up 735 645 | 340
+settings-touch   | --menu touch                 | 60 pointer-down 1201 613; 60 pointer-up 1201 613; 61 pointer-move 5 5 | 150
+settings-panel   | --menu panel                 | 60 pointer-down 640 412; 60 pointer-up 640 412; 61 pointer-move 5 5 | 150
 loading          | --level 1                    |                                               | 60
 countdown        | --level 1                    |                                               | 330
 play-beam        | --level 1                    | 560 key-down space                            | 575
