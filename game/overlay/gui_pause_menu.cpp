@@ -2,6 +2,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/gui/gui.h"
+#include "game/menu/settings_screen.h"
 #include "game/overlay/gui_pause_button.h"
 
 namespace game {
@@ -9,10 +10,10 @@ namespace game {
 void GuiPauseMenu::start() { resolutions = kReferenceResolution; }
 
 std::vector<GuiPauseMenu::Entry> GuiPauseMenu::entries() const {
-  return {
-      {"resume", "Resume", Resume, &GuiPauseButton::raiseOnClickedPause},
-      {"menu", "Menu", Menu, &GuiPauseButton::raiseOnClickedMenu},
-  };
+  std::vector<Entry> row{{"resume", "Resume", Resume, &GuiPauseButton::raiseOnClickedPause}};
+  if (Settings) row.push_back({"settings", "Settings", Settings, nullptr});
+  row.push_back({"menu", "Menu", Menu, &GuiPauseButton::raiseOnClickedMenu});
+  return row;
 }
 
 engine::Rect GuiPauseMenu::buttonRect(std::size_t index, std::size_t count) {
@@ -25,6 +26,7 @@ engine::Rect GuiPauseMenu::buttonRect(std::size_t index, std::size_t count) {
 
 void GuiPauseMenu::update() {
   showPauseMenu = GuiPauseButton::IsPause;
+  if (!showPauseMenu) settingsShown = false;  // a resume closes it too
   if (!showPauseMenu) return;
   if (auto* gui = engine().module<engine::Gui>()) navigator.update(engine().input(), *gui);
 }
@@ -37,6 +39,16 @@ void GuiPauseMenu::onGui() {
   if (myGUISkin) gui->setSkin(myGUISkin);
   gui->holdFocus();
   const engine::GuiIdScope scope(*gui, "pause");
+  if (settingsShown) {
+    // The menu's screen, a little smaller and lower: the score and the buttons above stay clear.
+    const engine::GuiMatrix base = gui->matrix();
+    gui->setMatrix({base.sx * kSettingsScale, base.sy * kSettingsScale,
+                    base.tx + base.sx * kSettingsLeft, base.ty + base.sy * kSettingsTop});
+    const bool back = drawSettingsScreen(*gui, {SettingsCard, SettingsStep, SettingsBack});
+    gui->setMatrix(base);
+    if (back) settingsShown = false;
+    return;
+  }
   const std::vector<Entry> row = entries();
   for (std::size_t i = 0; i < row.size(); ++i) {
     const Entry& e = row[i];
@@ -48,6 +60,10 @@ void GuiPauseMenu::onGui() {
                CaptionStyleZ1);
     // A press may end the scene: nothing of this pass runs after it.
     if (gui->button(r, e.picture, e.key)) {
+      if (!e.press) {
+        settingsShown = true;
+        return;
+      }
       e.press();
       return;
     }

@@ -21,7 +21,8 @@ namespace game {
 /// button and "Menu" the menu button, exactly as clicks on those would. While the screen shows
 /// it holds the keys: the highlight starts on the first button, the arrows and the d-pad move
 /// it, "Submit" presses it, and the pause key resumes as always. Follows
-/// GuiPauseButton::IsPause one frame late, like the text. Drawn on a television too.
+/// GuiPauseButton::IsPause one frame late, like the text. Drawn on a television too. "Settings"
+/// opens the settings screen over the paused level; its back button comes back to the row.
 class GuiPauseMenu final : public engine::Behaviour {
  public:
   /// One button of the row, left to right.
@@ -29,18 +30,26 @@ class GuiPauseMenu final : public engine::Behaviour {
     std::string_view key;      ///< its GUI id, stable whatever its caption
     std::string_view caption;  ///< the text under it
     std::shared_ptr<const engine::Texture> picture;
-    void (*press)();
+    void (*press)();  ///< null: the entry opens the settings screen
   };
 
   static constexpr float kButtonSize = 160;
   static constexpr float kButtonGap = 120;
   static constexpr float kButtonTop = 690;
   static constexpr float kCaptionHeight = 70;
+  /// The settings screen's place over the level: scaled from its 1920 by 1080 area.
+  static constexpr float kSettingsScale = 0.78f;
+  static constexpr float kSettingsLeft = 1920 * (1 - kSettingsScale) / 2;
+  static constexpr float kSettingsTop = 200;
 
   /// The look of the buttons (as the overlay's), with their highlight.
   std::shared_ptr<const engine::GuiSkin> myGUISkin;
   std::shared_ptr<const engine::Texture> Resume;
   std::shared_ptr<const engine::Texture> Menu;
+  /// The settings button's picture (no button without one), and the looks of the settings
+  /// screen it opens: the same screen as the touch menu's.
+  std::shared_ptr<const engine::Texture> Settings;
+  engine::GuiStyle SettingsCard, SettingsStep, SettingsBack;
   /// The captions under the buttons: the front layer, and the back one a little lower right.
   engine::GuiStyle CaptionStyleZ1;
   engine::GuiStyle CaptionStyleZ0;
@@ -50,6 +59,8 @@ class GuiPauseMenu final : public engine::Behaviour {
   void onGui() override;
 
   [[nodiscard]] bool showing() const { return showPauseMenu; }
+  /// The settings screen is open in place of the row (until its back button or the resume).
+  [[nodiscard]] bool settingsOpen() const { return settingsShown; }
   /// The buttons in the order they stand.
   [[nodiscard]] std::vector<Entry> entries() const;
   /// Where entry `index` of `count` stands, in reference units: a row centred on the screen.
@@ -57,6 +68,7 @@ class GuiPauseMenu final : public engine::Behaviour {
 
  private:
   bool showPauseMenu = false;
+  bool settingsShown = false;
   ScreenResolution resolutions;
   engine::GuiNavigator navigator;
 };

@@ -47,6 +47,10 @@ void registerOverlayComponents(engine::ComponentRegistry& r) {
       .field("myGUISkin", &GuiPauseMenu::myGUISkin)
       .field("Resume", &GuiPauseMenu::Resume)
       .field("Menu", &GuiPauseMenu::Menu)
+      .field("Settings", &GuiPauseMenu::Settings)
+      .field("SettingsCard", &GuiPauseMenu::SettingsCard)
+      .field("SettingsStep", &GuiPauseMenu::SettingsStep)
+      .field("SettingsBack", &GuiPauseMenu::SettingsBack)
       .field("CaptionStyleZ1", &GuiPauseMenu::CaptionStyleZ1)
       .field("CaptionStyleZ0", &GuiPauseMenu::CaptionStyleZ0);
   r.add<GuiPauseText>("GuiPauseText")

@@ -132,18 +132,7 @@ void LevelScores::store() {
     // Another copy of the game may have stored more since this one loaded: never lower it.
     table = merged(std::move(table), fromText(readStoredFile(file), file));
   } catch (const XmlError& err) {
-    switch (err.kind()) {
-      case XmlError::Kind::Missing:
-        break;
-      case XmlError::Kind::Damaged:
-        engine::Engine::current()->log().write(std::string(err.what()) +
-                                               "; kept the damaged file as " + keepAside(file));
-        break;
-      case XmlError::Kind::Unreadable:
-      case XmlError::Kind::Write:
-        throw XmlError(std::string(err.what()) + "; not saving over a file that cannot be read",
-                       err.kind());
-    }
+    settleUnreadStoredFile(file, err);
   }
   replaceStoredFile(file, toText(table));
   records = std::move(table);

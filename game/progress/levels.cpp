@@ -59,19 +59,7 @@ void Levels::store(int level, int bestScore) {
     data.MaxAllowLevel = std::max(data.MaxAllowLevel, stored.MaxAllowLevel);
     data.BestScore = std::max(data.BestScore, stored.BestScore);
   } catch (const XmlError& err) {
-    switch (err.kind()) {
-      case XmlError::Kind::Missing:
-        break;
-      case XmlError::Kind::Damaged:
-        engine::Engine::current()->log().write(std::string(err.what()) +
-                                               "; kept the damaged file as " + keepAside(file));
-        break;
-      case XmlError::Kind::Unreadable:
-      case XmlError::Kind::Write:
-        // It may hold the player's record and be readable again later.
-        throw XmlError(std::string(err.what()) + "; not saving over a file that cannot be read",
-                       err.kind());
-    }
+    settleUnreadStoredFile(file, err);
   }
   XmlHelper::SerializeToXML(data, file);
 }

@@ -139,17 +139,7 @@ void Settings::store() {
     try {
       (void)fromText(readStoredFile(file), file);
     } catch (const XmlError& err) {
-      switch (err.kind()) {
-        case XmlError::Kind::Missing:
-          break;
-        case XmlError::Kind::Damaged:
-          e->log().write(std::string(err.what()) + "; kept the damaged file as " + keepAside(file));
-          break;
-        case XmlError::Kind::Unreadable:
-        case XmlError::Kind::Write:
-          throw XmlError(std::string(err.what()) + "; not saving over a file that cannot be read",
-                         err.kind());
-      }
+      settleUnreadStoredFile(file, err);
     }
     replaceStoredFile(file, toText(values));
   });

@@ -12,6 +12,8 @@
 #include <system_error>
 #include <utility>
 
+#include "engine/core/engine.h"
+#include "game/progress/keep_aside.h"
 #include "game/progress/xml_helper.h"
 
 namespace game {
@@ -189,6 +191,23 @@ void removeStrayTemporaries(const std::string& file) {
     if (name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0 &&
         entry.is_regular_file(ec))
       std::filesystem::remove(entry.path(), ec);
+  }
+}
+
+void settleUnreadStoredFile(const std::string& file, const XmlError& err) {
+  switch (err.kind()) {
+    case Kind::Missing:
+      return;
+    case Kind::Damaged:
+      if (engine::Engine* e = engine::Engine::current())
+        e->log().write(std::string(err.what()) + "; kept the damaged file as " + keepAside(file));
+      else
+        (void)keepAside(file);
+      return;
+    case Kind::Unreadable:
+    case Kind::Write:
+      throw XmlError(std::string(err.what()) + "; not saving over a file that cannot be read",
+                     err.kind());
   }
 }
 

@@ -5,6 +5,8 @@
 
 namespace game {
 
+class XmlError;
+
 /// A save writes "FILE.tmp-XXXXXX" first and renames it over FILE.
 inline constexpr const char* kTemporarySuffix = ".tmp-";
 
@@ -18,6 +20,12 @@ void replaceStoredFile(const std::string& fileName, std::string_view bytes);
 /// without being opened through. Throws XmlError whose kind tells a damaged file from a
 /// missing one and from one that cannot be read just now.
 [[nodiscard]] std::string readStoredFile(const std::string& fileName);
+
+/// What a save does when reading the file it is about to replace (to keep the higher of each
+/// value) failed with `err`: a missing file is nothing to keep; a damaged one is renamed aside
+/// with a line in the game's log, and the save goes on; one that cannot be read just now stops
+/// the save with an XmlError, since it may hold the player's record and be readable later.
+void settleUnreadStoredFile(const std::string& file, const XmlError& err);
 
 /// Removes the temporary files that saves of `file` killed mid-write left beside it. Call it
 /// only while holding the file's FileLock.

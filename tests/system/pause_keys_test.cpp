@@ -143,11 +143,13 @@ INSTANTIATE_TEST_SUITE_P(
         ScreenKeys{"ReturnResumes", false, "660 key-down return\n661 key-up return\n", "Level1",
                    1.0f},
         ScreenKeys{"PadAResumesOnTv", true, "660 pad-down a\n661 pad-up a\n", "Level1", 1.0f},
-        ScreenKeys{"RightThenReturnGoesToTheMenu", false,
-                   "640 key-down right\n641 key-up right\n660 key-down return\n661 key-up return\n",
+        ScreenKeys{"RightTwiceThenReturnGoesToTheMenu", false,
+                   "640 key-down right\n641 key-up right\n645 key-down right\n646 key-up right\n"
+                   "660 key-down return\n661 key-up return\n",
                    "Menu", 1.0f},
-        ScreenKeys{"DpadRightThenAGoesToTheMenuOnTv", true,
-                   "640 pad-down dpright\n641 pad-up dpright\n660 pad-down a\n661 pad-up a\n",
+        ScreenKeys{"DpadRightTwiceThenAGoesToTheMenuOnTv", true,
+                   "640 pad-down dpright\n641 pad-up dpright\n645 pad-down dpright\n"
+                   "646 pad-up dpright\n660 pad-down a\n661 pad-up a\n",
                    "Menu", 1.0f},
         ScreenKeys{"RightLeftThenReturnResumes", false,
                    "640 key-down right\n641 key-up right\n650 key-down left\n651 key-up left\n"
@@ -163,15 +165,32 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(PauseKeys, ThePauseScreensButtonsTakeClicksToo) {
-  // The buttons of a 1920x1080 screen: "Resume" left of the middle, "Menu" right of it.
-  const auto resumed = play("620 key-down p\n621 key-up p\n640 pointer-down 820 770\n"
-                            "641 pointer-up 820 770\n",
+  // The buttons of a 1920x1080 screen: "Resume" left, "Settings" in the middle, "Menu" right.
+  const auto resumed = play("620 key-down p\n621 key-up p\n640 pointer-down 680 770\n"
+                            "641 pointer-up 680 770\n",
                             700);
   EXPECT_FLOAT_EQ(resumed["timeScale"].get<float>(), 1.0f);
-  const auto left = play("620 key-down p\n621 key-up p\n640 pointer-down 1100 770\n"
-                         "641 pointer-up 1100 770\n",
+  const auto left = play("620 key-down p\n621 key-up p\n640 pointer-down 1240 770\n"
+                         "641 pointer-up 1240 770\n",
                          700);
   EXPECT_EQ(left["scene"], "Menu");
+}
+
+// The settings from the pause screen: the middle button opens the menu's settings screen over
+// the paused level; a change there is applied and kept at once, and the pause key still
+// resumes from it.
+TEST_F(PauseKeys, TheSettingsOpenFromThePauseScreenAndKeepAChange) {
+  const auto j = play("620 key-down p\n621 key-up p\n640 key-down right\n641 key-up right\n"
+                      "650 key-down return\n651 key-up return\n"  // opens the settings
+                      "670 key-down return\n671 key-up return\n"  // the highlighted "-"
+                      "690 key-down p\n691 key-up p\n",            // resumes
+                      760);
+  EXPECT_EQ(j["scene"], "Level1");
+  EXPECT_FLOAT_EQ(j["timeScale"].get<float>(), 1.0f);
+  EXPECT_EQ(j["points"], 0) << "the settings' keys fire no beam";
+  EXPECT_NEAR(j["settings"]["effectsVolume"].get<double>(), 0.9, 1e-6);
+  const auto stored = nlohmann::json::parse(readFile(dir + "/settings.json"));
+  EXPECT_NEAR(stored["effectsVolume"].get<double>(), 0.9, 1e-6);
 }
 
 }  // namespace
