@@ -7,7 +7,6 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
-#include "engine/gui/screen_notice.h"
 #include "game/progress/file_lock.h"
 #include "game/progress/keep_aside.h"
 #include "game/progress/level_stars.h"
@@ -143,18 +142,7 @@ void LevelScores::RecordLevel(int level, int points, int stars) {
   lastStars = stars;
   records = merged(std::move(records), Table{{level, {points, stars}}});
   if (!e) return;
-  try {
-    store();
-    saveError.reset();
-    return;
-  } catch (const std::exception& err) {
-    saveError = err.what();
-  } catch (...) {
-    saveError = "unknown exception";
-  }
-  e->log().write(*saveError);
-  if (auto* notice = e->module<engine::ScreenNotice>())
-    notice->show("Progress could not be saved: " + *saveError);
+  saveError = saveOrTellWhy([] { store(); });
 }
 
 }  // namespace game

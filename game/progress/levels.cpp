@@ -7,7 +7,6 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
-#include "engine/gui/screen_notice.h"
 #include "game/play/score.h"
 #include "game/progress/file_lock.h"
 #include "game/progress/keep_aside.h"
@@ -68,18 +67,8 @@ void Levels::SaveLevels(int level) {
   engine::Engine* e = engine::Engine::current();
   if (!e) return;
   maxAllowLevel = std::max(maxAllowLevel, level);  // raised even when the write fails
-  try {
-    store(maxAllowLevel, Score::BestScore);
-    saveError.reset();  // progress is safe again
-    return;
-  } catch (const std::exception& err) {
-    saveError = err.what();
-  } catch (...) {
-    saveError = "unknown exception";
-  }
-  e->log().write(*saveError);
-  if (auto* notice = e->module<engine::ScreenNotice>())
-    notice->show("Progress could not be saved: " + *saveError);
+  // Cleared by a save that works: progress is safe again.
+  saveError = saveOrTellWhy([] { store(maxAllowLevel, Score::BestScore); });
 }
 
 }  // namespace game

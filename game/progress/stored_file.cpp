@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "engine/core/engine.h"
+#include "engine/gui/screen_notice.h"
 #include "game/progress/keep_aside.h"
 #include "game/progress/xml_helper.h"
 
@@ -209,6 +210,24 @@ void settleUnreadStoredFile(const std::string& file, const XmlError& err) {
       throw XmlError(std::string(err.what()) + "; not saving over a file that cannot be read",
                      err.kind());
   }
+}
+
+std::optional<std::string> saveOrTellWhy(const std::function<void()>& save) {
+  std::string why;
+  try {
+    save();
+    return std::nullopt;
+  } catch (const std::exception& err) {
+    why = err.what();
+  } catch (...) {
+    why = "unknown exception";
+  }
+  if (engine::Engine* e = engine::Engine::current()) {
+    e->log().write(why);
+    if (auto* notice = e->module<engine::ScreenNotice>())
+      notice->show("Progress could not be saved: " + why);
+  }
+  return why;
 }
 
 }  // namespace game

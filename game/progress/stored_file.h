@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -26,6 +28,10 @@ void replaceStoredFile(const std::string& fileName, std::string_view bytes);
 /// with a line in the game's log, and the save goes on; one that cannot be read just now stops
 /// the save with an XmlError, since it may hold the player's record and be readable later.
 void settleUnreadStoredFile(const std::string& file, const XmlError& err);
+
+/// Runs a save of the player's progress. When it fails, why goes to the game's log and on the
+/// screen as "Progress could not be saved: WHY", and is returned; nothing when it worked.
+std::optional<std::string> saveOrTellWhy(const std::function<void()>& save);
 
 /// Removes the temporary files that saves of `file` killed mid-write left beside it. Call it
 /// only while holding the file's FileLock.
