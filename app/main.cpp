@@ -207,6 +207,12 @@ int run(app::Options opt) {
   }
   // Before the first scene, so its first sound is already at the player's levels.
   game::Settings::Load();
+  // A window size asked on the command line is for this run: the remembered place is neither
+  // taken nor overwritten.
+  if (opt.width > 0) {
+    platform.windowPlacement.reset();
+    platform.windowPlaced = nullptr;
+  }
   if (opt.headless && opt.width > 0)
     platform.viewport = engine::Viewport::fit(opt.width, opt.height);
   // The screenshot's frame is made ready while the scene loads.

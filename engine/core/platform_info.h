@@ -1,9 +1,11 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "engine/core/viewport.h"
+#include "engine/core/window_placement.h"
 
 namespace engine {
 
@@ -31,6 +33,11 @@ struct PlatformInfo {
   std::function<void(bool fullscreen)> setFullscreen;
   /// Told when the player switched fullscreen through the platform itself (F11).
   std::function<void(bool fullscreen)> fullscreenChanged;
+  /// Where the window should open, as the game remembers it; unset: centred at the size asked
+  /// for. The window takes it when it attaches, moved onto a screen if it lies off every one.
+  std::optional<WindowPlacement> windowPlacement;
+  /// Told once when the window loop ends, with the window's last placement out of fullscreen.
+  std::function<void(const WindowPlacement&)> windowPlaced;
   /// Opens a web or store address with the system's handler; never through a shell.
   std::function<void(const std::string& url)> openUrl;
 };

@@ -40,6 +40,33 @@ void setWindowIcon(SDL_Window* window, const std::filesystem::path& svg) {
   SDL_SetWindowIcon(window, icon.get());
 }
 
+// A remembered placement as the screens now are: at least a small window, at most the screen
+// it is on; where it overlaps no screen enough to grab it (a monitor since unplugged), centred.
+WindowPlacement onAScreen(const WindowPlacement& wanted) {
+  constexpr int kLeast = 320, kGrip = 64;
+  WindowPlacement p = wanted;
+  p.width = std::max(p.width, kLeast);
+  p.height = std::max(p.height, kLeast * 9 / 16);
+  const SDL_Rect placed{p.x, p.y, p.width, p.height};
+  for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+    SDL_Rect bounds{};
+    if (SDL_GetDisplayUsableBounds(i, &bounds) != 0) continue;
+    SDL_Rect shared{};
+    if (SDL_IntersectRect(&placed, &bounds, &shared) && shared.w >= kGrip && shared.h >= kGrip) {
+      p.width = std::min(p.width, bounds.w);
+      p.height = std::min(p.height, bounds.h);
+      return p;
+    }
+  }
+  SDL_Rect first{0, 0, p.width, p.height};
+  SDL_GetDisplayUsableBounds(0, &first);
+  p.width = std::min(p.width, first.w);
+  p.height = std::min(p.height, first.h);
+  p.x = first.x + (first.w - p.width) / 2;
+  p.y = first.y + (first.h - p.height) / 2;
+  return p;
+}
+
 bool driverAskedFor(std::string_view driver) {
   const char* env = SDL_getenv("SDL_VIDEODRIVER");
   return env && driver == env;
@@ -55,7 +82,7 @@ struct SdlLoop::Impl {
   SdlEventTranslator translator;
   bool controllersOn = false;
   bool fullscreen = false;
-  int windowedWidth = 0, windowedHeight = 0;  // the window's size before it went fullscreen
+  WindowPlacement windowed;  // where the window was before it went fullscreen
   bool screenKeptOn = false;
   double framePeriod = 1.0 / 60.0;
   RendererChoice rendererChoice = RendererChoice::Auto;
@@ -90,7 +117,8 @@ struct SdlLoop::Impl {
           "use --headless to run without one");
     }
     window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                              options.width, options.height, SDL_WINDOW_RESIZABLE);
+                              options.width, options.height,
+                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
     if (!window) {
       const std::string why = SDL_GetError();
       SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -131,6 +159,13 @@ struct SdlLoop::Impl {
       if (on != fullscreen) toggleFullscreen();
     };
     e.input().setTouchSupported(SDL_GetNumTouchDevices() > 0);
+    // Shown only once it stands where the player left it, so it never jumps there.
+    if (p.windowPlacement) {
+      const WindowPlacement at = onAScreen(*p.windowPlacement);
+      SDL_SetWindowSize(window, at.width, at.height);
+      SDL_SetWindowPosition(window, at.x, at.y);
+    }
+    SDL_ShowWindow(window);
     updateSizes();
     // The game may have asked for fullscreen before the window was there.
     if (p.fullscreen) toggleFullscreen();
@@ -204,8 +239,15 @@ struct SdlLoop::Impl {
     }
   }
 
+  [[nodiscard]] WindowPlacement placement() const {
+    WindowPlacement p;
+    SDL_GetWindowPosition(window, &p.x, &p.y);
+    SDL_GetWindowSize(window, &p.width, &p.height);
+    return p;
+  }
+
   void toggleFullscreen() {
-    if (!fullscreen) SDL_GetWindowSize(window, &windowedWidth, &windowedHeight);
+    if (!fullscreen) windowed = placement();
     fullscreen = !fullscreen;
     if (SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
       diagnostic(std::string("cannot switch fullscreen: ") + SDL_GetError());
@@ -215,7 +257,7 @@ struct SdlLoop::Impl {
     }
     // With no window manager to size it back, SDL takes the window for as large as the screen
     // after leaving fullscreen, while it never grew: ask for the size it had.
-    if (!fullscreen) SDL_SetWindowSize(window, windowedWidth, windowedHeight);
+    if (!fullscreen) SDL_SetWindowSize(window, windowed.width, windowed.height);
     engine->platform().fullscreen = fullscreen;
     updateSizes();
     renderer->invalidate();
@@ -277,6 +319,7 @@ long SdlLoop::run(InputFeed& feed) {
                   kMaxFrameTime);
     frameStart = now;
   }
+  if (const auto& told = engine.platform().windowPlaced) told(s.fullscreen ? s.windowed : s.placement());
   return n;
 }
 

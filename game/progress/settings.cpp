@@ -1,7 +1,9 @@
 #include "game/progress/settings.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <tuple>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
@@ -43,6 +45,26 @@ void readSwitch(const json& doc, const char* name, bool& out, std::string_view l
   out = it->get<bool>();
 }
 
+// "window": four whole numbers, the size at least one pixel; the window loop fits it to the
+// screens there are now.
+std::optional<engine::WindowPlacement> readWindow(const json& doc, std::string_view label) {
+  const auto it = doc.find("window");
+  if (it == doc.end()) return std::nullopt;
+  if (!it->is_object()) damaged(label, "window is " + it->dump() + ", expected an object");
+  engine::WindowPlacement w;
+  for (auto [name, out, least] : {std::tuple{"x", &w.x, INT_MIN}, std::tuple{"y", &w.y, INT_MIN},
+                                  std::tuple{"width", &w.width, 1}, std::tuple{"height", &w.height, 1}}) {
+    const auto field = it->find(name);
+    if (field == it->end()) damaged(label, std::string("window.") + name + " is missing");
+    if (!field->is_number_integer() || field->get<long long>() < least ||
+        field->get<long long>() > INT_MAX)
+      damaged(label, std::string("window.") + name + " is " + field->dump() + ", expected a whole number" +
+                         (least == 1 ? " from 1" : ""));
+    *out = field->get<int>();
+  }
+  return w;
+}
+
 }  // namespace
 
 // A thousandth is finer than any step of the screens.
@@ -60,11 +82,13 @@ std::string Settings::path() {
 }
 
 std::string Settings::toText(const SettingValues& v) {
-  const nlohmann::ordered_json doc = {{"version", kVersion},
-                                      {"effectsVolume", stored(v.effectsVolume)},
-                                      {"musicVolume", stored(v.musicVolume)},
-                                      {"fullscreen", v.fullscreen},
-                                      {"reduceMotion", v.reduceMotion}};
+  nlohmann::ordered_json doc = {{"version", kVersion},
+                                {"effectsVolume", stored(v.effectsVolume)},
+                                {"musicVolume", stored(v.musicVolume)},
+                                {"fullscreen", v.fullscreen},
+                                {"reduceMotion", v.reduceMotion}};
+  if (const auto& w = v.window)
+    doc["window"] = {{"x", w->x}, {"y", w->y}, {"width", w->width}, {"height", w->height}};
   return doc.dump(2) + '\n';
 }
 
@@ -85,6 +109,7 @@ Settings::Read Settings::fromText(std::string_view bytes, std::string_view label
   readVolume(doc, "musicVolume", r.values.musicVolume, label, r.clamped);
   readSwitch(doc, "fullscreen", r.values.fullscreen, label);
   readSwitch(doc, "reduceMotion", r.values.reduceMotion, label);
+  r.values.window = readWindow(doc, label);
   return r;
 }
 
@@ -112,6 +137,8 @@ void Settings::Load() {
     }
   });
   e->platform().fullscreenChanged = [](bool on) { FullscreenSwitched(on); };
+  e->platform().windowPlacement = values.window;
+  e->platform().windowPlaced = [](const engine::WindowPlacement& at) { WindowPlaced(at); };
   apply();
 }
 
@@ -152,6 +179,12 @@ void Settings::Change(const SettingValues& wanted) {
   if (v == values) return;
   values = v;
   apply();
+  store();
+}
+
+void Settings::WindowPlaced(const engine::WindowPlacement& placement) {
+  if (values.window == placement) return;
+  values.window = placement;
   store();
 }
 

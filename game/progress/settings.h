@@ -1,8 +1,11 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/core/window_placement.h"
 
 namespace game {
 
@@ -12,6 +15,8 @@ struct SettingValues {
   float musicVolume = 1;    ///< 0..1
   bool fullscreen = false;
   bool reduceMotion = false;
+  /// Where the window was when the game last closed; none before the first windowed run.
+  std::optional<engine::WindowPlacement> window;
   friend bool operator==(const SettingValues&, const SettingValues&) = default;
 };
 
@@ -19,7 +24,7 @@ struct SettingValues {
 /// as "settings.json":
 ///
 ///     {"version": 1, "effectsVolume": 0.8, "musicVolume": 0.5, "fullscreen": false,
-///      "reduceMotion": true}
+///      "reduceMotion": true, "window": {"x": 80, "y": 60, "width": 1280, "height": 720}}
 ///
 /// A field that is not there keeps its default. A damaged file is kept aside as
 /// "settings.json.damaged" and the defaults are used. Static only, like LevelScores.
@@ -28,13 +33,15 @@ class Settings final {
   static constexpr int kVersion = 1;
 
   /// Reads the settings file and applies what it holds: the volumes to the Audio module, the
-  /// fullscreen wish to the platform.
+  /// fullscreen wish and the window's place to the platform.
   static void Load();
   /// Takes `values` (volumes clamped to 0..1), applies them and stores them when they differ
   /// from what was there. A failed write is logged; the values stay in effect for the run.
   static void Change(const SettingValues& values);
   /// The player switched fullscreen on the platform (F11): remembered and stored.
   static void FullscreenSwitched(bool fullscreen);
+  /// The window closed here (out of fullscreen): remembered and stored for the next run.
+  static void WindowPlaced(const engine::WindowPlacement& placement);
 
   [[nodiscard]] static const SettingValues& Values() { return values; }
   /// Camera shakes are left out and the menus move briefly and without overshoot.

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 
 #include "tests/system/run_game.h"
@@ -75,6 +76,67 @@ TEST_P(WindowShapeRun, ALetterboxedWindowTakesAClickWhereTheButtonIsDrawn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, WindowShapeRun, ::testing::Values(false, true),
+                         [](const auto& param) {
+                           return param.param ? "display" : "dummy_driver";
+                         });
+
+// The window opens where and as large as the player left it, and the run stores where it was.
+class WindowPlaceRun : public WindowRun, public ::testing::WithParamInterface<bool> {
+ protected:
+  void SetUp() override {
+    const char* display = std::getenv("DISPLAY");
+    if (GetParam() && (!display || !*display)) GTEST_SKIP() << "no DISPLAY (start Xvfb to run this)";
+    std::filesystem::create_directories(dir + "/data");
+    writeFile(dir + "/in.txt", "6 quit\n");
+  }
+  testing_support::RunResult runWith(const std::vector<std::string>& extra) {
+    std::vector<std::string> args = {"--menu", "touch", "--input", dir + "/in.txt", "--data-dir",
+                                     dir + "/data", "--screenshot", dir + "/w.png", "--at-frame", "3"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    const auto driver = GetParam() ? std::nullopt : std::optional<std::string>("dummy");
+    return runGame(args, {{"SDL_VIDEODRIVER", driver}, {"SDL_AUDIODRIVER", "dummy"}});
+  }
+  void store(const std::string& window) {
+    writeFile(settings(), R"({"version": 1, "window": )" + window + "}");
+  }
+  [[nodiscard]] nlohmann::json storedWindow() { return nlohmann::json::parse(readFile(settings()))["window"]; }
+  [[nodiscard]] std::string settings() const { return dir + "/data/settings.json"; }
+};
+
+TEST_P(WindowPlaceRun, OpensWhereItWasLeftAndRemembersIt) {
+  // A first run: the default window, remembered.
+  auto r = runWith({});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(pngSize(dir + "/w.png"), std::make_pair(1280, 720));
+  EXPECT_EQ(storedWindow()["width"], 1280);
+  EXPECT_EQ(storedWindow()["height"], 720);
+
+  store(R"({"x": 50, "y": 40, "width": 800, "height": 450})");
+  r = runWith({});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(pngSize(dir + "/w.png"), std::make_pair(800, 450));
+  EXPECT_EQ(storedWindow(), nlohmann::json::parse(R"({"x": 50, "y": 40, "width": 800, "height": 450})"));
+}
+
+TEST_P(WindowPlaceRun, APlaceOffEveryScreenComesBackOntoOne) {
+  store(R"({"x": -90000, "y": 90000, "width": 800, "height": 450})");
+  const auto r = runWith({});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(pngSize(dir + "/w.png"), std::make_pair(800, 450));
+  EXPECT_GE(storedWindow()["x"].get<int>(), 0);
+  EXPECT_LT(storedWindow()["y"].get<int>(), 2000);
+}
+
+TEST_P(WindowPlaceRun, ASizeOnTheCommandLineIsForThatRunOnly) {
+  store(R"({"x": 50, "y": 40, "width": 800, "height": 450})");
+  const std::string before = readFile(settings());
+  const auto r = runWith({"--size", "640x360"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(pngSize(dir + "/w.png"), std::make_pair(640, 360));
+  EXPECT_EQ(readFile(settings()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, WindowPlaceRun, ::testing::Values(false, true),
                          [](const auto& param) {
                            return param.param ? "display" : "dummy_driver";
                          });

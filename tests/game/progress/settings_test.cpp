@@ -89,6 +89,9 @@ INSTANTIATE_TEST_SUITE_P(
                  R"({"version": 1, "effectsVolume": 0.3, "musicVolume": 0.6, "fullscreen": true,
                      "reduceMotion": true})",
                  {0.3f, 0.6f, true, true}, std::nullopt},
+        LoadCase{"theWindowsPlace",
+                 R"({"version": 1, "window": {"x": -40, "y": 30, "width": 800, "height": 450}})",
+                 {.window = engine::WindowPlacement{-40, 30, 800, 450}}, std::nullopt},
         LoadCase{"missingFieldsKeepTheirDefaults", R"({"version": 1, "musicVolume": 0})",
                  {1, 0, false, false}, std::nullopt},
         LoadCase{"aLaterVersionIsReadForWhatItShares",
@@ -107,7 +110,18 @@ INSTANTIATE_TEST_SUITE_P(
         LoadCase{"switchNotABool", std::string(R"({"version": 1, "fullscreen": "yes"})"), {},
                  "fullscreen is \"yes\", expected true or false" + kKept, true},
         LoadCase{"volumeNotANumber", std::string(R"({"version": 1, "musicVolume": "loud"})"), {},
-                 "musicVolume is \"loud\", expected a number" + kKept, true}),
+                 "musicVolume is \"loud\", expected a number" + kKept, true},
+        LoadCase{"windowNotAnObject", std::string(R"({"version": 1, "window": [1, 2]})"), {},
+                 "window is [1,2], expected an object" + kKept, true},
+        LoadCase{"windowWithoutAWidth",
+                 std::string(R"({"version": 1, "window": {"x": 1, "y": 2, "height": 3}})"), {},
+                 "window.width is missing" + kKept, true},
+        LoadCase{"windowOfNoHeight",
+                 std::string(R"({"version": 1, "window": {"x": 1, "y": 2, "width": 3, "height": 0}})"),
+                 {}, "window.height is 0, expected a whole number from 1" + kKept, true},
+        LoadCase{"windowAtAFraction",
+                 std::string(R"({"version": 1, "window": {"x": 1.5, "y": 2, "width": 3, "height": 4}})"),
+                 {}, "window.x is 1.5, expected a whole number" + kKept, true}),
     [](const auto& p) { return std::string(p.param.name); });
 
 // The damaged cases' line goes on with the kept copy's name.
@@ -159,6 +173,19 @@ TEST_F(SettingsTest, FullscreenSwitchedOnThePlatformIsStored) {
   engine().platform().fullscreenChanged(true);
   EXPECT_TRUE(Settings::Values().fullscreen);
   EXPECT_EQ(read(file()), Settings::toText({.fullscreen = true}));
+}
+
+TEST_F(SettingsTest, TheWindowsPlaceGoesToThePlatformAndComesBackStored) {
+  const std::string stored =
+      R"({"version": 1, "window": {"x": 10, "y": 20, "width": 900, "height": 500}})";
+  write(file(), stored);
+  Settings::Load();
+  EXPECT_EQ(engine().platform().windowPlacement, (engine::WindowPlacement{10, 20, 900, 500}));
+  ASSERT_TRUE(engine().platform().windowPlaced);
+  engine().platform().windowPlaced({10, 20, 900, 500});
+  EXPECT_EQ(read(file()), stored) << "the same place again writes nothing";
+  engine().platform().windowPlaced({-5, 0, 1024, 600});
+  EXPECT_EQ(read(file()), Settings::toText({.window = engine::WindowPlacement{-5, 0, 1024, 600}}));
 }
 
 TEST_F(SettingsTest, TheWindowIsAskedThroughThePlatform) {
