@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "game/progress/control_slots.h"
+
 namespace game {
 
 /// What the player chose on the settings screens.
@@ -12,6 +14,8 @@ struct SettingValues {
   float musicVolume = 1;    ///< 0..1
   bool fullscreen = false;
   bool reduceMotion = false;
+  /// The player's bindings of fire, pause and back; none where the mapping file's stands.
+  ControlChoices controls{};
   friend bool operator==(const SettingValues&, const SettingValues&) = default;
 };
 
@@ -19,16 +23,18 @@ struct SettingValues {
 /// as "settings.json":
 ///
 ///     {"version": 1, "effectsVolume": 0.8, "musicVolume": 0.5, "fullscreen": false,
-///      "reduceMotion": true}
+///      "reduceMotion": true, "controls": {"Fire1": {"keyboard": "f", "pad": "joystick button 3"}}}
 ///
-/// A field that is not there keeps its default. A damaged file is kept aside as
+/// A field that is not there keeps its default; under "controls" only the slots the player
+/// bound are written (actions by their mapping button, keys by engine::keyName). A damaged file is kept aside as
 /// "settings.json.damaged" and the defaults are used. Static only, like LevelScores.
 class Settings final {
  public:
   static constexpr int kVersion = 1;
 
   /// Reads the settings file and applies what it holds: the volumes to the Audio module, the
-  /// fullscreen wish to the platform.
+  /// fullscreen wish to the platform, the bindings to the input mapping. A binding that the
+  /// mapping file no longer allows (another action has its key) is left out, said in one line.
   static void Load();
   /// Takes `values` (volumes clamped to 0..1), applies them and stores them when they differ
   /// from what was there. A failed write is logged; the values stay in effect for the run.
@@ -61,6 +67,8 @@ class Settings final {
 
  private:
   static void apply();
+  /// Leaves out the loaded bindings the mapping file does not allow, in one line naming `file`.
+  static void settleControls(const std::string& file);
   static void store();
   static inline SettingValues values;
 };
