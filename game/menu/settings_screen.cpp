@@ -17,8 +17,8 @@ using engine::Rect;
 
 constexpr float kVolumeStep = 0.1f;
 // The card's rows: a name at the left, the buttons at the right.
-constexpr float kFirstRowY = 180;
-constexpr float kRowStep = 130;
+constexpr float kFirstRowY = 190;
+constexpr float kRowStep = 128;
 constexpr float kButton = 120;
 constexpr float kNameX = 300;
 constexpr float kNameWidth = 800;
