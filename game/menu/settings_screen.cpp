@@ -17,9 +17,9 @@ using engine::Rect;
 
 constexpr float kVolumeStep = 0.1f;
 // The card's rows: a name at the left, the buttons at the right.
-constexpr float kFirstRowY = 190;
-constexpr float kRowStep = 128;
-constexpr float kButton = 120;
+constexpr float kFirstRowY = 205;
+constexpr float kRowStep = 126;
+constexpr float kButton = 116;
 constexpr float kNameX = 300;
 constexpr float kNameWidth = 800;
 constexpr float kMinusX = 1120;
