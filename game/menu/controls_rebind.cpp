@@ -1,8 +1,9 @@
 #include "game/menu/controls_rebind.h"
 
-#include <cctype>
 #include <fmt/args.h>
 #include <fmt/format.h>
+
+#include <cctype>
 
 #include "engine/input/input.h"
 #include "game/menu/controls_texts.h"
@@ -31,18 +32,24 @@ std::string ControlsRebind::keyText(engine::Key k) {
 
 std::string_view ControlsRebind::actionText(ControlAction a) {
   switch (a) {
-    case ControlAction::fire: return text::kFire;
-    case ControlAction::pause: return text::kPause;
-    case ControlAction::back: return text::kBack;
+    case ControlAction::fire:
+      return text::kFire;
+    case ControlAction::pause:
+      return text::kPause;
+    case ControlAction::back:
+      return text::kBack;
   }
   return {};
 }
 
 std::string_view ControlsRebind::deviceText(ControlDevice d) {
   switch (d) {
-    case ControlDevice::keyboard: return text::kKeyboard;
-    case ControlDevice::pad: return text::kPad;
-    case ControlDevice::remote: return text::kRemote;
+    case ControlDevice::keyboard:
+      return text::kKeyboard;
+    case ControlDevice::pad:
+      return text::kPad;
+    case ControlDevice::remote:
+      return text::kRemote;
   }
   return {};
 }

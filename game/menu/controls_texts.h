@@ -23,7 +23,8 @@ inline constexpr std::string_view kReturn = "Settings";  ///< the panel's way ba
 inline constexpr std::string_view kUnbound = "\u2014";   ///< a slot with no key
 inline constexpr std::string_view kWaiting = "\u2026";   ///< the slot that listens
 inline constexpr std::string_view kHint = "Pick a slot to change its key";
-inline constexpr std::string_view kListening = "Press a key for {action} ({device})\u2026 Escape cancels";
+inline constexpr std::string_view kListening =
+    "Press a key for {action} ({device})\u2026 Escape cancels";
 inline constexpr std::string_view kBound = "{action} ({device}): {key}";
 inline constexpr std::string_view kCancelled = "Nothing changed";
 inline constexpr std::string_view kOtherDevice = "{key} is not a {device} key";

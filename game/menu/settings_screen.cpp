@@ -100,7 +100,8 @@ SettingsScreenPress drawSettingsScreen(engine::Gui& gui, const SettingsScreenLoo
   switchRow(3, "Reduce motion", "reduceMotion", v.reduceMotion);
   // The controls have a screen of their own, behind a button under the switches.
   gui.label({kNameX, rowY(4), kNameWidth, kButton}, controls_text::kTitle, name);
-  const bool controls = gui.button({kMinusX, rowY(4), kButton, kButton}, "\u2192", step, "controls");
+  const bool controls =
+      gui.button({kMinusX, rowY(4), kButton, kButton}, "\u2192", step, "controls");
   const bool back = gui.button(kBack, "", look.back, "back");
   Settings::Change(v);  // stores only what changed
   if (back) return SettingsScreenPress::back;

@@ -25,28 +25,38 @@ const std::vector<Key>* buttonKeys(const engine::InputMapping& m, ControlAction 
 
 std::string_view ControlSlots::buttonName(ControlAction a) {
   switch (a) {
-    case ControlAction::fire: return "Fire1";
-    case ControlAction::pause: return "Pause";
-    case ControlAction::back: return "Cancel";
+    case ControlAction::fire:
+      return "Fire1";
+    case ControlAction::pause:
+      return "Pause";
+    case ControlAction::back:
+      return "Cancel";
   }
   return {};
 }
 
 std::string_view ControlSlots::deviceName(ControlDevice d) {
   switch (d) {
-    case ControlDevice::keyboard: return "keyboard";
-    case ControlDevice::pad: return "pad";
-    case ControlDevice::remote: return "remote";
+    case ControlDevice::keyboard:
+      return "keyboard";
+    case ControlDevice::pad:
+      return "pad";
+    case ControlDevice::remote:
+      return "remote";
   }
   return {};
 }
 
 std::optional<ControlDevice> ControlSlots::deviceOf(Key k) {
   switch (engine::keyDevice(k)) {
-    case engine::KeyDevice::Keyboard: return ControlDevice::keyboard;
-    case engine::KeyDevice::Pad: return ControlDevice::pad;
-    case engine::KeyDevice::Remote: return ControlDevice::remote;
-    case engine::KeyDevice::Pointer: return std::nullopt;
+    case engine::KeyDevice::Keyboard:
+      return ControlDevice::keyboard;
+    case engine::KeyDevice::Pad:
+      return ControlDevice::pad;
+    case engine::KeyDevice::Remote:
+      return ControlDevice::remote;
+    case engine::KeyDevice::Pointer:
+      return std::nullopt;
   }
   return std::nullopt;
 }
@@ -73,8 +83,10 @@ bool ControlSlots::reserved(Key k) {
     case Key::Return:
     case Key::KeypadEnter:
     case Key::JoystickButton0:
-    case Key::F11: return true;
-    default: return false;
+    case Key::F11:
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -98,7 +110,7 @@ engine::InputMapping ControlSlots::mapping(const engine::InputMapping& base,
   engine::InputMapping m = base;
   for (const ControlAction a : kAllControlActions) {
     auto button = std::find_if(m.buttons.begin(), m.buttons.end(),
-                                [a](const auto& b) { return b.name == buttonName(a); });
+                               [a](const auto& b) { return b.name == buttonName(a); });
     if (button == m.buttons.end()) {
       m.buttons.push_back({std::string(buttonName(a)), {}});
       button = std::prev(m.buttons.end());

@@ -49,7 +49,8 @@ nlohmann::ordered_json controlsText(const ControlChoices& c) {
   for (const ControlAction a : kAllControlActions) {
     nlohmann::ordered_json slots = nlohmann::ordered_json::object();
     for (const ControlDevice d : kAllControlDevices)
-      if (const auto& k = c.at(a, d)) slots[std::string(ControlSlots::deviceName(d))] = engine::keyName(*k);
+      if (const auto& k = c.at(a, d))
+        slots[std::string(ControlSlots::deviceName(d))] = engine::keyName(*k);
     if (!slots.empty()) out[std::string(ControlSlots::buttonName(a))] = slots;
   }
   return out;
@@ -65,13 +66,15 @@ void readControls(const json& doc, ControlChoices& out, std::string_view label) 
     const auto slots = it->find(action);
     if (slots == it->end()) continue;
     const std::string place = "controls." + action;
-    if (!slots->is_object()) damaged(label, place + " is " + slots->dump() + ", expected an object");
+    if (!slots->is_object())
+      damaged(label, place + " is " + slots->dump() + ", expected an object");
     for (const ControlDevice d : kAllControlDevices) {
       const std::string device(ControlSlots::deviceName(d));
       const auto value = slots->find(device);
       if (value == slots->end()) continue;
       const std::string at = place + "." + device;
-      if (!value->is_string()) damaged(label, at + " is " + value->dump() + ", expected a key's name");
+      if (!value->is_string())
+        damaged(label, at + " is " + value->dump() + ", expected a key's name");
       const auto key = engine::keyFromName(value->get<std::string>());
       if (!key) damaged(label, at + " is " + value->dump() + ", which is no key's name");
       if (ControlSlots::deviceOf(*key) != d)
@@ -79,7 +82,8 @@ void readControls(const json& doc, ControlChoices& out, std::string_view label) 
       for (const ControlAction other : kAllControlActions)
         if (other != a && out.at(other, d) == key)
           damaged(label, at + " is " + value->dump() + ", which controls." +
-                             std::string(ControlSlots::buttonName(other)) + "." + device + " has too");
+                             std::string(ControlSlots::buttonName(other)) + "." + device +
+                             " has too");
       out.at(a, d) = key;
     }
   }

@@ -26,8 +26,8 @@ struct SettingValues {
 ///      "reduceMotion": true, "controls": {"Fire1": {"keyboard": "f", "pad": "joystick button 3"}}}
 ///
 /// A field that is not there keeps its default; under "controls" only the slots the player
-/// bound are written (actions by their mapping button, keys by engine::keyName). A damaged file is kept aside as
-/// "settings.json.damaged" and the defaults are used. Static only, like LevelScores.
+/// bound are written (actions by their mapping button, keys by engine::keyName). A damaged file is
+/// kept aside as "settings.json.damaged" and the defaults are used. Static only, like LevelScores.
 class Settings final {
  public:
   static constexpr int kVersion = 1;

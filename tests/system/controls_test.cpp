@@ -32,18 +32,20 @@ std::string rebindFireToFOnThePauseScreen() {
 
 class Controls : public ::testing::Test {
  protected:
-  nlohmann::json run(const std::vector<std::string>& options, const std::string& script, long frames) {
+  nlohmann::json run(const std::vector<std::string>& options, const std::string& script,
+                     long frames) {
     writeFile(dir + "/input.txt", script);
-    std::vector<std::string> args{"--headless", "--frames", std::to_string(frames), "--input",
-                                  dir + "/input.txt", "--report", dir + "/report.json",
-                                  "--data-dir", dir};
+    std::vector<std::string> args{
+        "--headless", "--frames",           std::to_string(frames), "--input", dir + "/input.txt",
+        "--report",   dir + "/report.json", "--data-dir",           dir};
     args.insert(args.end(), options.begin(), options.end());
     const auto r = runGame(args);
     EXPECT_EQ(r.status, 0) << r.err;
     return nlohmann::json::parse(readFile(dir + "/report.json"));
   }
   nlohmann::json storedControls() {
-    return nlohmann::json::parse(readFile(dir + "/settings.json")).value("controls", nlohmann::json());
+    return nlohmann::json::parse(readFile(dir + "/settings.json"))
+        .value("controls", nlohmann::json());
   }
   std::string dir = makeTempDir();
 };
@@ -52,9 +54,12 @@ TEST_F(Controls, FireReboundOnThePauseScreenFiresOnTheNewKeyOnlyAndStaysSo) {
   const std::string pausedAndResumed = key(560, "p") + key(700, "p");
   EXPECT_EQ(run({"--level", "1"}, pausedAndResumed + key(740, "left ctrl"), 900)["points"], 10)
       << "without the rebind the shot lands";
-  EXPECT_EQ(run({"--level", "1"}, rebindFireToFOnThePauseScreen() + key(740, "left ctrl"), 900)["points"], 0);
+  EXPECT_EQ(
+      run({"--level", "1"}, rebindFireToFOnThePauseScreen() + key(740, "left ctrl"), 900)["points"],
+      0);
   EXPECT_EQ(storedControls(), nlohmann::json::parse(R"({"Fire1": {"keyboard": "f"}})"));
-  EXPECT_EQ(run({"--level", "1"}, rebindFireToFOnThePauseScreen() + key(740, "f"), 900)["points"], 10);
+  EXPECT_EQ(run({"--level", "1"}, rebindFireToFOnThePauseScreen() + key(740, "f"), 900)["points"],
+            10);
   // The next start reads it back.
   EXPECT_EQ(run({"--level", "1"}, key(600, "f"), 700)["points"], 10);
   EXPECT_EQ(run({"--level", "1"}, key(600, "left ctrl"), 700)["points"], 0);
@@ -64,8 +69,9 @@ TEST_F(Controls, FireReboundOnThePauseScreenFiresOnTheNewKeyOnlyAndStaysSo) {
 // back's by default but never left a level in play, still does not.
 TEST_F(Controls, AReboundBackKeyLeavesTheLevelAndTheDefaultsDoAsBefore) {
   EXPECT_EQ(run({"--level", "1"}, tap(620, "pad", "b"), 640)["scene"], "Level1");
-  writeFile(dir + "/settings.json",
-            R"({"version": 1, "controls": {"Cancel": {"keyboard": "q", "pad": "joystick button 3"}}})");
+  writeFile(
+      dir + "/settings.json",
+      R"({"version": 1, "controls": {"Cancel": {"keyboard": "q", "pad": "joystick button 3"}}})");
   EXPECT_EQ(run({"--level", "1"}, key(620, "q"), 640)["scene"], "Menu");
   EXPECT_EQ(run({"--level", "1"}, tap(620, "pad", "y"), 640)["scene"], "Menu");
   EXPECT_EQ(run({"--level", "1"}, key(620, "escape"), 640)["scene"], "Menu");

@@ -63,10 +63,11 @@ TEST_F(ControlsRebindTest, RefusalsSayWhyAndChangeNothing) {
     Key key;
     const char* said;
   };
-  for (const Case& c : {Case{ControlAction::fire, ControlDevice::keyboard, Key::P, "P is already Pause"},
-                        Case{ControlAction::pause, ControlDevice::pad, Key::JoystickButton1, "B is already Back"},
-                        Case{ControlAction::fire, ControlDevice::keyboard, Key::Space, "Space is kept by the game"},
-                        Case{ControlAction::back, ControlDevice::remote, Key::F, "F is not a Remote key"}}) {
+  for (const Case& c :
+       {Case{ControlAction::fire, ControlDevice::keyboard, Key::P, "P is already Pause"},
+        Case{ControlAction::pause, ControlDevice::pad, Key::JoystickButton1, "B is already Back"},
+        Case{ControlAction::fire, ControlDevice::keyboard, Key::Space, "Space is kept by the game"},
+        Case{ControlAction::back, ControlDevice::remote, Key::F, "F is not a Remote key"}}) {
     rebind.pick(in(), c.action, c.device);
     press(c.key);
     EXPECT_EQ(rebind.message(), c.said);

@@ -24,7 +24,9 @@ engine::InputMapping shipped() {
 
 TEST(ControlSlots, TheDefaultsAreEachDevicesFirstKeyInTheShippedMapping) {
   const auto base = shipped();
-  const auto def = [&](ControlAction a, ControlDevice d) { return ControlSlots::defaultKey(base, a, d); };
+  const auto def = [&](ControlAction a, ControlDevice d) {
+    return ControlSlots::defaultKey(base, a, d);
+  };
   EXPECT_EQ(def(ControlAction::fire, ControlDevice::keyboard), Key::LeftControl)
       << "the mouse button before the pad's is nobody's slot";
   EXPECT_EQ(def(ControlAction::fire, ControlDevice::pad), Key::JoystickButton2);
@@ -80,22 +82,31 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ControlSlotsCheck,
     testing::Values(
         CheckCase{"aFreeLetter", ControlAction::fire, ControlDevice::keyboard, Key::F, {}},
-        CheckCase{"aFreePadButton", ControlAction::fire, ControlDevice::pad, Key::JoystickButton3, {}},
+        CheckCase{
+            "aFreePadButton", ControlAction::fire, ControlDevice::pad, Key::JoystickButton3, {}},
         CheckCase{"aRemoteKey", ControlAction::fire, ControlDevice::remote, Key::MediaPlay, {}},
         CheckCase{"theSlotsOwnKeyAgain", ControlAction::pause, ControlDevice::keyboard, Key::P, {}},
-        CheckCase{"aReservedDefaultComesBack", ControlAction::back, ControlDevice::keyboard,
-                  Key::Escape, {}},
+        CheckCase{"aReservedDefaultComesBack",
+                  ControlAction::back,
+                  ControlDevice::keyboard,
+                  Key::Escape,
+                  {}},
         CheckCase{"aPadButtonOnTheKeyboard", ControlAction::fire, ControlDevice::keyboard,
                   Key::JoystickButton3, Why::otherDevice},
-        CheckCase{"aKeyOnThePad", ControlAction::pause, ControlDevice::pad, Key::F, Why::otherDevice},
+        CheckCase{"aKeyOnThePad", ControlAction::pause, ControlDevice::pad, Key::F,
+                  Why::otherDevice},
         CheckCase{"theMouse", ControlAction::fire, ControlDevice::keyboard, Key::Mouse1,
                   Why::otherDevice},
-        CheckCase{"space", ControlAction::pause, ControlDevice::keyboard, Key::Space, Why::reserved},
-        CheckCase{"anArrow", ControlAction::fire, ControlDevice::keyboard, Key::UpArrow, Why::reserved},
-        CheckCase{"anAxisLetter", ControlAction::fire, ControlDevice::keyboard, Key::W, Why::reserved},
+        CheckCase{"space", ControlAction::pause, ControlDevice::keyboard, Key::Space,
+                  Why::reserved},
+        CheckCase{"anArrow", ControlAction::fire, ControlDevice::keyboard, Key::UpArrow,
+                  Why::reserved},
+        CheckCase{"anAxisLetter", ControlAction::fire, ControlDevice::keyboard, Key::W,
+                  Why::reserved},
         CheckCase{"thePadsA", ControlAction::fire, ControlDevice::pad, Key::JoystickButton0,
                   Why::reserved},
-        CheckCase{"theDpad", ControlAction::back, ControlDevice::pad, Key::PadDpadLeft, Why::reserved},
+        CheckCase{"theDpad", ControlAction::back, ControlDevice::pad, Key::PadDpadLeft,
+                  Why::reserved},
         CheckCase{"theRemotesBack", ControlAction::back, ControlDevice::remote, Key::AcBack,
                   Why::reserved},
         CheckCase{"pauseHasP", ControlAction::fire, ControlDevice::keyboard, Key::P, Why::taken,
@@ -112,8 +123,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ControlSlots, ChoosingTheDefaultClearsTheChoice) {
   const auto base = shipped();
-  ControlChoices c = ControlSlots::with(base, {}, ControlAction::fire, ControlDevice::pad, Key::JoystickButton3);
-  EXPECT_EQ(ControlSlots::bound(base, c, ControlAction::fire, ControlDevice::pad), Key::JoystickButton3);
+  ControlChoices c =
+      ControlSlots::with(base, {}, ControlAction::fire, ControlDevice::pad, Key::JoystickButton3);
+  EXPECT_EQ(ControlSlots::bound(base, c, ControlAction::fire, ControlDevice::pad),
+            Key::JoystickButton3);
   c = ControlSlots::with(base, c, ControlAction::fire, ControlDevice::pad, Key::JoystickButton2);
   EXPECT_EQ(c, ControlChoices{}) << "the file then keeps no binding for it";
 }
