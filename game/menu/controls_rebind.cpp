@@ -68,8 +68,7 @@ void ControlsRebind::pick(engine::Input& input, ControlAction action, ControlDev
 void ControlsRebind::update(engine::Input& input) {
   if (!slot_) return;
   if (const auto heard = input.heardKey()) {
-    take(input, *heard);
-    if (slot_) input.listenForKey();  // only a second press in the frame could get here
+    take(input, *heard);  // done listening, however it went
     return;
   }
   input.listenForKey();
