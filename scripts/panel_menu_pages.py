@@ -1,10 +1,10 @@
 #!/usr/bin/env python3
-"""Writes the panel menu's credits, tutorial and settings panels into assets/scenes/Menu.json.
+"""Writes the panel menu's credits, tutorial, settings and controls panels into assets/scenes/Menu.json.
 
 The words and pictures come from game/menu/menu_pages.cpp and .h, the touch menu's own, so both
 menus say the same. Run from the repository's root after changing them:
     python3 scripts/panel_menu_pages.py
-It replaces the panels "Credits", "Tutorial1".. and "Settings" and lays out the main panel's
+It replaces the panels "Credits", "Tutorial1".., "Settings" and "Controls" and lays out the main panel's
 seven buttons.
 """
 import json, re
@@ -16,6 +16,7 @@ def arr(name):
     return re.findall(r'TutorialLine\{"([^"]*)", "([^"]*)", "([^"]*)"\}', body)
 pages = re.findall(r'TutorialPage\{"([^"]*)", (\w+),\s*"([^"]*)", "([^"]*)"\}', src)
 hs = open('game/menu/menu_pages.h').read()
+words = dict(re.findall(r'(k\w+) = "([^"]*)"', open('game/menu/controls_texts.h').read()))
 title = re.search(r'kTitle = "([^"]*)"', hs).group(1)
 line = re.search(r'kLine = "([^"]*)"', hs).group(1)
 INK = "#3b1a4a"; TITLE = "#8c29a0"; SOFT = "#5c3d73"
@@ -111,18 +112,56 @@ for y, key, name in ((170, "Effects", "Effects volume"), (50, "Music", "Music vo
     kids.append(action(key + "Up", [500, y], [120, 96], "+", key + "Up", 56))
 kids.append(action("Fullscreen", [-300, -100], [560, 96], "Fullscreen: Off", "ToggleFullscreen"))
 kids.append(action("ReduceMotion", [300, -100], [560, 96], "Reduce motion: Off", "ToggleReduceMotion"))
-kids.append(button(path, "Back", [0, -250], [260, 100], "Menu", "PanelMenu/MainPanel", path))
-grid = ["EffectsDown", "EffectsUp", "MusicDown", "MusicUp", "Fullscreen", "ReduceMotion", "Back", "Back"]
+kids.append(button(path, "Controls", [-170, -250], [320, 100], words["kTitle"], "PanelMenu/Controls", path))
+kids.append(button(path, "Back", [170, -250], [260, 100], "Menu", "PanelMenu/MainPanel", path))
+grid = ["EffectsDown", "EffectsUp", "MusicDown", "MusicUp", "Fullscreen", "ReduceMotion", "Controls", "Back"]
 nav2 = nav(path, grid)
 nav2["countColumns"], nav2["countRows"] = 2, 4
 panel = {"type": "SettingsPanel", "EffectsValue": path + "/EffectsValue", "MusicValue": path + "/MusicValue",
-         "FullscreenButton": path + "/Fullscreen", "ReduceMotionButton": path + "/ReduceMotion"}
+         "FullscreenButton": path + "/Fullscreen", "ReduceMotionButton": path + "/ReduceMotion",
+         "ControlsButton": path + "/Controls"}
 objs.append({"name": "Settings", "active": False, "position": [0, -40], "components": [nav2, panel], "children": kids})
+
+# Controls: fire, pause and back in rows, the keyboard, pad and remote in columns, each slot a
+# button that listens for its new key; the last outcome under them, then reset and the way back
+# to the settings. The ControlsPanel keeps every word and key shown; the words here are the
+# same, from game/menu/controls_texts.h.
+path = "PanelMenu/Controls"
+def slot(name, pos, text, method, size=(260, 84), fs=38):
+    return {"name": name, "position": pos, "components": [
+        {"type": "Button", "size": list(size), "picture": "panel_button",
+         "highlightPicture": "panel_button_highlight", "text": text, "fontSize": fs,
+         "textColor": "#ffffff",
+         "onClick": [{"target": path, "component": "ControlsPanel", "method": method}]}]}
+columns = [("Keyboard", "kKeyboard", -150), ("Pad", "kPad", 130), ("Remote", "kRemote", 410)]
+rows = [("Fire", "kFire", 130), ("Pause", "kPause", 30), ("Back", "kBack", -70)]
+kids = [{"name": "Card", "components": [{"type": "Panel", "size": [1400, 760], "picture": "panel_menu"}]},
+        label("Title", [0, 300], [1200, 80], words["kTitle"], 64, TITLE, True, "MiddleCenter")]
+wordNames = ["Title"]
+for key, w, x in columns:
+    kids.append(label(key + "Heading", [x, 215], [260, 60], words[w], 40, INK, True, "MiddleCenter"))
+    wordNames.append(key + "Heading")
+slots = []
+for act, w, y in rows:
+    kids.append(label(act + "Name", [-420, y], [240, 84], words[w], 44))
+    wordNames.append(act + "Name")
+    for dev, _, x in columns:
+        kids.append(slot(act + dev, [x, y], "", act + dev))
+        slots.append(act + dev)
+kids.append(label("Message", [0, -152], [1160, 56], words["kHint"], 34, INK, True, "MiddleCenter"))
+kids.append(slot("Reset", [-170, -240], words["kReset"], "ResetToDefaults", (440, 90), 38))
+kids.append(button(path, "Return", [230, -240], [280, 90], words["kReturn"], "PanelMenu/Settings", path))
+nav3 = nav(path, slots + ["Reset", "Reset", "Return"])
+nav3["countColumns"], nav3["countRows"], nav3["BackButton"] = 3, 4, path + "/Return"
+panel = {"type": "ControlsPanel", "Slots": [path + "/" + n for n in slots], "Message": path + "/Message",
+         "Words": [path + "/" + n for n in wordNames], "ResetButton": path + "/Reset",
+         "ReturnButton": path + "/Return"}
+objs.append({"name": "Controls", "active": False, "position": [0, -40], "components": [nav3, panel], "children": kids})
 
 p = 'assets/scenes/Menu.json'
 d = json.load(open(p))
 pm = [o for o in d['objects'] if o['name'] == 'PanelMenu'][0]
-pm['children'] = [c for c in pm['children'] if not (c['name'] in ('Credits', 'Settings') or c['name'].startswith('Tutorial'))]
+pm['children'] = [c for c in pm['children'] if not (c['name'] in ('Credits', 'Settings', 'Controls') or c['name'].startswith('Tutorial'))]
 mp = [c for c in pm['children'] if c['name'] == 'MainPanel'][0]
 old = {c['name']: c for c in mp['children']}
 def mainButton(name, text, show):

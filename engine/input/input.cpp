@@ -5,7 +5,7 @@
 
 namespace engine {
 
-Input::Input() : mapping_(InputMapping::defaults()) {}
+Input::Input() : mapping_(InputMapping::defaults()), defaultMapping_(mapping_) {}
 
 bool Input::getKey(std::string_view name) const {
   const auto k = keyFromName(name);
@@ -55,6 +55,9 @@ float Input::getAxisRaw(std::string_view name) const {
 
 void Input::beginFrame() {
   focusLost_ = false;
+  listening_ = listenAsked_;
+  listenAsked_ = false;
+  heard_.reset();
   down_.fill(false);
   up_.fill(false);
   pointerEvents_.clear();
@@ -76,6 +79,12 @@ void Input::beginFrame() {
 
 void Input::keyDown(Key k) {
   const std::size_t i = index(k);
+  if (heldBack_[i]) return;
+  if (listening_ && keyDevice(k) != KeyDevice::Pointer && !held_[i]) {
+    heldBack_[i] = true;
+    if (!heard_) heard_ = k;
+    return;
+  }
   if (releaseNext_[i]) {
     // Down, up and down again within one frame: it is still held, and pressed only once.
     releaseNext_[i] = false;
@@ -87,6 +96,10 @@ void Input::keyDown(Key k) {
 
 void Input::keyUp(Key k) {
   const std::size_t i = index(k);
+  if (heldBack_[i]) {
+    heldBack_[i] = false;  // its press was heard, so its release is no one's either
+    return;
+  }
   if (down_[i] && held_[i]) {
     // Pressed within this very frame: a tap shorter than a frame still counts as a press held
     // for the whole frame (axes and "held" see it too); it lets go at the next frame.
@@ -167,6 +180,7 @@ void Input::releaseAll() {
   held_.fill(false);
   down_.fill(false);
   releaseNext_.fill(false);
+  heldBack_.fill(false);
   endNext_.clear();
   padAxes_.fill(0);
   for (Touch& t : touches_) t.phase = TouchPhase::Cancelled;

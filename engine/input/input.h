@@ -100,8 +100,24 @@ class Input {
   /// key). Quit is the main loop's business and changes nothing here.
   void apply(const InputEvent& event);
 
-  void setMapping(InputMapping mapping) { mapping_ = std::move(mapping); }
+  /// The mapping file's buttons and axes: the defaults, and the mapping in effect.
+  void setMapping(InputMapping mapping) {
+    defaultMapping_ = mapping;
+    mapping_ = std::move(mapping);
+  }
+  /// The mapping in effect from now on (the player's bindings over the defaults).
+  void overrideMapping(InputMapping mapping) { mapping_ = std::move(mapping); }
   [[nodiscard]] const InputMapping& mapping() const { return mapping_; }
+  [[nodiscard]] const InputMapping& defaultMapping() const { return defaultMapping_; }
+
+  // --- listening for one key (a rebind screen) -----------------------------------------------
+  /// Asks that the keys of the next frame be heard rather than pressed: every key but the mouse
+  /// buttons that goes down then is kept from the game (no query sees it go down, be held or go
+  /// up) and the first of them is heardKey() for that frame. Call it every frame while waiting;
+  /// a frame without the call ends the listening.
+  void listenForKey() { listenAsked_ = true; }
+  /// The key heard this frame while listening, if one went down.
+  [[nodiscard]] std::optional<Key> heardKey() const { return heard_; }
 
  private:
   static std::size_t index(Key k) { return static_cast<std::size_t>(k); }
@@ -122,7 +138,12 @@ class Input {
   bool touchSupported_ = false;
   bool focusLost_ = false;
   bool pointerOnControl_ = false;
+  bool listenAsked_ = false;  // for the next frame
+  bool listening_ = false;    // this frame
+  std::optional<Key> heard_;
+  std::array<bool, kKeyCount> heldBack_{};  // heard while listening, until they go up
   InputMapping mapping_;
+  InputMapping defaultMapping_;
 };
 
 }  // namespace engine

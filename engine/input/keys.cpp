@@ -16,6 +16,7 @@ constexpr std::array<std::string_view, kKeyCount> kNames = {
     "left", "right", "up", "down",
     "left ctrl", "right ctrl", "left shift", "right shift", "left alt", "right alt",
     "f11", "pause", "ac back", "menu",
+    "media play", "media rewind", "media fast forward",
     "mouse 0", "mouse 1", "mouse 2",
     "joystick button 0", "joystick button 1", "joystick button 2", "joystick button 3",
     "joystick button 4", "joystick button 5", "joystick button 6", "joystick button 7",
@@ -41,6 +42,14 @@ constexpr std::array<std::pair<std::string_view, Key>, 14> kPadButtons = {{
 }};
 
 }  // namespace
+
+KeyDevice keyDevice(Key k) {
+  if (k >= Key::Mouse0 && k <= Key::Mouse2) return KeyDevice::Pointer;
+  if (k >= Key::JoystickButton0 && k <= Key::PadDpadRight) return KeyDevice::Pad;
+  if (k == Key::AcBack || k == Key::Menu || (k >= Key::MediaPlay && k <= Key::MediaFastForward))
+    return KeyDevice::Remote;
+  return KeyDevice::Keyboard;
+}
 
 std::string_view padButtonName(Key k) {
   for (const auto& [n, key] : kPadButtons)

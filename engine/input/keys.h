@@ -15,6 +15,7 @@ enum class Key : unsigned char {
   LeftArrow, RightArrow, UpArrow, DownArrow,
   LeftControl, RightControl, LeftShift, RightShift, LeftAlt, RightAlt,
   F11, Pause, AcBack, Menu,
+  MediaPlay, MediaRewind, MediaFastForward,
   Mouse0, Mouse1, Mouse2,
   JoystickButton0, JoystickButton1, JoystickButton2, JoystickButton3, JoystickButton4,
   JoystickButton5, JoystickButton6, JoystickButton7, JoystickButton8, JoystickButton9,
@@ -22,6 +23,11 @@ enum class Key : unsigned char {
   Count
 };
 inline constexpr std::size_t kKeyCount = static_cast<std::size_t>(Key::Count);
+
+/// Which kind of device gives a key: the keyboard, a game controller (its buttons and d-pad),
+/// a TV remote (its own keys; its arrows and centre arrive as the keyboard's), or the pointer.
+enum class KeyDevice : unsigned char { Keyboard, Pad, Remote, Pointer };
+[[nodiscard]] KeyDevice keyDevice(Key k);
 
 enum class PadAxis : unsigned char { LeftX, LeftY, Count };
 inline constexpr std::size_t kPadAxisCount = static_cast<std::size_t>(PadAxis::Count);

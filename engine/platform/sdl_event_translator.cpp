@@ -56,6 +56,10 @@ std::optional<Key> SdlEventTranslator::keyFromSdl(std::int32_t code) {
     case SDLK_PAUSE: return Key::Pause;
     // A TV remote's menu key (and a keyboard's): the game pauses on it.
     case SDLK_MENU: return Key::Menu;
+    // A TV remote's play and winding keys, free for the player to bind.
+    case SDLK_AUDIOPLAY: return Key::MediaPlay;
+    case SDLK_AUDIOREWIND: return Key::MediaRewind;
+    case SDLK_AUDIOFASTFORWARD: return Key::MediaFastForward;
     default: return std::nullopt;
   }
   // clang-format on

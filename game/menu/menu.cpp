@@ -12,10 +12,12 @@
 #include "engine/input/input.h"
 #include "engine/render/texture.h"
 #include "engine/tween/tweens.h"
+#include "game/menu/controls_screen.h"
 #include "game/menu/info_screens.h"
 #include "game/menu/menu_pages.h"
 #include "game/menu/menu_progress.h"
 #include "game/menu/settings_screen.h"
+#include "game/progress/control_slots.h"
 #include "game/progress/level_scores.h"
 #include "game/progress/level_stars.h"
 #include "game/progress/levels.h"
@@ -76,7 +78,7 @@ bool backKeyDown(const engine::Input& in) {
   for (const Key k :
        {Key::Backspace, Key::Escape, Key::AcBack, Key::JoystickButton1, Key::JoystickButton6})
     if (in.getKeyDown(k)) return true;
-  return false;
+  return ControlSlots::reboundBackDown(in);
 }
 
 /// `base` followed by a map of the `open` content space onto `at`: a screen that grows from a
@@ -134,8 +136,16 @@ void Menu::goBack() {
     case selectItem::selectLevels1:
     case selectItem::credits:
     case selectItem::tutorial:
-    case selectItem::settings:
       request(selectItem::menu);
+      break;
+    case selectItem::settings:
+      // From the controls the back keys go to the settings, as the controls' back button does.
+      if (controlsShown) {
+        controlsShown = false;
+        controlsRebind.close();
+      } else {
+        request(selectItem::menu);
+      }
       break;
     case selectItem::selectLevels2:
       request(selectItem::selectLevels1);
@@ -479,9 +489,16 @@ void Menu::settings() {
   const engine::GuiIdScope scope(gui, "settings");
   gui.setMatrix(screenMatrix(base, settingsPosition, settingsPosition2.width,
                              settingsPosition2.height));
-  if (showing(settingsPosition) &&
-      drawSettingsScreen(gui, {TutorialStyle, ButtonStyleUnLock, ButtonStyleBack}))
-    request(selectItem::menu);
+  const SettingsScreenLook look{TutorialStyle, ButtonStyleUnLock, ButtonStyleBack};
+  if (showing(settingsPosition)) {
+    if (controlsShown) {
+      if (drawControlsScreen(gui, engine().input(), look, controlsRebind)) controlsShown = false;
+    } else {
+      const SettingsScreenPress press = drawSettingsScreen(gui, look);
+      if (press == SettingsScreenPress::back) request(selectItem::menu);
+      if (press == SettingsScreenPress::controls) controlsShown = true;
+    }
+  }
   gui.setMatrix(base);
 }
 

@@ -11,6 +11,7 @@
 #include "engine/core/math.h"
 #include "engine/gui/gui_navigation.h"
 #include "engine/gui/style.h"
+#include "game/menu/controls_rebind.h"
 #include "game/overlay/auto_resize.h"
 
 namespace engine {
@@ -172,6 +173,9 @@ class Menu final : public engine::Behaviour {
   selectTexture loading = selectTexture::items;
   [[maybe_unused]] int textureIndex = 0;
   engine::GuiNavigator navigator;
+  /// The settings screen shows the controls in its place, and what picking a slot goes on with.
+  bool controlsShown = false;
+  ControlsRebind controlsRebind;
 };
 
 }  // namespace game

@@ -7,6 +7,7 @@
 
 #include "engine/gui/gui.h"
 #include "engine/gui/style.h"
+#include "game/menu/controls_texts.h"
 #include "game/progress/settings.h"
 
 namespace game {
@@ -16,9 +17,9 @@ using engine::Rect;
 
 constexpr float kVolumeStep = 0.1f;
 // The card's rows: a name at the left, the buttons at the right.
-constexpr float kFirstRowY = 200;
-constexpr float kRowStep = 165;
-constexpr float kButton = 150;
+constexpr float kFirstRowY = 205;
+constexpr float kRowStep = 126;
+constexpr float kButton = 116;
 constexpr float kNameX = 300;
 constexpr float kNameWidth = 800;
 constexpr float kMinusX = 1120;
@@ -67,7 +68,7 @@ float steppedVolume(float volume, int steps) {
   return std::clamp(tenths * kVolumeStep, 0.0f, 1.0f);
 }
 
-bool drawSettingsScreen(engine::Gui& gui, const SettingsScreenLook& look) {
+SettingsScreenPress drawSettingsScreen(engine::Gui& gui, const SettingsScreenLook& look) {
   SettingValues v = Settings::Values();
   const engine::GuiStyle& name = textStyle(64, engine::TextAnchor::MiddleLeft);
   const engine::GuiStyle& value = textStyle(64, engine::TextAnchor::MiddleCenter);
@@ -97,9 +98,14 @@ bool drawSettingsScreen(engine::Gui& gui, const SettingsScreenLook& look) {
   volumeRow(1, "Music volume", "music", v.musicVolume);
   switchRow(2, "Fullscreen", "fullscreen", v.fullscreen);
   switchRow(3, "Reduce motion", "reduceMotion", v.reduceMotion);
+  // The controls have a screen of their own, behind a button under the switches.
+  gui.label({kNameX, rowY(4), kNameWidth, kButton}, controls_text::kTitle, name);
+  const bool controls =
+      gui.button({kMinusX, rowY(4), kButton, kButton}, "\u2192", step, "controls");
   const bool back = gui.button(kBack, "", look.back, "back");
   Settings::Change(v);  // stores only what changed
-  return back;
+  if (back) return SettingsScreenPress::back;
+  return controls ? SettingsScreenPress::controls : SettingsScreenPress::none;
 }
 
 }  // namespace game

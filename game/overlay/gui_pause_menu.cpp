@@ -2,6 +2,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/gui/gui.h"
+#include "game/menu/controls_screen.h"
 #include "game/menu/settings_screen.h"
 #include "game/overlay/gui_pause_button.h"
 
@@ -26,7 +27,11 @@ engine::Rect GuiPauseMenu::buttonRect(std::size_t index, std::size_t count) {
 
 void GuiPauseMenu::update() {
   showPauseMenu = GuiPauseButton::IsPause;
-  if (!showPauseMenu) settingsShown = false;  // a resume closes it too
+  if (!showPauseMenu) {  // a resume closes them too
+    settingsShown = false;
+    controlsShown = false;
+    controlsRebind.close();
+  }
   if (!showPauseMenu) return;
   if (auto* gui = engine().module<engine::Gui>()) navigator.update(engine().input(), *gui);
 }
@@ -44,9 +49,15 @@ void GuiPauseMenu::onGui() {
     const engine::GuiMatrix base = gui->matrix();
     gui->setMatrix({base.sx * kSettingsScale, base.sy * kSettingsScale,
                     base.tx + base.sx * kSettingsLeft, base.ty + base.sy * kSettingsTop});
-    const bool back = drawSettingsScreen(*gui, {SettingsCard, SettingsStep, SettingsBack});
+    const SettingsScreenLook look{SettingsCard, SettingsStep, SettingsBack};
+    if (controlsShown) {
+      if (drawControlsScreen(*gui, engine().input(), look, controlsRebind)) controlsShown = false;
+    } else {
+      const SettingsScreenPress press = drawSettingsScreen(*gui, look);
+      if (press == SettingsScreenPress::back) settingsShown = false;
+      if (press == SettingsScreenPress::controls) controlsShown = true;
+    }
     gui->setMatrix(base);
-    if (back) settingsShown = false;
     return;
   }
   const std::vector<Entry> row = entries();

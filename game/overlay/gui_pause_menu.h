@@ -8,6 +8,7 @@
 #include "engine/core/math.h"
 #include "engine/gui/gui_navigation.h"
 #include "engine/gui/style.h"
+#include "game/menu/controls_rebind.h"
 #include "game/overlay/auto_resize.h"
 
 namespace engine {
@@ -61,6 +62,8 @@ class GuiPauseMenu final : public engine::Behaviour {
   [[nodiscard]] bool showing() const { return showPauseMenu; }
   /// The settings screen is open in place of the row (until its back button or the resume).
   [[nodiscard]] bool settingsOpen() const { return settingsShown; }
+  /// The settings screen has given its place to the controls screen.
+  [[nodiscard]] bool controlsOpen() const { return settingsShown && controlsShown; }
   /// The buttons in the order they stand.
   [[nodiscard]] std::vector<Entry> entries() const;
   /// Where entry `index` of `count` stands, in reference units: a row centred on the screen.
@@ -69,6 +72,8 @@ class GuiPauseMenu final : public engine::Behaviour {
  private:
   bool showPauseMenu = false;
   bool settingsShown = false;
+  bool controlsShown = false;  // the settings' controls screen in their place
+  ControlsRebind controlsRebind;
   ScreenResolution resolutions;
   engine::GuiNavigator navigator;
 };

@@ -17,6 +17,7 @@
 #include "game/play/cube.h"
 #include "game/play/lightning_bolt.h"
 #include "game/play/score.h"
+#include "game/progress/control_slots.h"
 
 namespace game {
 namespace {
@@ -136,7 +137,7 @@ void RotateCannon::scanButton() {
   // press its buttons. The back keys still leave.
   if (in.getKeyDown(engine::Key::Backspace) || in.getKeyDown(engine::Key::Escape) ||
       (!pause && in.getKeyDown(engine::Key::LeftArrow)) ||
-      in.getKeyDown(engine::Key::JoystickButton6))
+      in.getKeyDown(engine::Key::JoystickButton6) || ControlSlots::reboundBackDown(in))
     engine().loadScene("Menu");
   if ((!pause && in.getButtonUp("Submit")) || in.getButtonDown("Fire1")) isFireButtonPressed = true;
   scanTouchScreen2();

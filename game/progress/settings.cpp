@@ -10,6 +10,7 @@
 #include "engine/audio/audio.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/input/input.h"
 #include "game/progress/file_lock.h"
 #include "game/progress/keep_aside.h"
 #include "game/progress/stored_file.h"
@@ -65,6 +66,51 @@ std::optional<engine::WindowPlacement> readWindow(const json& doc, std::string_v
   return w;
 }
 
+nlohmann::ordered_json controlsText(const ControlChoices& c) {
+  nlohmann::ordered_json out = nlohmann::ordered_json::object();
+  for (const ControlAction a : kAllControlActions) {
+    nlohmann::ordered_json slots = nlohmann::ordered_json::object();
+    for (const ControlDevice d : kAllControlDevices)
+      if (const auto& k = c.at(a, d))
+        slots[std::string(ControlSlots::deviceName(d))] = engine::keyName(*k);
+    if (!slots.empty()) out[std::string(ControlSlots::buttonName(a))] = slots;
+  }
+  return out;
+}
+
+// Names nobody knows (a later build's action or device) are passed over, as unknown fields are.
+void readControls(const json& doc, ControlChoices& out, std::string_view label) {
+  const auto it = doc.find("controls");
+  if (it == doc.end()) return;
+  if (!it->is_object()) damaged(label, "controls is " + it->dump() + ", expected an object");
+  for (const ControlAction a : kAllControlActions) {
+    const std::string action(ControlSlots::buttonName(a));
+    const auto slots = it->find(action);
+    if (slots == it->end()) continue;
+    const std::string place = "controls." + action;
+    if (!slots->is_object())
+      damaged(label, place + " is " + slots->dump() + ", expected an object");
+    for (const ControlDevice d : kAllControlDevices) {
+      const std::string device(ControlSlots::deviceName(d));
+      const auto value = slots->find(device);
+      if (value == slots->end()) continue;
+      const std::string at = place + "." + device;
+      if (!value->is_string())
+        damaged(label, at + " is " + value->dump() + ", expected a key's name");
+      const auto key = engine::keyFromName(value->get<std::string>());
+      if (!key) damaged(label, at + " is " + value->dump() + ", which is no key's name");
+      if (ControlSlots::deviceOf(*key) != d)
+        damaged(label, at + " is " + value->dump() + ", which is not a " + device + " key");
+      for (const ControlAction other : kAllControlActions)
+        if (other != a && out.at(other, d) == key)
+          damaged(label, at + " is " + value->dump() + ", which controls." +
+                             std::string(ControlSlots::buttonName(other)) + "." + device +
+                             " has too");
+      out.at(a, d) = key;
+    }
+  }
+}
+
 }  // namespace
 
 // A thousandth is finer than any step of the screens.
@@ -89,6 +135,8 @@ std::string Settings::toText(const SettingValues& v) {
                                 {"reduceMotion", v.reduceMotion}};
   if (const auto& w = v.window)
     doc["window"] = {{"x", w->x}, {"y", w->y}, {"width", w->width}, {"height", w->height}};
+  // Only a player who bound a key has the field, so older builds' files stay as they were.
+  if (v.controls != ControlChoices{}) doc["controls"] = controlsText(v.controls);
   return doc.dump(2) + '\n';
 }
 
@@ -110,6 +158,7 @@ Settings::Read Settings::fromText(std::string_view bytes, std::string_view label
   readSwitch(doc, "fullscreen", r.values.fullscreen, label);
   readSwitch(doc, "reduceMotion", r.values.reduceMotion, label);
   r.values.window = readWindow(doc, label);
+  readControls(doc, r.values.controls, label);
   return r;
 }
 
@@ -122,6 +171,7 @@ void Settings::Load() {
     try {
       Read r = fromText(readStoredFile(file), file);
       values = r.values;
+      settleControls(file);
       if (!r.clamped.empty()) {
         std::string line = file + ": a volume goes from 0 to 1;";
         for (std::size_t i = 0; i < r.clamped.size(); ++i)
@@ -142,9 +192,35 @@ void Settings::Load() {
   apply();
 }
 
+void Settings::settleControls(const std::string& file) {
+  engine::Engine* e = engine::Engine::current();
+  if (!e) return;
+  const engine::InputMapping& base = e->input().defaultMapping();
+  ControlChoices kept;
+  std::string dropped;
+  for (const ControlAction a : kAllControlActions)
+    for (const ControlDevice d : kAllControlDevices) {
+      const auto& key = values.controls.at(a, d);
+      if (!key) continue;
+      if (ControlSlots::check(base, kept, a, d, *key)) {
+        dropped += std::string(dropped.empty() ? " " : ", ") + "controls." +
+                   std::string(ControlSlots::buttonName(a)) + "." +
+                   std::string(ControlSlots::deviceName(d)) + " \"" +
+                   std::string(engine::keyName(*key)) + "\"";
+        continue;
+      }
+      kept = ControlSlots::with(base, kept, a, d, *key);
+    }
+  values.controls = kept;
+  if (!dropped.empty())
+    e->log().write(file + ": the game or another action has the key of" + dropped +
+                   "; the default stands there");
+}
+
 void Settings::apply() {
   engine::Engine* e = engine::Engine::current();
   if (!e) return;
+  e->input().overrideMapping(ControlSlots::mapping(e->input().defaultMapping(), values.controls));
   if (auto* audio = e->module<engine::Audio>()) {
     audio->setEffectsVolume(values.effectsVolume);
     audio->setMusicVolume(values.musicVolume);

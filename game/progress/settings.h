@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/window_placement.h"
+#include "game/progress/control_slots.h"
 
 namespace game {
 
@@ -17,6 +18,8 @@ struct SettingValues {
   bool reduceMotion = false;
   /// Where the window was when the game last closed; none before the first windowed run.
   std::optional<engine::WindowPlacement> window;
+  /// The player's bindings of fire, pause and back; none where the mapping file's stands.
+  ControlChoices controls{};
   friend bool operator==(const SettingValues&, const SettingValues&) = default;
 };
 
@@ -24,16 +27,19 @@ struct SettingValues {
 /// as "settings.json":
 ///
 ///     {"version": 1, "effectsVolume": 0.8, "musicVolume": 0.5, "fullscreen": false,
-///      "reduceMotion": true, "window": {"x": 80, "y": 60, "width": 1280, "height": 720}}
+///      "reduceMotion": true, "window": {"x": 80, "y": 60, "width": 1280, "height": 720},
+///      "controls": {"Fire1": {"keyboard": "f", "pad": "joystick button 3"}}}
 ///
-/// A field that is not there keeps its default. A damaged file is kept aside as
-/// "settings.json.damaged" and the defaults are used. Static only, like LevelScores.
+/// A field that is not there keeps its default; under "controls" only the slots the player
+/// bound are written (actions by their mapping button, keys by engine::keyName). A damaged file is
+/// kept aside as "settings.json.damaged" and the defaults are used. Static only, like LevelScores.
 class Settings final {
  public:
   static constexpr int kVersion = 1;
 
   /// Reads the settings file and applies what it holds: the volumes to the Audio module, the
-  /// fullscreen wish and the window's place to the platform.
+  /// fullscreen wish and the window's place to the platform, the bindings to the input mapping. A binding that the
+  /// mapping file no longer allows (another action has its key) is left out, said in one line.
   static void Load();
   /// Takes `values` (volumes clamped to 0..1), applies them and stores them when they differ
   /// from what was there. A failed write is logged; the values stay in effect for the run.
@@ -68,6 +74,8 @@ class Settings final {
 
  private:
   static void apply();
+  /// Leaves out the loaded bindings the mapping file does not allow, in one line naming `file`.
+  static void settleControls(const std::string& file);
   static void store();
   static inline SettingValues values;
 };

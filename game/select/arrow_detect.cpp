@@ -8,6 +8,7 @@
 #include "engine/input/input.h"
 #include "engine/input/keys.h"
 #include "engine/widgets/button.h"
+#include "game/progress/control_slots.h"
 #include "game/select/levels_buttons.h"
 
 namespace game {
@@ -75,7 +76,8 @@ void ArrowDetect::update() {
   LevelsButtons::stepDirection(input, isPressed, selectIndexRow, selectIndexColumn);
   if (keys.takesKeyDowns(frame)) {
     if (BackButton.object().unset()) {
-      if (input.getKeyDown(engine::Key::Backspace)) engine().loadScene("Menu");
+      if (input.getKeyDown(engine::Key::Backspace) || ControlSlots::reboundBackDown(input))
+        engine().loadScene("Menu");
     } else if (KeyGate::backDown(input)) {
       // The back button's action is the frame's only one: a "Submit" let go at the same
       // moment presses nothing.

@@ -2,6 +2,7 @@
 
 #include "engine/input/input.h"
 #include "engine/input/keys.h"
+#include "game/progress/control_slots.h"
 
 namespace game {
 
@@ -10,7 +11,7 @@ bool KeyGate::backDown(const engine::Input& input) {
   for (const Key k :
        {Key::Escape, Key::Backspace, Key::AcBack, Key::JoystickButton1, Key::JoystickButton6})
     if (input.getKeyDown(k)) return true;
-  return false;
+  return ControlSlots::reboundBackDown(input);
 }
 
 void KeyGate::shown(long frame, bool freshOnly) {

@@ -7,6 +7,7 @@
 #include "game/menu/menu2.h"
 #include "game/select/arrow_detect.h"
 #include "game/select/button_level.h"
+#include "game/select/controls_panel.h"
 #include "game/select/enable_button.h"
 #include "game/select/go_to_menu.h"
 #include "game/select/levels_buttons.h"
@@ -51,7 +52,24 @@ void registerSelectComponents(engine::ComponentRegistry& r) {
       .method("MusicDown", &SettingsPanel::MusicDown)
       .method("MusicUp", &SettingsPanel::MusicUp)
       .method("ToggleFullscreen", &SettingsPanel::ToggleFullscreen)
-      .method("ToggleReduceMotion", &SettingsPanel::ToggleReduceMotion);
+      .method("ToggleReduceMotion", &SettingsPanel::ToggleReduceMotion)
+      .field("ControlsButton", &SettingsPanel::ControlsButton);
+  r.add<ControlsPanel>("ControlsPanel")
+      .field("Slots", &ControlsPanel::Slots)
+      .field("Message", &ControlsPanel::Message)
+      .field("Words", &ControlsPanel::Words)
+      .field("ResetButton", &ControlsPanel::ResetButton)
+      .field("ReturnButton", &ControlsPanel::ReturnButton)
+      .method("FireKeyboard", &ControlsPanel::FireKeyboard)
+      .method("FirePad", &ControlsPanel::FirePad)
+      .method("FireRemote", &ControlsPanel::FireRemote)
+      .method("PauseKeyboard", &ControlsPanel::PauseKeyboard)
+      .method("PausePad", &ControlsPanel::PausePad)
+      .method("PauseRemote", &ControlsPanel::PauseRemote)
+      .method("BackKeyboard", &ControlsPanel::BackKeyboard)
+      .method("BackPad", &ControlsPanel::BackPad)
+      .method("BackRemote", &ControlsPanel::BackRemote)
+      .method("ResetToDefaults", &ControlsPanel::ResetToDefaults);
   r.add<EnableButton>("EnableButton");
   r.add<GoToMenu>("GoToMenu");
 }

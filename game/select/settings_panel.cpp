@@ -4,6 +4,7 @@
 
 #include "engine/widgets/button.h"
 #include "engine/widgets/label.h"
+#include "game/menu/controls_texts.h"
 #include "game/menu/settings_screen.h"
 #include "game/progress/settings.h"
 
@@ -46,6 +47,7 @@ void SettingsPanel::update() {
   if (auto* l = MusicValue.get()) l->setText(percent(v.musicVolume));
   if (auto* b = FullscreenButton.get()) b->text = switchText("Fullscreen", v.fullscreen);
   if (auto* b = ReduceMotionButton.get()) b->text = switchText("Reduce motion", v.reduceMotion);
+  if (auto* b = ControlsButton.get()) b->text = controls_text::kTitle;
 }
 
 }  // namespace game

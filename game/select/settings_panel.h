@@ -21,6 +21,8 @@ class SettingsPanel final : public engine::Behaviour {
   engine::Ref<engine::Label> MusicValue;
   engine::Ref<engine::Button> FullscreenButton;
   engine::Ref<engine::Button> ReduceMotionButton;
+  /// The way to the "Controls" panel; its word comes from the controls' table of words.
+  engine::Ref<engine::Button> ControlsButton;
 
   void EffectsDown() { stepEffects(-1); }
   void EffectsUp() { stepEffects(1); }

@@ -288,3 +288,72 @@ TEST(Input, PressesOnAControlAreTheControlsNotTheNamedButtons) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+// A rebind screen asks for one key: the press and its release are no one else's, and the
+// listening stops by itself once a frame passes without the screen asking again.
+TEST(InputListening, HearsOneKeyAndKeepsItsPressAndReleaseFromTheGame) {
+  Input in;
+  in.listenForKey();
+  in.beginFrame();
+  in.keyDown(Key::Escape);
+  in.keyDown(Key::F);  // a second key in the frame is held back too, but not heard
+  EXPECT_EQ(in.heardKey(), Key::Escape);
+  EXPECT_FALSE(in.getKeyDown(Key::Escape));
+  EXPECT_FALSE(in.getKey(Key::F));
+  EXPECT_FALSE(in.getButtonDown("Cancel"));
+
+  in.beginFrame();  // nobody asked again: listening is over, but the release is still kept
+  EXPECT_EQ(in.heardKey(), std::nullopt);
+  in.keyUp(Key::Escape);
+  EXPECT_FALSE(in.getKeyUp(Key::Escape));
+  in.keyDown(Key::Space);
+  EXPECT_TRUE(in.getKeyDown(Key::Space)) << "after the listening keys reach the game again";
+  EXPECT_EQ(in.heardKey(), std::nullopt);
+}
+
+TEST(InputListening, TheMouseAndKeysHeldBeforeStillBelongToTheGame) {
+  Input in;
+  in.beginFrame();
+  in.keyDown(Key::Space);
+  in.listenForKey();
+  in.beginFrame();
+  in.pointerDown(10, 10);
+  in.keyUp(Key::Space);
+  EXPECT_TRUE(in.getKeyDown(Key::Mouse0)) << "the pointer still works the screen's buttons";
+  EXPECT_TRUE(in.getKeyUp(Key::Space)) << "a key held before the listening goes up as usual";
+  EXPECT_EQ(in.heardKey(), std::nullopt);
+}
+
+TEST(InputListening, ATapWithinAFrameIsHeardOnceAndLetGoQuietly) {
+  Input in;
+  in.listenForKey();
+  in.beginFrame();
+  InputEvent press = InputEvent::keyDown(Key::JoystickButton3);
+  press.type = InputEvent::Type::PadDown;
+  InputEvent release = InputEvent::keyUp(Key::JoystickButton3);
+  release.type = InputEvent::Type::PadUp;
+  in.apply(press);
+  in.apply(release);
+  EXPECT_EQ(in.heardKey(), Key::JoystickButton3);
+  in.beginFrame();
+  EXPECT_FALSE(in.getKeyUp(Key::JoystickButton3));
+  EXPECT_FALSE(in.getKey(Key::JoystickButton3));
+}
+
+TEST(InputListening, TheMappingInEffectCanDifferFromTheFilesAndComeBack) {
+  Input in;
+  InputMapping rebound = in.defaultMapping();
+  rebound.buttons[1].keys = {Key::F};
+  in.overrideMapping(rebound);
+  in.keyDown(Key::F);
+  EXPECT_TRUE(in.getButtonDown("Fire1"));
+  EXPECT_EQ(in.defaultMapping().button("Fire1")->keys.front(), Key::LeftControl);
+  in.overrideMapping(in.defaultMapping());
+  EXPECT_FALSE(in.getButtonDown("Fire1"));
+}
+
+}  // namespace
+}  // namespace engine

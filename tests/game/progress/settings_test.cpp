@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/audio/audio.h"
+#include "engine/input/input.h"
 #include "tests/support/game_fixture.h"
 
 namespace {
@@ -34,8 +35,27 @@ class SettingsTest : public testing_support::GameFixture {
     EXPECT_FLOAT_EQ(audio->masterVolume(), 1) << "the listener's volume is not a setting";
     EXPECT_EQ(engine().platform().fullscreen, v.fullscreen);
     EXPECT_EQ(Settings::ReduceMotion(), v.reduceMotion);
+    const engine::Input& in = engine().input();
+    EXPECT_EQ(in.mapping().buttons.size(), in.defaultMapping().buttons.size());
+    for (const auto& b : game::ControlSlots::mapping(in.defaultMapping(), v.controls).buttons)
+      EXPECT_EQ(in.mapping().button(b.name)->keys, b.keys) << b.name << " as bound";
   }
 };
+
+struct Bound {
+  game::ControlAction action;
+  game::ControlDevice device;
+  engine::Key key;
+};
+/// The defaults with these keys bound.
+SettingValues bound(std::initializer_list<Bound> keys) {
+  SettingValues v;
+  for (const Bound& b : keys) v.controls.at(b.action, b.device) = b.key;
+  return v;
+}
+using A = game::ControlAction;
+using D = game::ControlDevice;
+using K = engine::Key;
 
 struct LoadCase {
   const char* name;
@@ -88,29 +108,11 @@ INSTANTIATE_TEST_SUITE_P(
         LoadCase{"everyField",
                  R"({"version": 1, "effectsVolume": 0.3, "musicVolume": 0.6, "fullscreen": true,
                      "reduceMotion": true})",
-                 {0.3f, 0.6f, true, true}, std::nullopt},
+                 {0.3f, 0.6f, true, true},
+                 std::nullopt},
         LoadCase{"theWindowsPlace",
                  R"({"version": 1, "window": {"x": -40, "y": 30, "width": 800, "height": 450}})",
                  {.window = engine::WindowPlacement{-40, 30, 800, 450}}, std::nullopt},
-        LoadCase{"missingFieldsKeepTheirDefaults", R"({"version": 1, "musicVolume": 0})",
-                 {1, 0, false, false}, std::nullopt},
-        LoadCase{"aLaterVersionIsReadForWhatItShares",
-                 R"({"version": 2, "reduceMotion": true, "colourBlind": true})",
-                 {1, 1, false, true}, std::nullopt},
-        LoadCase{"volumesOutOfRangeAreClampedInOneLine",
-                 R"({"version": 1, "effectsVolume": 1.5, "musicVolume": -0.25})",
-                 {1, 0, false, false},
-                 "a volume goes from 0 to 1; effectsVolume 1.5 became 1.0, musicVolume -0.25 became 0.0"},
-        LoadCase{"cutShort", std::string("{\"version\": 1, \"effe"), {},
-                 "not valid JSON at byte 21" + kKept, true},
-        LoadCase{"notAnObject", std::string("[true]"), {}, "expected an object at the top" + kKept,
-                 true},
-        LoadCase{"noVersion", std::string(R"({"fullscreen": true})"), {},
-                 "version is missing" + kKept, true},
-        LoadCase{"switchNotABool", std::string(R"({"version": 1, "fullscreen": "yes"})"), {},
-                 "fullscreen is \"yes\", expected true or false" + kKept, true},
-        LoadCase{"volumeNotANumber", std::string(R"({"version": 1, "musicVolume": "loud"})"), {},
-                 "musicVolume is \"loud\", expected a number" + kKept, true},
         LoadCase{"windowNotAnObject", std::string(R"({"version": 1, "window": [1, 2]})"), {},
                  "window is [1,2], expected an object" + kKept, true},
         LoadCase{"windowWithoutAWidth",
@@ -121,7 +123,97 @@ INSTANTIATE_TEST_SUITE_P(
                  {}, "window.height is 0, expected a whole number from 1" + kKept, true},
         LoadCase{"windowAtAFraction",
                  std::string(R"({"version": 1, "window": {"x": 1.5, "y": 2, "width": 3, "height": 4}})"),
-                 {}, "window.x is 1.5, expected a whole number" + kKept, true}),
+                 {}, "window.x is 1.5, expected a whole number" + kKept, true},
+        LoadCase{"missingFieldsKeepTheirDefaults",
+                 R"({"version": 1, "musicVolume": 0})",
+                 {1, 0, false, false},
+                 std::nullopt},
+        LoadCase{"aLaterVersionIsReadForWhatItShares",
+                 R"({"version": 2, "reduceMotion": true, "colourBlind": true})",
+                 {1, 1, false, true},
+                 std::nullopt},
+        LoadCase{"volumesOutOfRangeAreClampedInOneLine",
+                 R"({"version": 1, "effectsVolume": 1.5, "musicVolume": -0.25})",
+                 {1, 0, false, false},
+                 "a volume goes from 0 to 1; effectsVolume 1.5 became 1.0, musicVolume -0.25 "
+                 "became 0.0"},
+        LoadCase{"cutShort",
+                 std::string("{\"version\": 1, \"effe"),
+                 {},
+                 "not valid JSON at byte 21" + kKept,
+                 true},
+        LoadCase{"notAnObject",
+                 std::string("[true]"),
+                 {},
+                 "expected an object at the top" + kKept,
+                 true},
+        LoadCase{"noVersion",
+                 std::string(R"({"fullscreen": true})"),
+                 {},
+                 "version is missing" + kKept,
+                 true},
+        LoadCase{"switchNotABool",
+                 std::string(R"({"version": 1, "fullscreen": "yes"})"),
+                 {},
+                 "fullscreen is \"yes\", expected true or false" + kKept,
+                 true},
+        LoadCase{"volumeNotANumber",
+                 std::string(R"({"version": 1, "musicVolume": "loud"})"),
+                 {},
+                 "musicVolume is \"loud\", expected a number" + kKept,
+                 true},
+        LoadCase{"controls",
+                 R"({"version": 1, "controls": {"Fire1": {"keyboard": "f", "remote": "media play"},
+                                                "Cancel": {"pad": "joystick button 3"}}})",
+                 bound({{A::fire, D::keyboard, K::F},
+                        {A::fire, D::remote, K::MediaPlay},
+                        {A::back, D::pad, K::JoystickButton3}}),
+                 std::nullopt},
+        LoadCase{"controlsALaterBuildKnowsArePassedOver",
+                 R"({"version": 2, "controls": {"Jump": {"keyboard": "j"},
+                                                "Pause": {"glove": "x", "pad": "joystick button 4"}}})",
+                 bound({{A::pause, D::pad, K::JoystickButton4}}), std::nullopt},
+        LoadCase{
+            "controlsTheGameOrAnotherActionHasAreLeftOut",
+            R"({"version": 1, "controls": {"Fire1": {"keyboard": "space", "pad": "joystick button 3"},
+                                                "Cancel": {"keyboard": "p"}}})",
+            bound({{A::fire, D::pad, K::JoystickButton3}}),
+            "the game or another action has the key of controls.Fire1.keyboard \"space\", "
+            "controls.Cancel.keyboard \"p\"; the default stands there"},
+        LoadCase{"controlsNotAnObject",
+                 std::string(R"({"version": 1, "controls": []})"),
+                 {},
+                 "controls is [], expected an object" + kKept,
+                 true},
+        LoadCase{"controlsOfAnActionNotAnObject",
+                 std::string(R"({"version": 1, "controls": {"Pause": "p"}})"),
+                 {},
+                 "controls.Pause is \"p\", expected an object" + kKept,
+                 true},
+        LoadCase{"controlsKeyNotAString",
+                 std::string(R"({"version": 1, "controls": {"Fire1": {"pad": 2}}})"),
+                 {},
+                 "controls.Fire1.pad is 2, expected a key's name" + kKept,
+                 true},
+        LoadCase{"controlsNoSuchKey",
+                 std::string(R"({"version": 1, "controls": {"Fire1": {"keyboard": "hyper"}}})"),
+                 {},
+                 "controls.Fire1.keyboard is \"hyper\", which is no key's name" + kKept,
+                 true},
+        LoadCase{
+            "controlsKeyOfAnotherDevice",
+            std::string(
+                R"({"version": 1, "controls": {"Fire1": {"keyboard": "joystick button 3"}}})"),
+            {},
+            "controls.Fire1.keyboard is \"joystick button 3\", which is not a keyboard key" + kKept,
+            true},
+        LoadCase{
+            "controlsOneKeyForTwoActions",
+            std::string(
+                R"({"version": 1, "controls": {"Fire1": {"keyboard": "f"}, "Pause": {"keyboard": "f"}}})"),
+            {},
+            "controls.Pause.keyboard is \"f\", which controls.Fire1.keyboard has too" + kKept,
+            true}),
     [](const auto& p) { return std::string(p.param.name); });
 
 // The damaged cases' line goes on with the kept copy's name.
@@ -138,7 +230,11 @@ TEST_F(SettingsDamagedLineTest, NamesTheKeptCopyAndTheDefaults) {
 
 TEST_F(SettingsTest, AChangeIsAppliedAndStoredAndReadBackTheSame) {
   Settings::Load();
-  const SettingValues chosen{0.7f, 0.2f, true, true};
+  SettingValues chosen =
+      bound({{A::pause, D::keyboard, K::K}, {A::back, D::remote, K::MediaRewind}});
+  chosen.effectsVolume = 0.7f;
+  chosen.musicVolume = 0.2f;
+  chosen.fullscreen = chosen.reduceMotion = true;
   Settings::Change(chosen);
   expectApplied(chosen);
   EXPECT_EQ(read(file()), Settings::toText(chosen));
