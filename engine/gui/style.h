@@ -35,6 +35,7 @@ struct GuiStyle {
   float fontSize = 32;
   TextAnchor alignment = TextAnchor::UpperLeft;
   bool wordWrap = false;
+  bool shrinkToFit = false;  ///< a text too big for its control is drawn smaller until it fits
   GuiStyleState normal, hover, active;
   float fixedWidth = 0;  ///< 0: not fixed (layout uses the content's size)
   float fixedHeight = 0;
