@@ -1,6 +1,8 @@
 #!/bin/sh
 # Renders a gallery of the game's screens into DIR, one headless run a picture (1280x720).
 # Builds first when needed, as run.sh does. Usage: scripts/gallery.sh DIR
+# GALLERY_OPTIONS adds options to every run, e.g. GALLERY_OPTIONS="--lang de" for the German
+# screens.
 #
 # Every picture is a row of the table below: its name, the game's options, the input script
 # (events separated by ";", each "FRAME EVENT ARGS"; a down and an up on one frame is a tap)
@@ -59,7 +61,8 @@ while IFS='|' read -r name options script frame; do
   # shellcheck disable=SC2086 # the options are words on purpose
   if ! ./build/candybeam --headless --size 1280x720 --data-dir "$work/data-$name" \
       --frames $((frame + 1)) --input "$work/$name.txt" \
-      --screenshot "$out/$name.png" --at-frame "$frame" $options >"$work/$name.log" 2>&1; then
+      --screenshot "$out/$name.png" --at-frame "$frame" $options ${GALLERY_OPTIONS:-} \
+      >"$work/$name.log" 2>&1; then
     echo "gallery: $name failed:" >&2
     cat "$work/$name.log" >&2
     failed=1

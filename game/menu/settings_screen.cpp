@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/assets/strings.h"
 #include "engine/gui/gui.h"
 #include "engine/gui/style.h"
 #include "game/progress/settings.h"
@@ -13,6 +14,7 @@ namespace game {
 namespace {
 
 using engine::Rect;
+using engine::Strings;
 
 constexpr float kVolumeStep = 0.1f;
 // The card's rows: a name at the left, the buttons at the right.
@@ -20,7 +22,7 @@ constexpr float kFirstRowY = 200;
 constexpr float kRowStep = 165;
 constexpr float kButton = 150;
 constexpr float kNameX = 300;
-constexpr float kNameWidth = 800;
+constexpr float kNameWidth = 790;
 constexpr float kMinusX = 1120;
 constexpr float kValueX = 1280;
 constexpr float kValueWidth = 230;
@@ -36,6 +38,7 @@ const engine::GuiStyle& textStyle(float size, engine::TextAnchor anchor) {
     s.fontSize = 64;
     s.normal.textColor = {0.23f, 0.10f, 0.29f, 1};  // the locked levels' plum, readable on the card
     s.alignment = engine::TextAnchor::MiddleLeft;
+    s.shrinkToFit = true;
     return s;
   }();
   static engine::GuiStyle title = [] {
@@ -73,9 +76,11 @@ bool drawSettingsScreen(engine::Gui& gui, const SettingsScreenLook& look) {
   const engine::GuiStyle& value = textStyle(64, engine::TextAnchor::MiddleCenter);
   engine::GuiStyle step = look.step;
   step.fontSize = std::min(step.fontSize, 56.0f);
+  step.shrinkToFit = true;
 
   gui.label(kCard, "", look.card);
-  gui.label(kTitle, "Settings", textStyle(96, engine::TextAnchor::MiddleCenter));
+  gui.label(kTitle, Strings::text("settings.title"),
+            textStyle(96, engine::TextAnchor::MiddleCenter));
 
   const auto volumeRow = [&](int row, std::string_view label, std::string_view key, float& level) {
     const float y = rowY(row);
@@ -90,13 +95,14 @@ bool drawSettingsScreen(engine::Gui& gui, const SettingsScreenLook& look) {
     const float y = rowY(row);
     gui.label({kNameX, y, kNameWidth, kButton}, label, name);
     // Under the "−" column, so the arrows go straight down the rows.
-    if (gui.button({kMinusX, y, kButton, kButton}, on ? "On" : "Off", step, key))
+    if (gui.button({kMinusX, y, kButton, kButton},
+                   Strings::text(on ? "settings.on" : "settings.off"), step, key))
       on = !on;
   };
-  volumeRow(0, "Effects volume", "effects", v.effectsVolume);
-  volumeRow(1, "Music volume", "music", v.musicVolume);
-  switchRow(2, "Fullscreen", "fullscreen", v.fullscreen);
-  switchRow(3, "Reduce motion", "reduceMotion", v.reduceMotion);
+  volumeRow(0, Strings::text("settings.effects"), "effects", v.effectsVolume);
+  volumeRow(1, Strings::text("settings.music"), "music", v.musicVolume);
+  switchRow(2, Strings::text("settings.fullscreen"), "fullscreen", v.fullscreen);
+  switchRow(3, Strings::text("settings.reduceMotion"), "reduceMotion", v.reduceMotion);
   const bool back = gui.button(kBack, "", look.back, "back");
   Settings::Change(v);  // stores only what changed
   return back;

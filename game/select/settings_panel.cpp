@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/assets/strings.h"
 #include "engine/widgets/button.h"
 #include "engine/widgets/label.h"
 #include "game/menu/settings_screen.h"
@@ -28,6 +29,13 @@ void SettingsPanel::stepMusic(int steps) {
   Settings::Change(v);
 }
 
+std::string SettingsPanel::switchText(const char* name, bool on) {
+  using engine::Strings;
+  return Strings::format("settings.switch",
+                         {std::string(Strings::text(name)),
+                          std::string(Strings::text(on ? "settings.on" : "settings.off"))});
+}
+
 void SettingsPanel::ToggleFullscreen() {
   SettingValues v = Settings::Values();
   v.fullscreen = !v.fullscreen;
@@ -44,8 +52,9 @@ void SettingsPanel::update() {
   const SettingValues& v = Settings::Values();
   if (auto* l = EffectsValue.get()) l->setText(percent(v.effectsVolume));
   if (auto* l = MusicValue.get()) l->setText(percent(v.musicVolume));
-  if (auto* b = FullscreenButton.get()) b->text = switchText("Fullscreen", v.fullscreen);
-  if (auto* b = ReduceMotionButton.get()) b->text = switchText("Reduce motion", v.reduceMotion);
+  if (auto* b = FullscreenButton.get()) b->text = switchText("settings.fullscreen", v.fullscreen);
+  if (auto* b = ReduceMotionButton.get())
+    b->text = switchText("settings.reduceMotion", v.reduceMotion);
 }
 
 }  // namespace game

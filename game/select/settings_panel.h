@@ -31,10 +31,8 @@ class SettingsPanel final : public engine::Behaviour {
 
   void update() override;
 
-  /// What a switch's button says.
-  [[nodiscard]] static std::string switchText(const char* name, bool on) {
-    return std::string(name) + (on ? ": On" : ": Off");
-  }
+  /// What a switch's button says: the words of the key `name`, and "On" or "Off".
+  [[nodiscard]] static std::string switchText(const char* name, bool on);
 
  private:
   static void stepEffects(int steps);
