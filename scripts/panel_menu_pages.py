@@ -107,8 +107,9 @@ for p, (ptitle, arrname, footer, picture) in enumerate(pages, start=1):
     kids.append(label("Page", [560, -340], [200, 100], "%d/%d" % (p, len(pages)), 48, INK, True, "MiddleCenter"))
     objs.append({"name": "Tutorial%d" % p, "active": False, "position": [0, -60], "components": [nav(path, names)], "children": kids})
 
-# Settings: two volumes with - and + either side of the value, two switches, and back. The
-# SettingsPanel on the panel does the changes and keeps the values and switches shown.
+# Settings: two volumes with - and + either side of the value, two switches, the language with
+# < and > either side of its name, and back. The SettingsPanel on the panel does the changes and
+# keeps the values, the switches and the language shown.
 path = "PanelMenu/Settings"
 def action(name, pos, size, text, method, fs=44):
     return {"name": name, "position": pos, "components": [
@@ -119,20 +120,26 @@ def action(name, pos, size, text, method, fs=44):
               text, None)]}
 kids = [{"name": "Card", "components": [{"type": "Panel", "size": [1400, 760], "picture": "panel_menu"}]},
         label("Title", [0, 300], [1200, 80], None, 64, TITLE, True, "MiddleCenter", "settings.title")]
-for y, key, name in ((170, "Effects", "settings.effects"), (50, "Music", "settings.music")):
+for y, key, name in ((190, "Effects", "settings.effects"), (80, "Music", "settings.music")):
     kids.append(label(key + "Name", [-250, y], [580, 96], None, 48, key=name))
     kids.append(action(key + "Down", [180, y], [120, 96], "\u2212", key + "Down", 56))
     kids.append(label(key + "Value", [340, y], [180, 96], "100%", 48, INK, True, "MiddleCenter"))
     kids.append(action(key + "Up", [500, y], [120, 96], "+", key + "Up", 56))
 # The switches' words are set by the SettingsPanel, which knows whether they are on.
-kids.append(action("Fullscreen", [-300, -100], [560, 96], "Fullscreen: Off", "ToggleFullscreen"))
-kids.append(action("ReduceMotion", [300, -100], [560, 96], "Reduce motion: Off", "ToggleReduceMotion"))
-kids.append(button(path, "Back", [0, -250], [260, 100], None, "PanelMenu/MainPanel", path, "menu.back"))
-grid = ["EffectsDown", "EffectsUp", "MusicDown", "MusicUp", "Fullscreen", "ReduceMotion", "Back", "Back"]
+kids.append(action("Fullscreen", [-300, -30], [560, 96], "Fullscreen: Off", "ToggleFullscreen"))
+kids.append(action("ReduceMotion", [300, -30], [560, 96], "Reduce motion: Off", "ToggleReduceMotion"))
+kids.append(label("LanguageName", [-310, -140], [460, 96], None, 48, key="settings.language"))
+kids.append(action("LanguagePrev", [40, -140], [120, 96], "<", "LanguagePrev", 56))
+kids.append(label("LanguageValue", [270, -140], [320, 96], en["settings.system"], 48, INK, True, "MiddleCenter"))
+kids.append(action("LanguageNext", [500, -140], [120, 96], ">", "LanguageNext", 56))
+kids.append(button(path, "Back", [0, -270], [260, 100], None, "PanelMenu/MainPanel", path, "menu.back"))
+grid = ["EffectsDown", "EffectsUp", "MusicDown", "MusicUp", "Fullscreen", "ReduceMotion",
+        "LanguagePrev", "LanguageNext", "Back", "Back"]
 nav2 = nav(path, grid)
-nav2["countColumns"], nav2["countRows"] = 2, 4
+nav2["countColumns"], nav2["countRows"] = 2, 5
 panel = {"type": "SettingsPanel", "EffectsValue": path + "/EffectsValue", "MusicValue": path + "/MusicValue",
-         "FullscreenButton": path + "/Fullscreen", "ReduceMotionButton": path + "/ReduceMotion"}
+         "FullscreenButton": path + "/Fullscreen", "ReduceMotionButton": path + "/ReduceMotion",
+         "LanguageValue": path + "/LanguageValue"}
 objs.append({"name": "Settings", "active": False, "position": [0, -40], "components": [nav2, panel], "children": kids})
 
 p = 'assets/scenes/Menu.json'

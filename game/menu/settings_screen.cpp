@@ -8,6 +8,7 @@
 #include "engine/assets/strings.h"
 #include "engine/gui/gui.h"
 #include "engine/gui/style.h"
+#include "game/lang/language.h"
 #include "game/progress/settings.h"
 
 namespace game {
@@ -18,15 +19,19 @@ using engine::Strings;
 
 constexpr float kVolumeStep = 0.1f;
 // The card's rows: a name at the left, the buttons at the right.
-constexpr float kFirstRowY = 200;
-constexpr float kRowStep = 165;
-constexpr float kButton = 150;
+constexpr float kFirstRowY = 172;
+constexpr float kRowStep = 134;
+constexpr float kButton = 124;
 constexpr float kNameX = 300;
 constexpr float kNameWidth = 790;
 constexpr float kMinusX = 1120;
 constexpr float kValueX = 1280;
 constexpr float kValueWidth = 230;
 constexpr float kPlusX = 1520;
+// The language row: its name is short, its choice long ("Français"), so "<" comes sooner.
+constexpr float kLanguageNameWidth = 480;
+constexpr float kPrevX = 800;
+constexpr float kChoiceX = kPrevX + kButton + 20;
 constexpr Rect kTitle{0, 50, 1920, 130};
 constexpr Rect kCard{0, 0, 1920, 880};
 constexpr Rect kBack{1300, 900, 140, 140};  // where the tutorial has its back button
@@ -99,10 +104,20 @@ bool drawSettingsScreen(engine::Gui& gui, const SettingsScreenLook& look) {
                    Strings::text(on ? "settings.on" : "settings.off"), step, key))
       on = !on;
   };
+  const auto languageRow = [&](int row, std::string& language) {
+    const float y = rowY(row);
+    gui.label({kNameX, y, kLanguageNameWidth, kButton}, Strings::text("settings.language"), name);
+    if (gui.button({kPrevX, y, kButton, kButton}, "<", step, "languagePrev"))
+      language = steppedLanguage(language, -1);
+    gui.label({kChoiceX, y, kPlusX - 20 - kChoiceX, kButton}, languageChoiceName(language), value);
+    if (gui.button({kPlusX, y, kButton, kButton}, ">", step, "languageNext"))
+      language = steppedLanguage(language, 1);
+  };
   volumeRow(0, Strings::text("settings.effects"), "effects", v.effectsVolume);
   volumeRow(1, Strings::text("settings.music"), "music", v.musicVolume);
   switchRow(2, Strings::text("settings.fullscreen"), "fullscreen", v.fullscreen);
   switchRow(3, Strings::text("settings.reduceMotion"), "reduceMotion", v.reduceMotion);
+  languageRow(4, v.language);
   const bool back = gui.button(kBack, "", look.back, "back");
   Settings::Change(v);  // stores only what changed
   return back;

@@ -15,7 +15,8 @@ struct SettingsScreenLook {
 };
 
 /// The touch menu's settings over a 1920 by 1080 area from the current GUI origin: effects and
-/// music volume in steps of a tenth, fullscreen and reduce motion on or off. A press changes
+/// music volume in steps of a tenth, fullscreen and reduce motion on or off, the language
+/// (the system's or one by name) with "<" and ">". A press changes
 /// the setting at once (Settings::Change applies and stores it). Returns true when the back
 /// button was pressed.
 bool drawSettingsScreen(engine::Gui& gui, const SettingsScreenLook& look);

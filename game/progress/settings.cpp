@@ -8,6 +8,7 @@
 #include "engine/audio/audio.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "game/lang/language.h"
 #include "game/progress/file_lock.h"
 #include "game/progress/keep_aside.h"
 #include "game/progress/stored_file.h"
@@ -43,6 +44,14 @@ void readSwitch(const json& doc, const char* name, bool& out, std::string_view l
   out = it->get<bool>();
 }
 
+void readLanguage(const json& doc, std::string& out, std::string_view label) {
+  const auto it = doc.find("language");
+  if (it == doc.end()) return;
+  if (!it->is_string() || !Language::known(it->get<std::string>()))
+    damaged(label, "language is " + it->dump() + ", expected one of " + Language::codeList());
+  out = it->get<std::string>();
+}
+
 }  // namespace
 
 // A thousandth is finer than any step of the screens.
@@ -60,11 +69,12 @@ std::string Settings::path() {
 }
 
 std::string Settings::toText(const SettingValues& v) {
-  const nlohmann::ordered_json doc = {{"version", kVersion},
-                                      {"effectsVolume", stored(v.effectsVolume)},
-                                      {"musicVolume", stored(v.musicVolume)},
-                                      {"fullscreen", v.fullscreen},
-                                      {"reduceMotion", v.reduceMotion}};
+  nlohmann::ordered_json doc = {{"version", kVersion},
+                                {"effectsVolume", stored(v.effectsVolume)},
+                                {"musicVolume", stored(v.musicVolume)},
+                                {"fullscreen", v.fullscreen},
+                                {"reduceMotion", v.reduceMotion}};
+  if (!v.language.empty()) doc["language"] = v.language;
   return doc.dump(2) + '\n';
 }
 
@@ -85,6 +95,7 @@ Settings::Read Settings::fromText(std::string_view bytes, std::string_view label
   readVolume(doc, "musicVolume", r.values.musicVolume, label, r.clamped);
   readSwitch(doc, "fullscreen", r.values.fullscreen, label);
   readSwitch(doc, "reduceMotion", r.values.reduceMotion, label);
+  readLanguage(doc, r.values.language, label);
   return r;
 }
 
@@ -127,6 +138,7 @@ void Settings::apply() {
     p.setFullscreen(values.fullscreen);
   else
     p.fullscreen = values.fullscreen;
+  Language::Apply(values.language);
 }
 
 void Settings::store() {

@@ -12,6 +12,7 @@ struct SettingValues {
   float musicVolume = 1;    ///< 0..1
   bool fullscreen = false;
   bool reduceMotion = false;
+  std::string language{};  ///< a code of Language::all(); empty: follow the system
   friend bool operator==(const SettingValues&, const SettingValues&) = default;
 };
 
@@ -19,16 +20,16 @@ struct SettingValues {
 /// as "settings.json":
 ///
 ///     {"version": 1, "effectsVolume": 0.8, "musicVolume": 0.5, "fullscreen": false,
-///      "reduceMotion": true}
+///      "reduceMotion": true, "language": "de"}
 ///
-/// A field that is not there keeps its default. A damaged file is kept aside as
+/// A field that is not there keeps its default ("language" is written only when one is chosen). A damaged file is kept aside as
 /// "settings.json.damaged" and the defaults are used. Static only, like LevelScores.
 class Settings final {
  public:
   static constexpr int kVersion = 1;
 
   /// Reads the settings file and applies what it holds: the volumes to the Audio module, the
-  /// fullscreen wish to the platform.
+  /// fullscreen wish to the platform, the language to the screens.
   static void Load();
   /// Takes `values` (volumes clamped to 0..1), applies them and stores them when they differ
   /// from what was there. A failed write is logged; the values stay in effect for the run.

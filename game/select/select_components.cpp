@@ -46,12 +46,15 @@ void registerSelectComponents(engine::ComponentRegistry& r) {
       .field("MusicValue", &SettingsPanel::MusicValue)
       .field("FullscreenButton", &SettingsPanel::FullscreenButton)
       .field("ReduceMotionButton", &SettingsPanel::ReduceMotionButton)
+      .field("LanguageValue", &SettingsPanel::LanguageValue)
       .method("EffectsDown", &SettingsPanel::EffectsDown)
       .method("EffectsUp", &SettingsPanel::EffectsUp)
       .method("MusicDown", &SettingsPanel::MusicDown)
       .method("MusicUp", &SettingsPanel::MusicUp)
       .method("ToggleFullscreen", &SettingsPanel::ToggleFullscreen)
-      .method("ToggleReduceMotion", &SettingsPanel::ToggleReduceMotion);
+      .method("ToggleReduceMotion", &SettingsPanel::ToggleReduceMotion)
+      .method("LanguagePrev", &SettingsPanel::LanguagePrev)
+      .method("LanguageNext", &SettingsPanel::LanguageNext);
   r.add<EnableButton>("EnableButton");
   r.add<GoToMenu>("GoToMenu");
 }

@@ -5,6 +5,7 @@
 #include "engine/assets/strings.h"
 #include "engine/widgets/button.h"
 #include "engine/widgets/label.h"
+#include "game/lang/language.h"
 #include "game/menu/settings_screen.h"
 #include "game/progress/settings.h"
 
@@ -36,6 +37,12 @@ std::string SettingsPanel::switchText(const char* name, bool on) {
                           std::string(Strings::text(on ? "settings.on" : "settings.off"))});
 }
 
+void SettingsPanel::stepLanguage(int steps) {
+  SettingValues v = Settings::Values();
+  v.language = steppedLanguage(v.language, steps);
+  Settings::Change(v);
+}
+
 void SettingsPanel::ToggleFullscreen() {
   SettingValues v = Settings::Values();
   v.fullscreen = !v.fullscreen;
@@ -55,6 +62,7 @@ void SettingsPanel::update() {
   if (auto* b = FullscreenButton.get()) b->text = switchText("settings.fullscreen", v.fullscreen);
   if (auto* b = ReduceMotionButton.get())
     b->text = switchText("settings.reduceMotion", v.reduceMotion);
+  if (auto* l = LanguageValue.get()) l->setText(languageChoiceName(v.language));
 }
 
 }  // namespace game

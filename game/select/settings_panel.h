@@ -13,14 +13,16 @@ class Label;
 namespace game {
 
 /// The panel menu's "Settings" panel: its buttons call these methods by name (a volume a tenth
-/// down or up, a switch flipped), each change goes through Settings::Change at once, and every
-/// frame the labels and switches show the values in effect.
+/// down or up, a switch flipped, the language before or after), each change goes through
+/// Settings::Change at once, and every frame the labels and switches show the values in effect
+/// in the language in effect.
 class SettingsPanel final : public engine::Behaviour {
  public:
   engine::Ref<engine::Label> EffectsValue;
   engine::Ref<engine::Label> MusicValue;
   engine::Ref<engine::Button> FullscreenButton;
   engine::Ref<engine::Button> ReduceMotionButton;
+  engine::Ref<engine::Label> LanguageValue;
 
   void EffectsDown() { stepEffects(-1); }
   void EffectsUp() { stepEffects(1); }
@@ -28,6 +30,8 @@ class SettingsPanel final : public engine::Behaviour {
   void MusicUp() { stepMusic(1); }
   void ToggleFullscreen();
   void ToggleReduceMotion();
+  void LanguagePrev() { stepLanguage(-1); }
+  void LanguageNext() { stepLanguage(1); }
 
   void update() override;
 
@@ -35,6 +39,7 @@ class SettingsPanel final : public engine::Behaviour {
   [[nodiscard]] static std::string switchText(const char* name, bool on);
 
  private:
+  static void stepLanguage(int steps);
   static void stepEffects(int steps);
   static void stepMusic(int steps);
 };
