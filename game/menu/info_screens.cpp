@@ -26,6 +26,7 @@ engine::GuiStyle textStyle(float size, engine::Color color, bool bold = true,
   s.normal.textColor = s.hover.textColor = s.active.textColor = color;
   s.alignment = anchor;
   s.wordWrap = true;
+  s.shrinkToFit = true;  // longer words of another language stay on the card
   return s;
 }
 
