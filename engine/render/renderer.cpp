@@ -779,7 +779,7 @@ void Renderer::drawGuiText(const DrawCommand& c, const SDL_Rect* clip) {
   // Longer words (another language's) shrink into the box rather than spill out of it: by the
   // width they overflow for a line, a step at a time for wrapped text, down to half size. A line
   // keeps a little air at its ends, so it never touches a button's rim.
-  const float room = w - 0.25f * static_cast<float>(pixels);
+  const float room = w - 0.5f * static_cast<float>(pixels);
   for (int size = pixels; c.shrinkToFit && size > pixels / 2;) {
     const bool wide = !c.wordWrap && static_cast<float>(raster.width) > room;
     const bool tall = static_cast<float>(raster.height) > h + 0.5f;

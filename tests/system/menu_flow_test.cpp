@@ -395,3 +395,39 @@ TEST_F(MenuFlow, PanelMenuSettingsByKeysChangeTheStoredFile) {
   stored.erase("version");
   EXPECT_EQ(stored, expected);
 }
+
+// The panel menu's language row by keys: the language changes on the screen at once, and the
+// stored file holds the player's pick; the report says the same in every language.
+TEST_F(MenuFlow, PanelMenuLanguageByKeysSpeaksAtOnceAndIsStored) {
+  const std::string toSettings =
+      "30 key-down down\n31 key-up down\n40 key-down down\n41 key-up down\n"
+      "50 key-down down\n51 key-up down\n60 key-down down\n61 key-up down\n"  // Settings
+      "70 key-down return\n71 key-up return\n";
+  const std::string toLanguage =
+      "100 key-down down\n101 key-up down\n110 key-down down\n111 key-up down\n"
+      "120 key-down down\n121 key-up down\n130 key-down right\n131 key-up right\n";  // ">"
+  const std::string twice = "140 key-down return\n141 key-up return\n"   // English
+                            "150 key-down return\n151 key-up return\n";  // Deutsch
+  const auto shot = [&](const std::string& name) {
+    return std::vector<std::string>{"--menu", "panel", "--size", "640x360", "--screenshot",
+                                    dir + "/" + name + ".png", "--at-frame", "199"};
+  };
+  const auto picked = run(shot("picked"), toSettings + toLanguage + twice, 200);
+  auto stored = nlohmann::json::parse(readFile(dir + "/settings.json"));
+  EXPECT_EQ(stored["language"], "de");
+
+  // The same screen, the highlight on the same button, in a run that asks for German from the
+  // start, and in one that stays English (the choice left as it was, "System").
+  writeFile(dir + "/settings.json", "{\"version\": 1}");
+  const auto asked =
+      run([&] { auto a = shot("asked"); a.insert(a.end(), {"--lang", "de"}); return a; }(),
+          toSettings + toLanguage, 200);
+  writeFile(dir + "/settings.json", "{\"version\": 1}");
+  const auto english = run(shot("english"), toSettings + toLanguage, 200);
+  EXPECT_EQ(asked, english) << "a report is never translated";
+
+  const auto picture = [&](const std::string& name) { return readFile(dir + "/" + name + ".png"); };
+  EXPECT_NE(picture("asked"), picture("english")) << "--lang de shows German";
+  EXPECT_NE(picture("picked"), picture("english")) << "the pick shows German at once";
+  EXPECT_EQ(picked["settings"], english["settings"]) << "the report's settings keep their fields";
+}

@@ -6,7 +6,9 @@
 #include <optional>
 #include <string>
 
+#include "engine/assets/strings.h"
 #include "engine/audio/audio.h"
+#include "game/lang/language.h"
 #include "tests/support/game_fixture.h"
 
 namespace {
@@ -34,6 +36,8 @@ class SettingsTest : public testing_support::GameFixture {
     EXPECT_FLOAT_EQ(audio->masterVolume(), 1) << "the listener's volume is not a setting";
     EXPECT_EQ(engine().platform().fullscreen, v.fullscreen);
     EXPECT_EQ(Settings::ReduceMotion(), v.reduceMotion);
+    EXPECT_EQ(game::Language::Current(), v.language.empty() ? "en" : v.language)
+        << "the fixture's system speaks English";
   }
 };
 
@@ -107,7 +111,13 @@ INSTANTIATE_TEST_SUITE_P(
         LoadCase{"switchNotABool", std::string(R"({"version": 1, "fullscreen": "yes"})"), {},
                  "fullscreen is \"yes\", expected true or false" + kKept, true},
         LoadCase{"volumeNotANumber", std::string(R"({"version": 1, "musicVolume": "loud"})"), {},
-                 "musicVolume is \"loud\", expected a number" + kKept, true}),
+                 "musicVolume is \"loud\", expected a number" + kKept, true},
+        LoadCase{"aLanguageChosen", R"({"version": 1, "language": "fr"})",
+                 {.language = "fr"}, std::nullopt},
+        LoadCase{"languageUnknown", std::string(R"({"version": 1, "language": "es"})"), {},
+                 "language is \"es\", expected one of en, de, fr" + kKept, true},
+        LoadCase{"languageNotAString", std::string(R"({"version": 1, "language": 7})"), {},
+                 "language is 7, expected one of en, de, fr" + kKept, true}),
     [](const auto& p) { return std::string(p.param.name); });
 
 // The damaged cases' line goes on with the kept copy's name.
@@ -134,6 +144,22 @@ TEST_F(SettingsTest, AChangeIsAppliedAndStoredAndReadBackTheSame) {
   Settings::resetStatics();
   Settings::Load();
   EXPECT_EQ(Settings::Values(), chosen);
+}
+
+// "language" is written only once the player has picked one, so files of the system's choice
+// stay as earlier builds wrote them.
+TEST_F(SettingsTest, ALanguageIsStoredOnlyWhenChosenAndSpokenAtOnce) {
+  Settings::Load();
+  EXPECT_EQ(Settings::toText({}).find("language"), std::string::npos);
+  Settings::Change({.language = "de"});
+  EXPECT_EQ(engine::Strings::text("menu.quit"), "Beenden");
+  EXPECT_NE(read(file()).find("\"language\": \"de\""), std::string::npos) << read(file());
+  Settings::resetStatics();
+  Settings::Load();
+  EXPECT_EQ(Settings::Values().language, "de");
+  Settings::Change({});
+  EXPECT_EQ(read(file()), Settings::toText({}));
+  EXPECT_EQ(engine::Strings::text("menu.quit"), "Quit");
 }
 
 TEST_F(SettingsTest, ChangesClampAndOnlyAChangeWrites) {
