@@ -85,7 +85,8 @@ std::vector<int> StringTable::placeholders(std::string_view text) {
   std::vector<int> out;
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (text[i] == '}')
-      throw std::invalid_argument("a '}' at character " + std::to_string(i + 1) + " closes nothing");
+      throw std::invalid_argument("a '}' at character " + std::to_string(i + 1) +
+                                  " closes nothing");
     if (text[i] != '{') continue;
     const std::size_t close = text.find('}', i);
     const std::string_view inside =

@@ -62,9 +62,9 @@ void Language::Setup(std::filesystem::path folder, std::optional<std::string> co
 void Language::Apply(std::string_view setting) {
   if (!firstSetting_) firstSetting_ = std::string(setting);
   if (commandLine_ && setting != *firstSetting_) commandLine_.reset();  // the player chose
-  const std::string wanted = commandLine_                            ? *commandLine_
+  const std::string wanted = commandLine_                         ? *commandLine_
                              : setting.empty() || !known(setting) ? system_
-                                                                   : std::string(setting);
+                                                                  : std::string(setting);
   if (wanted != current_ || engine::Strings::table().empty()) use(wanted);
 }
 
@@ -94,7 +94,8 @@ std::string steppedLanguage(std::string_view setting, int steps) {
   for (int i = 1; i < count; ++i)
     if (kLanguages[static_cast<std::size_t>(i - 1)].code == setting) at = i;
   const int next = ((at + steps) % count + count) % count;
-  return next == 0 ? std::string() : std::string(kLanguages[static_cast<std::size_t>(next - 1)].code);
+  return next == 0 ? std::string()
+                   : std::string(kLanguages[static_cast<std::size_t>(next - 1)].code);
 }
 
 std::string languageChoiceName(std::string_view setting) {

@@ -18,7 +18,9 @@ TEST(StringTable, ReadsKeysToTexts) {
       "fr.json");
   ASSERT_NE(t.find("pause.resume"), nullptr);
   EXPECT_EQ(*t.find("pause.resume"), "Reprendre");
-  EXPECT_EQ(*t.find("title"), "Fran\xC3\xA7" "ais");
+  EXPECT_EQ(*t.find("title"),
+            "Fran\xC3\xA7"
+            "ais");
   EXPECT_EQ(t.find("pause.menu"), nullptr);
   EXPECT_EQ(t.keys(), (std::vector<std::string>{"pause.resume", "result.best", "title"}));
 }
@@ -46,7 +48,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadTable{"cutShort", "{\n  \"menu.quit\": \"Beenden\",\n  \"menu",
                  "lang/de.json: not valid JSON at line 3, column 8"},
-        BadTable{"notAnObject", R"(["Beenden"])", "lang/de.json: expected an object of key to text"},
+        BadTable{"notAnObject", R"(["Beenden"])",
+                 "lang/de.json: expected an object of key to text"},
         BadTable{"notAString", R"({"menu.quit": "Beenden", "menu.back": 5})",
                  "lang/de.json: key 'menu.back': expected a string, got 5"},
         BadTable{"loneClosingBrace", R"({"result.best": "Bestwert 0}"})",
@@ -89,22 +92,22 @@ TEST_P(Formats, FillTheNumberedPlaceholders) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Formats,
-    ::testing::Values(Formatting{"Best {0}", {"120"}, "Best 120", {0}},
-                      Formatting{"{1} of {0}", {"3", "1"}, "1 of 3", {1, 0}},
-                      Formatting{"{0}{0}", {"ab"}, "abab", {0, 0}},
-                      Formatting{"{0}: {1}", {"Vollbild"}, "Vollbild: {1}", {0, 1}},
-                      Formatting{"No number", {"5"}, "No number", {}},
-                      Formatting{"Progress: {0}", {"a {1} in a reason"}, "Progress: a {1} in a reason",
-                                 {0}}));
+    ::testing::Values(
+        Formatting{"Best {0}", {"120"}, "Best 120", {0}},
+        Formatting{"{1} of {0}", {"3", "1"}, "1 of 3", {1, 0}},
+        Formatting{"{0}{0}", {"ab"}, "abab", {0, 0}},
+        Formatting{"{0}: {1}", {"Vollbild"}, "Vollbild: {1}", {0, 1}},
+        Formatting{"No number", {"5"}, "No number", {}},
+        Formatting{"Progress: {0}", {"a {1} in a reason"}, "Progress: a {1} in a reason", {0}}));
 
 TEST(Strings, LooksUpTheTableInUseAndFallsBack) {
   Strings::reset();
   EXPECT_EQ(Strings::text("menu.quit"), "menu.quit") << "a missing word shows its key";
   EXPECT_EQ(Strings::text("menu.quit", "Quit"), "Quit");
   const unsigned before = Strings::generation();
-  Strings::use(StringTable::fromText(R"({"menu.quit": "Quitter", "result.best": "Record {0}"})",
-                                     "fr.json"),
-               "fr");
+  Strings::use(
+      StringTable::fromText(R"({"menu.quit": "Quitter", "result.best": "Record {0}"})", "fr.json"),
+      "fr");
   EXPECT_NE(Strings::generation(), before);
   EXPECT_EQ(Strings::code(), "fr");
   EXPECT_EQ(Strings::text("menu.quit", "Quit"), "Quitter");

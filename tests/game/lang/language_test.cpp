@@ -35,7 +35,9 @@ using engine::StringTable;
 
 const fs::path kTables = fs::path(CANDYBEAM_ASSET_DIR) / "lang";
 
-StringTable table(std::string_view code) { return StringTable::load(kTables / (std::string(code) + ".json")); }
+StringTable table(std::string_view code) {
+  return StringTable::load(kTables / (std::string(code) + ".json"));
+}
 
 // The code points of UTF-8 text that the JSON reader has already checked.
 std::vector<char32_t> codePoints(const std::string& s) {
@@ -79,15 +81,15 @@ TEST(LanguageTables, TheGamesFontHasEveryCharacterOfEveryTable) {
   for (const char* pattern : {"DejaVu Sans:style=Bold", "DejaVu Sans"}) {
     const std::string file = engine::FontLibrary::locate(pattern);
     const std::unique_ptr<TTF_Font, void (*)(TTF_Font*)> font(TTF_OpenFont(file.c_str(), 32),
-                                                               TTF_CloseFont);
+                                                              TTF_CloseFont);
     ASSERT_TRUE(font) << file << ": " << TTF_GetError();
     for (const LanguageName& l : Language::all()) {
       const StringTable t = table(l.code);
       for (const std::string& key : t.keys())
         for (const char32_t cp : codePoints(*t.find(key)))
           EXPECT_TRUE(TTF_GlyphIsProvided32(font.get(), cp))
-              << pattern << " lacks U+" << std::hex << static_cast<unsigned>(cp) << " of "
-              << l.code << " " << key;
+              << pattern << " lacks U+" << std::hex << static_cast<unsigned>(cp) << " of " << l.code
+              << " " << key;
       for (const char32_t cp : codePoints(std::string(l.name)))
         EXPECT_TRUE(TTF_GlyphIsProvided32(font.get(), cp)) << l.name;
     }
@@ -115,7 +117,8 @@ TEST(LanguageTables, EveryKeyTheScenesAndPagesNameIsInTheEnglishTable) {
   for (const CreditsEntry& e : Credits::entries()) keys.insert(std::string(e.licence));
   for (const TutorialPage& p : tutorialPages()) {
     keys.insert({std::string(p.title), std::string(p.footer)});
-    for (const TutorialLine& l : p.lines) keys.insert({std::string(l.heading), std::string(l.text)});
+    for (const TutorialLine& l : p.lines)
+      keys.insert({std::string(l.heading), std::string(l.text)});
   }
   for (const std::string& key : keys) EXPECT_NE(en.find(key), nullptr) << key;
 }
@@ -195,10 +198,12 @@ TEST_P(BrokenTables, AreNamedInOneLineAndEnglishIsShown) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BrokenTables,
-    ::testing::Values(
-        BrokenTable{"missing", std::nullopt, "cannot be read (No such file or directory)"},
-        BrokenTable{"cutShort", std::string("{\"menu.quit\": \"Been"), "not valid JSON at line 1, column 20"},
-        BrokenTable{"aNumber", std::string(R"({"menu.quit": 1})"), "key 'menu.quit': expected a string, got 1"}),
+    ::testing::Values(BrokenTable{"missing", std::nullopt,
+                                  "cannot be read (No such file or directory)"},
+                      BrokenTable{"cutShort", std::string("{\"menu.quit\": \"Been"),
+                                  "not valid JSON at line 1, column 20"},
+                      BrokenTable{"aNumber", std::string(R"({"menu.quit": 1})"),
+                                  "key 'menu.quit': expected a string, got 1"}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(LanguageTest, TheCommandLineHoldsUntilThePlayerPicksALanguage) {
