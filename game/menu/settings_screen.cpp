@@ -28,10 +28,10 @@ constexpr float kMinusX = 1120;
 constexpr float kValueX = 1280;
 constexpr float kValueWidth = 230;
 constexpr float kPlusX = 1520;
-// The language row: its name is short, its choice long ("Français"), so "<" comes sooner.
-constexpr float kLanguageNameWidth = 480;
-constexpr float kPrevX = 800;
-constexpr float kChoiceX = kPrevX + kButton + 20;
+// The language row: "<" under the "−" column, so the arrows go straight down to it; its choice
+// ("Français") wants more room than a volume, so ">" stands further right than "+".
+constexpr float kChoiceWidth = 360;
+constexpr float kNextX = kValueX + kChoiceWidth + 20;
 constexpr Rect kTitle{0, 50, 1920, 130};
 constexpr Rect kCard{0, 0, 1920, 880};
 constexpr Rect kBack{1300, 900, 140, 140};  // where the tutorial has its back button
@@ -106,11 +106,11 @@ bool drawSettingsScreen(engine::Gui& gui, const SettingsScreenLook& look) {
   };
   const auto languageRow = [&](int row, std::string& language) {
     const float y = rowY(row);
-    gui.label({kNameX, y, kLanguageNameWidth, kButton}, Strings::text("settings.language"), name);
-    if (gui.button({kPrevX, y, kButton, kButton}, "<", step, "languagePrev"))
+    gui.label({kNameX, y, kNameWidth, kButton}, Strings::text("settings.language"), name);
+    if (gui.button({kMinusX, y, kButton, kButton}, "<", step, "languagePrev"))
       language = steppedLanguage(language, -1);
-    gui.label({kChoiceX, y, kPlusX - 20 - kChoiceX, kButton}, languageChoiceName(language), value);
-    if (gui.button({kPlusX, y, kButton, kButton}, ">", step, "languageNext"))
+    gui.label({kValueX, y, kChoiceWidth, kButton}, languageChoiceName(language), value);
+    if (gui.button({kNextX, y, kButton, kButton}, ">", step, "languageNext"))
       language = steppedLanguage(language, 1);
   };
   volumeRow(0, Strings::text("settings.effects"), "effects", v.effectsVolume);

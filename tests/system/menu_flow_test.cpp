@@ -431,3 +431,34 @@ TEST_F(MenuFlow, PanelMenuLanguageByKeysSpeaksAtOnceAndIsStored) {
   EXPECT_NE(picture("picked"), picture("english")) << "the pick shows German at once";
   EXPECT_EQ(picked["settings"], english["settings"]) << "the report's settings keep their fields";
 }
+
+// The touch menu's language row lies straight under the switches: the arrows reach its "<",
+// which goes from "System" round to the last language.
+TEST_F(MenuFlow, TouchMenuLanguageByKeysIsStored) {
+  const std::string script =
+      "5 key-down down\n6 key-up down\n10 key-down right\n11 key-up right\n"  // new game, gear
+      "15 key-down return\n16 key-up return\n"
+      "250 key-down down\n251 key-up down\n260 key-down down\n261 key-up down\n"
+      "270 key-down down\n271 key-up down\n280 key-down down\n281 key-up down\n"  // language <
+      "300 key-down return\n301 key-up return\n";
+  (void)run({"--menu", "touch"}, script, 360);
+  const auto stored = nlohmann::json::parse(readFile(dir + "/settings.json"));
+  EXPECT_EQ(stored["language"], "fr");
+}
+
+// A stored language is the window's; a headless run stays English unless --lang asks, so its
+// pictures are the same on every machine.
+TEST_F(MenuFlow, AHeadlessRunIsEnglishWhateverTheStoredLanguage) {
+  const auto shot = [&](const std::string& name, std::vector<std::string> more) {
+    std::vector<std::string> args{"--menu", "panel", "--size", "640x360", "--screenshot",
+                                  dir + "/" + name + ".png", "--at-frame", "30"};
+    args.insert(args.end(), more.begin(), more.end());
+    (void)run(args, "", 31);
+    return readFile(dir + "/" + name + ".png");
+  };
+  const std::string english = shot("fresh", {});
+  writeFile(dir + "/settings.json", R"({"version": 1, "language": "de"})");
+  EXPECT_EQ(shot("stored", {}), english);
+  EXPECT_NE(shot("asked", {"--lang", "de"}), english);
+  EXPECT_EQ(shot("askedEnglish", {"--lang", "en"}), english);
+}
