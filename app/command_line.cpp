@@ -5,6 +5,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "game/lang/language.h"
+
 namespace app {
 namespace {
 
@@ -44,6 +46,8 @@ const char* usage() {
          "  --autoplay            the bot plays every level it is in\n"
          "  --tv                  behave as on a television\n"
          "  --menu panel|touch    which main menu to show\n"
+         "  --lang en|de|fr       the language of the screens (default: the settings', else the\n"
+         "                        system's; English in a headless run)\n"
          "  --renderer auto|gpu|software\n"
          "                        which renderer the window uses (auto: the fastest here)\n"
          "  --report FILE         write a JSON summary of the run at exit\n"
@@ -116,6 +120,12 @@ Options parseCommandLine(const std::vector<std::string>& args) {
       o.menuVariant = value();
       if (o.menuVariant != "panel" && o.menuVariant != "touch")
         throw UsageError("--menu: expected panel or touch, got '" + o.menuVariant + "'");
+    } else if (flag == "--lang") {
+      const std::string& code = value();
+      if (!game::Language::known(code))
+        throw UsageError("--lang: expected one of " + game::Language::codeList() + ", got '" +
+                         code + "'");
+      o.language = code;
     } else if (flag == "--renderer") {
       const std::string& name = value();
       const auto choice = engine::rendererChoiceNamed(name);

@@ -40,6 +40,7 @@ struct Options {
   std::string menuVariant;  ///< --menu panel|touch; empty: the game picks for the device
   engine::RendererChoice renderer = engine::RendererChoice::Auto;  ///< --renderer
   bool rendererGiven = false;  ///< --renderer was given, even as auto
+  std::optional<std::string> language;  ///< --lang CODE; none: the settings, or the system's
 };
 
 /// Parses the arguments after the program name.

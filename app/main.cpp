@@ -18,10 +18,12 @@
 #include "engine/platform/data_folder.h"
 #include "engine/platform/headless_loop.h"
 #include "engine/platform/input_feed.h"
+#include "engine/platform/preferred_locales.h"
 #include "engine/platform/runtime.h"
 #include "engine/platform/sdl_loop.h"
 #include "game/autoplay/auto_player.h"
 #include "game/game_setup.h"
+#include "game/lang/language.h"
 #include "game/progress/settings.h"
 
 namespace {
@@ -205,7 +207,14 @@ int run(app::Options opt) {
   } catch (const std::runtime_error& err) {
     throw RunError{err.what()};
   }
-  // Before the first scene, so its first sound is already at the player's levels.
+  // A headless run speaks English unless told otherwise, so its pictures stay the same
+  // whatever the machine's locale and stored settings.
+  const auto locales = opt.headless ? std::vector<std::string>{} : engine::preferredLocales();
+  game::Language::Setup(rt->assets().root() / "lang",
+                        opt.headless ? opt.language.value_or("en") : opt.language,
+                        std::string(game::Language::choose(locales)));
+  // Before the first scene, so its first sound is already at the player's levels and its
+  // first words in the player's language.
   game::Settings::Load();
   // A window size asked on the command line is for this run: the remembered place is neither
   // taken nor overwritten.

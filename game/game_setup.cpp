@@ -4,6 +4,7 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/render/text_label.h"
 #include "engine/render/texture.h"
+#include "game/lang/language.h"
 #include "game/menu/menu_components.h"
 #include "game/menu/menu_variant.h"
 #include "game/menu/panel_switch.h"
@@ -118,6 +119,7 @@ void resetGameStatics() {
   Levels::resetStatics();
   LevelScores::resetStatics();
   Settings::resetStatics();
+  Language::resetStatics();
   GuiPauseButton::IsShowing = false;
   GuiPauseButton::IsPause = false;
   GuiScore::IsShowing = false;

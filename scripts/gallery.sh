@@ -1,6 +1,8 @@
 #!/bin/sh
 # Renders a gallery of the game's screens into DIR, one headless run a picture (1280x720).
 # Builds first when needed, as run.sh does. Usage: scripts/gallery.sh DIR
+# GALLERY_OPTIONS adds options to every run, e.g. GALLERY_OPTIONS="--lang de" for the German
+# screens.
 #
 # Every picture is a row of the table below: its name, the game's options, the input script
 # (events separated by ";", each "FRAME EVENT ARGS"; a down and an up on one frame is a tap)
@@ -36,16 +38,16 @@ tutorial-2       | --menu touch                 | 60 pointer-down 937 440; 60 po
 tutorial-3       | --menu touch                 | 60 pointer-down 937 440; 60 pointer-up 937 440; 200 pointer-down 735 645; 200 pointer-up 735 645; 280 pointer-down 735 645; 280 pointer-up 735 645 | 340
 settings-touch   | --menu touch                 | 60 pointer-down 1201 613; 60 pointer-up 1201 613; 61 pointer-move 5 5 | 150
 settings-panel   | --menu panel                 | 60 pointer-down 640 412; 60 pointer-up 640 412; 61 pointer-move 5 5 | 150
-controls-touch   | --menu touch                 | 60 pointer-down 1201 613; 60 pointer-up 1201 613; 61 pointer-move 5 5; 160 pointer-down 786 505; 160 pointer-up 786 505; 161 pointer-move 5 5 | 250
-controls-listen  | --menu touch                 | 5 key-down down; 6 key-up down; 10 key-down right; 11 key-up right; 15 key-down return; 16 key-up return; 250 key-down down; 251 key-up down; 260 key-down down; 261 key-up down; 270 key-down down; 271 key-up down; 280 key-down down; 281 key-up down; 290 key-down return; 291 key-up return; 320 key-down return; 321 key-up return | 330
-controls-panel   | --menu panel                 | 60 pointer-down 640 412; 60 pointer-up 640 412; 61 pointer-move 5 5; 150 pointer-down 527 552; 150 pointer-up 527 552; 151 pointer-move 5 5 | 240
+controls-touch   | --menu touch                 | 60 pointer-down 1201 613; 60 pointer-up 1201 613; 61 pointer-move 5 5; 160 pointer-down 781 527; 160 pointer-up 781 527; 161 pointer-move 5 5 | 250
+controls-listen  | --menu touch                 | 5 key-down down; 6 key-up down; 10 key-down right; 11 key-up right; 15 key-down return; 16 key-up return; 250 key-down down; 251 key-up down; 257 key-down down; 258 key-up down; 264 key-down down; 265 key-up down; 271 key-down down; 272 key-up down; 278 key-down down; 279 key-up down; 290 key-down return; 291 key-up return; 320 key-down return; 321 key-up return | 330
+controls-panel   | --menu panel                 | 60 pointer-down 640 412; 60 pointer-up 640 412; 61 pointer-move 5 5; 150 pointer-down 527 567; 150 pointer-up 527 567; 151 pointer-move 5 5 | 240
 loading          | --level 1                    |                                               | 60
 countdown        | --level 1                    |                                               | 330
 play-beam        | --level 1                    | 560 key-down space                            | 575
 burst            | --level 9                    |                                               | 2535
 pause            | --level 1                    | 600 pointer-down 1235 57; 600 pointer-up 1235 57 | 660
 pause-settings   | --level 1                    | 560 key-down p; 561 key-up p; 580 key-down right; 581 key-up right; 590 key-down return; 591 key-up return | 600
-pause-controls   | --level 1                    | 560 key-down p; 561 key-up p; 580 key-down right; 581 key-up right; 590 key-down return; 591 key-up return; 600 key-down down; 601 key-up down; 610 key-down down; 611 key-up down; 620 key-down down; 621 key-up down; 630 key-down down; 631 key-up down; 640 key-down return; 641 key-up return | 660
+pause-controls   | --level 1                    | 560 key-down p; 561 key-up p; 580 key-down right; 581 key-up right; 590 key-down return; 591 key-up return; 600 key-down down; 601 key-up down; 608 key-down down; 609 key-up down; 616 key-down down; 617 key-up down; 624 key-down down; 625 key-up down; 632 key-down down; 633 key-up down; 640 key-down return; 641 key-up return | 660
 win-panel        | --level 1 --autoplay         |                                               | 4500
 loss-panel       | --level 1                    |                                               | 4500
 world-1          | --level 1 --autoplay         |                                               | 700
@@ -64,7 +66,8 @@ while IFS='|' read -r name options script frame; do
   # shellcheck disable=SC2086 # the options are words on purpose
   if ! ./build/candybeam --headless --size 1280x720 --data-dir "$work/data-$name" \
       --frames $((frame + 1)) --input "$work/$name.txt" \
-      --screenshot "$out/$name.png" --at-frame "$frame" $options >"$work/$name.log" 2>&1; then
+      --screenshot "$out/$name.png" --at-frame "$frame" $options ${GALLERY_OPTIONS:-} \
+      >"$work/$name.log" 2>&1; then
     echo "gallery: $name failed:" >&2
     cat "$work/$name.log" >&2
     failed=1

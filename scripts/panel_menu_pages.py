@@ -2,10 +2,13 @@
 """Writes the panel menu's credits, tutorial, settings and controls panels into assets/scenes/Menu.json.
 
 The words and pictures come from game/menu/menu_pages.cpp and .h, the touch menu's own, so both
-menus say the same. Run from the repository's root after changing them:
+menus say the same. Those name their words by string-table keys: every label and button gets
+its key ("key", "textKey") and, as its text, the English words of assets/lang/en.json, so the
+scene reads as English and the game shows the player's language. Run from the repository's root
+after changing them or the English table:
     python3 scripts/panel_menu_pages.py
-It replaces the panels "Credits", "Tutorial1".., "Settings" and "Controls" and lays out the main panel's
-seven buttons.
+It replaces the panels "Credits", "Tutorial1".., "Settings" and "Controls", lays out the main
+panel's seven buttons and gives the level pages' "Menu" buttons their key.
 """
 import json, re
 src = open('game/menu/menu_pages.cpp').read()
@@ -16,23 +19,37 @@ def arr(name):
     return re.findall(r'TutorialLine\{"([^"]*)", "([^"]*)", "([^"]*)"\}', body)
 pages = re.findall(r'TutorialPage\{"([^"]*)", (\w+),\s*"([^"]*)", "([^"]*)"\}', src)
 hs = open('game/menu/menu_pages.h').read()
-words = dict(re.findall(r'(k\w+) = "([^"]*)"', open('game/menu/controls_texts.h').read()))
+controlKeys = dict(re.findall(r'(k\w+) = "([^"]*)"', open('game/menu/controls_texts.h').read()))
 title = re.search(r'kTitle = "([^"]*)"', hs).group(1)
 line = re.search(r'kLine = "([^"]*)"', hs).group(1)
+en = json.load(open('assets/lang/en.json'))
+def control(name):
+    """The English words of a controls screen's text, by its name in controls_texts.h."""
+    return en[controlKeys[name]]
 INK = "#3b1a4a"; TITLE = "#8c29a0"; SOFT = "#5c3d73"
 
-def label(name, pos, size, text, fs, color=INK, bold=True, align="MiddleLeft"):
-    c = {"type": "Label", "text": text, "size": size, "fontSize": fs, "color": color,
-         "alignment": align, "wordWrap": True}
+def label(name, pos, size, text, fs, color=INK, bold=True, align="MiddleLeft", key=None):
+    # Words of another language are longer: they shrink into the label rather than spill.
+    c = {"type": "Label", "text": en[key] if key else text, "size": size, "fontSize": fs,
+         "color": color, "alignment": align, "wordWrap": True, "shrinkToFit": True}
+    if key: c["key"] = key
     if not bold: c["font"] = "DejaVu Sans"
     return {"name": name, "position": pos, "components": [c]}
 
-def button(path, name, pos, size, text, show, hide):
+def words(c, text, key):
+    """A button's text: the English words of `key` with the key, or `text` as it is."""
+    c["text"] = en[key] if key else text
+    if key: c["textKey"] = key
+    c["shrinkToFit"] = True
+    return c
+
+def button(path, name, pos, size, text, show, hide, key=None):
     return {"name": name, "position": pos, "components": [
-        {"type": "Button", "size": size, "picture": "panel_button",
-         "highlightPicture": "panel_button_highlight", "text": text, "fontSize": 44,
-         "textColor": "#ffffff",
-         "onClick": [{"target": path + "/" + name, "component": "PanelSwitch", "method": "Switch"}]},
+        words({"type": "Button", "size": size, "picture": "panel_button",
+               "highlightPicture": "panel_button_highlight", "fontSize": 44,
+               "textColor": "#ffffff",
+               "onClick": [{"target": path + "/" + name, "component": "PanelSwitch", "method": "Switch"}]},
+              text, key),
         {"type": "PanelSwitch", "Show": show, "Hide": hide}]}
 
 def nav(path, names):
@@ -45,14 +62,14 @@ objs = []
 path = "PanelMenu/Credits"
 kids = [{"name": "Card", "components": [{"type": "Panel", "size": [1800, 760], "picture": "panel_menu"}]},
         label("Title", [0, 300], [1400, 80], title, 64, TITLE, True, "MiddleCenter"),
-        label("Line", [0, 232], [1400, 50], line, 32, SOFT, False, "MiddleCenter")]
+        label("Line", [0, 232], [1400, 50], None, 32, SOFT, False, "MiddleCenter", line)]
 half = (len(credits) + 1) // 2
 for i, (n, l) in enumerate(credits):
     x, w = (-360, 760) if i < half else (420, 720)
     y = 150 - 92 * (i % half)
     kids.append(label("Name%d" % (i + 1), [x, y], [w, 44], n, 30))
-    kids.append(label("Licence%d" % (i + 1), [x, y - 38], [w, 36], l, 24, SOFT, False))
-kids.append(button(path, "Back", [0, -290], [260, 100], "Menu", "PanelMenu/MainPanel", path))
+    kids.append(label("Licence%d" % (i + 1), [x, y - 38], [w, 36], None, 24, SOFT, False, key=l))
+kids.append(button(path, "Back", [0, -290], [260, 100], None, "PanelMenu/MainPanel", path, "menu.back"))
 objs.append({"name": "Credits", "active": False, "position": [0, -40], "components": [nav(path, ["Back"])], "children": kids})
 
 # The tutorial: one panel a page, each with Menu, and < > to the pages either side.
@@ -60,7 +77,7 @@ for p, (ptitle, arrname, footer, picture) in enumerate(pages, start=1):
     path = "PanelMenu/Tutorial%d" % p
     lines = arr(arrname)
     kids = [{"name": "Card", "components": [{"type": "Panel", "size": [1720, 860], "picture": "panel_menu"}]},
-            label("Title", [0, 305], [1500, 76], ptitle, 56, TITLE, True, "MiddleCenter")]
+            label("Title", [0, 305], [1500, 76], None, 56, TITLE, True, "MiddleCenter", ptitle)]
     two = len(lines) > 4
     per = (len(lines) + 1) // 2 if two else len(lines)
     colw = 700 if two else (900 if picture else 1400)
@@ -76,15 +93,15 @@ for p, (ptitle, arrname, footer, picture) in enumerate(pages, start=1):
                          "components": [{"type": "Panel", "size": [120, 120], "picture": pic}]})
             tx = x0 + 140
         w = x0 + colw - tx
-        kids.append(label("Heading%d" % (i + 1), [tx + w / 2, ytop - 22], [w, 48], head, 40))
-        kids.append(label("Text%d" % (i + 1), [tx + w / 2, ytop - 88], [w, 84], text, 30, SOFT, False, "UpperLeft"))
+        kids.append(label("Heading%d" % (i + 1), [tx + w / 2, ytop - 22], [w, 48], None, 40, key=head))
+        kids.append(label("Text%d" % (i + 1), [tx + w / 2, ytop - 88], [w, 84], None, 30, SOFT, False, "UpperLeft", text))
     if picture:
         kids.append({"name": "Picture", "position": [500, 40],
                      "components": [{"type": "Panel", "size": [520, 410], "picture": picture}]})
     if footer:
-        kids.append(label("Footer", [0, -240], [1500, 50], footer, 32, INK, False, "MiddleCenter"))
+        kids.append(label("Footer", [0, -240], [1500, 50], None, 32, INK, False, "MiddleCenter", footer))
     names = ["Back"]
-    kids.append(button(path, "Back", [-560, -340], [260, 100], "Menu", "PanelMenu/MainPanel", path))
+    kids.append(button(path, "Back", [-560, -340], [260, 100], None, "PanelMenu/MainPanel", path, "menu.back"))
     if p > 1:
         kids.append(button(path, "Prev", [-150, -340], [140, 100], "<", "PanelMenu/Tutorial%d" % (p - 1), path))
         names.append("Prev")
@@ -94,63 +111,71 @@ for p, (ptitle, arrname, footer, picture) in enumerate(pages, start=1):
     kids.append(label("Page", [560, -340], [200, 100], "%d/%d" % (p, len(pages)), 48, INK, True, "MiddleCenter"))
     objs.append({"name": "Tutorial%d" % p, "active": False, "position": [0, -60], "components": [nav(path, names)], "children": kids})
 
-# Settings: two volumes with - and + either side of the value, two switches, and back. The
-# SettingsPanel on the panel does the changes and keeps the values and switches shown.
+# Settings: two volumes with - and + either side of the value, two switches, the language with
+# < and > either side of its name, and back. The SettingsPanel on the panel does the changes and
+# keeps the values, the switches and the language shown.
 path = "PanelMenu/Settings"
 def action(name, pos, size, text, method, fs=44):
     return {"name": name, "position": pos, "components": [
-        {"type": "Button", "size": size, "picture": "panel_button",
-         "highlightPicture": "panel_button_highlight", "text": text, "fontSize": fs,
-         "textColor": "#ffffff",
-         "onClick": [{"target": path, "component": "SettingsPanel", "method": method}]}]}
+        words({"type": "Button", "size": size, "picture": "panel_button",
+               "highlightPicture": "panel_button_highlight", "fontSize": fs,
+               "textColor": "#ffffff",
+               "onClick": [{"target": path, "component": "SettingsPanel", "method": method}]},
+              text, None)]}
 kids = [{"name": "Card", "components": [{"type": "Panel", "size": [1400, 760], "picture": "panel_menu"}]},
-        label("Title", [0, 300], [1200, 80], "Settings", 64, TITLE, True, "MiddleCenter")]
-for y, key, name in ((170, "Effects", "Effects volume"), (50, "Music", "Music volume")):
-    kids.append(label(key + "Name", [-250, y], [580, 96], name, 48))
+        label("Title", [0, 300], [1200, 80], None, 64, TITLE, True, "MiddleCenter", "settings.title")]
+for y, key, name in ((190, "Effects", "settings.effects"), (80, "Music", "settings.music")):
+    kids.append(label(key + "Name", [-250, y], [580, 96], None, 48, key=name))
     kids.append(action(key + "Down", [180, y], [120, 96], "\u2212", key + "Down", 56))
     kids.append(label(key + "Value", [340, y], [180, 96], "100%", 48, INK, True, "MiddleCenter"))
     kids.append(action(key + "Up", [500, y], [120, 96], "+", key + "Up", 56))
-kids.append(action("Fullscreen", [-300, -100], [560, 96], "Fullscreen: Off", "ToggleFullscreen"))
-kids.append(action("ReduceMotion", [300, -100], [560, 96], "Reduce motion: Off", "ToggleReduceMotion"))
-kids.append(button(path, "Controls", [-170, -250], [320, 100], words["kTitle"], "PanelMenu/Controls", path))
-kids.append(button(path, "Back", [170, -250], [260, 100], "Menu", "PanelMenu/MainPanel", path))
-grid = ["EffectsDown", "EffectsUp", "MusicDown", "MusicUp", "Fullscreen", "ReduceMotion", "Controls", "Back"]
+# The switches' words are set by the SettingsPanel, which knows whether they are on.
+kids.append(action("Fullscreen", [-300, -30], [560, 96], "Fullscreen: Off", "ToggleFullscreen"))
+kids.append(action("ReduceMotion", [300, -30], [560, 96], "Reduce motion: Off", "ToggleReduceMotion"))
+kids.append(label("LanguageName", [-310, -140], [460, 96], None, 48, key="settings.language"))
+kids.append(action("LanguagePrev", [40, -140], [120, 96], "<", "LanguagePrev", 56))
+kids.append(label("LanguageValue", [270, -140], [320, 96], en["settings.system"], 48, INK, True, "MiddleCenter"))
+kids.append(action("LanguageNext", [500, -140], [120, 96], ">", "LanguageNext", 56))
+kids.append(button(path, "Controls", [-170, -270], [320, 100], None, "PanelMenu/Controls", path, "controls.title"))
+kids.append(button(path, "Back", [170, -270], [260, 100], None, "PanelMenu/MainPanel", path, "menu.back"))
+grid = ["EffectsDown", "EffectsUp", "MusicDown", "MusicUp", "Fullscreen", "ReduceMotion",
+        "LanguagePrev", "LanguageNext", "Controls", "Back"]
 nav2 = nav(path, grid)
-nav2["countColumns"], nav2["countRows"] = 2, 4
+nav2["countColumns"], nav2["countRows"] = 2, 5
 panel = {"type": "SettingsPanel", "EffectsValue": path + "/EffectsValue", "MusicValue": path + "/MusicValue",
          "FullscreenButton": path + "/Fullscreen", "ReduceMotionButton": path + "/ReduceMotion",
-         "ControlsButton": path + "/Controls"}
+         "LanguageValue": path + "/LanguageValue", "ControlsButton": path + "/Controls"}
 objs.append({"name": "Settings", "active": False, "position": [0, -40], "components": [nav2, panel], "children": kids})
 
 # Controls: fire, pause and back in rows, the keyboard, pad and remote in columns, each slot a
 # button that listens for its new key; the last outcome under them, then reset and the way back
-# to the settings. The ControlsPanel keeps every word and key shown; the words here are the
-# same, from game/menu/controls_texts.h.
+# to the settings. The ControlsPanel keeps every word and key shown, in the language in use; the
+# words here are the English ones, by the keys game/menu/controls_texts.h names.
 path = "PanelMenu/Controls"
 def slot(name, pos, text, method, size=(260, 84), fs=38):
     return {"name": name, "position": pos, "components": [
         {"type": "Button", "size": list(size), "picture": "panel_button",
          "highlightPicture": "panel_button_highlight", "text": text, "fontSize": fs,
-         "textColor": "#ffffff",
+         "textColor": "#ffffff", "shrinkToFit": True,
          "onClick": [{"target": path, "component": "ControlsPanel", "method": method}]}]}
 columns = [("Keyboard", "kKeyboard", -150), ("Pad", "kPad", 130), ("Remote", "kRemote", 410)]
 rows = [("Fire", "kFire", 130), ("Pause", "kPause", 30), ("Back", "kBack", -70)]
 kids = [{"name": "Card", "components": [{"type": "Panel", "size": [1400, 760], "picture": "panel_menu"}]},
-        label("Title", [0, 300], [1200, 80], words["kTitle"], 64, TITLE, True, "MiddleCenter")]
+        label("Title", [0, 300], [1200, 80], control("kTitle"), 64, TITLE, True, "MiddleCenter")]
 wordNames = ["Title"]
 for key, w, x in columns:
-    kids.append(label(key + "Heading", [x, 215], [260, 60], words[w], 40, INK, True, "MiddleCenter"))
+    kids.append(label(key + "Heading", [x, 215], [260, 60], control(w), 40, INK, True, "MiddleCenter"))
     wordNames.append(key + "Heading")
 slots = []
 for act, w, y in rows:
-    kids.append(label(act + "Name", [-420, y], [240, 84], words[w], 44))
+    kids.append(label(act + "Name", [-420, y], [240, 84], control(w), 44))
     wordNames.append(act + "Name")
     for dev, _, x in columns:
         kids.append(slot(act + dev, [x, y], "", act + dev))
         slots.append(act + dev)
-kids.append(label("Message", [0, -152], [1160, 56], words["kHint"], 34, INK, True, "MiddleCenter"))
-kids.append(slot("Reset", [-170, -240], words["kReset"], "ResetToDefaults", (440, 90), 38))
-kids.append(button(path, "Return", [230, -240], [280, 90], words["kReturn"], "PanelMenu/Settings", path))
+kids.append(label("Message", [0, -152], [1160, 56], control("kHint"), 34, INK, True, "MiddleCenter"))
+kids.append(slot("Reset", [-170, -240], control("kReset"), "ResetToDefaults", (440, 90), 38))
+kids.append(button(path, "Return", [230, -240], [280, 90], control("kReturn"), "PanelMenu/Settings", path))
 nav3 = nav(path, slots + ["Reset", "Reset", "Return"])
 nav3["countColumns"], nav3["countRows"], nav3["BackButton"] = 3, 4, path + "/Return"
 panel = {"type": "ControlsPanel", "Slots": [path + "/" + n for n in slots], "Message": path + "/Message",
@@ -174,9 +199,17 @@ def mainButton(name, text, show):
 order = [old["NewGame"], old["Levels"], old.get("Tutorial") or mainButton("Tutorial", "How to play", "PanelMenu/Tutorial1"),
          old.get("Credits") or mainButton("Credits", "Credits", "PanelMenu/Credits"),
          old.get("Settings") or mainButton("Settings", "Settings", "PanelMenu/Settings"), old["Store"], old["Quit"]]
+keys = {"NewGame": "menu.newGame", "Levels": "menu.levels", "Tutorial": "menu.tutorial",
+        "Credits": "menu.credits", "Settings": "menu.settings", "Store": "menu.store", "Quit": "menu.quit"}
 for i, b in enumerate(order):
     b["position"] = [0, 246 - 82 * i]  # seven buttons inside the card
     b["components"][0]["size"] = [440, 72]
+    words(b["components"][0], None, keys[b["name"]])
+for page in pm['children']:
+    if page['name'].startswith('LevelsPage'):
+        for c in page.get('children', []):
+            if c['name'] == 'Back':
+                words(c['components'][0], None, "menu.back")
 mp['children'] = order
 for c in mp['components']:
     if c['type'] == 'ArrowDetect':

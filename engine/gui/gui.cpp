@@ -197,6 +197,7 @@ struct Gui::Impl {
       c.fontPixels = style.fontSize * m.sy;
       c.alignment = style.alignment;
       c.wordWrap = style.wordWrap;
+      c.shrinkToFit = style.shrinkToFit;
       c.color = state.textColor;
       push(std::move(c));
     }

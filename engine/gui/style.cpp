@@ -173,6 +173,9 @@ GuiStyle readStyle(const json& j, const std::string& path, const StyleSource& sr
     } else if (key == "wordWrap") {
       if (!value.is_boolean()) wrongType(src, field, value, "true or false");
       out.wordWrap = value.get<bool>();
+    } else if (key == "shrinkToFit") {
+      if (!value.is_boolean()) wrongType(src, field, value, "true or false");
+      out.shrinkToFit = value.get<bool>();
     } else if (key == "fixedWidth") {
       out.fixedWidth = readNumber(value, field, src, false);
     } else if (key == "fixedHeight") {

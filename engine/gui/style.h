@@ -35,6 +35,7 @@ struct GuiStyle {
   float fontSize = 32;
   TextAnchor alignment = TextAnchor::UpperLeft;
   bool wordWrap = false;
+  bool shrinkToFit = false;  ///< a text too big for its control is drawn smaller until it fits
   GuiStyleState normal, hover, active;
   float fixedWidth = 0;  ///< 0: not fixed (layout uses the content's size)
   float fixedHeight = 0;
@@ -64,7 +65,7 @@ void readField(const nlohmann::json& j, GuiStyle& out, LoadContext& ctx);
 ///
 ///   { "label": STYLE, "button": STYLE, "box": STYLE, "styles": { "Name": STYLE, ... } }
 ///   STYLE = { "base": "OtherStyle", "font": "DejaVu Sans:style=Bold", "fontSize": 48,
-///             "alignment": "MiddleCenter", "wordWrap": false,
+///             "alignment": "MiddleCenter", "wordWrap": false, "shrinkToFit": false,
 ///             "normal": STATE, "hover": STATE, "active": STATE,
 ///             "fixedWidth": 0, "fixedHeight": 0, "padding": [l, t, r, b], "margin": [l, t, r, b] }
 ///   STATE = { "textColor": "#rrggbb[aa]", "background": "picture_name" }

@@ -691,6 +691,7 @@ std::uint64_t Renderer::signature() const {
       sig.add(static_cast<const void*>(c.texture.get()));
       sig.add(std::string_view(c.text)), sig.add(std::string_view(c.font));
       sig.add(c.fontPixels), sig.add(static_cast<int>(c.alignment)), sig.add(c.wordWrap);
+      sig.add(c.shrinkToFit);
     }
   };
   if (const auto* widgets = engine_.module<WidgetCanvas>()) addList(widgets->drawList());
@@ -773,8 +774,24 @@ void Renderer::drawGuiText(const DrawCommand& c, const SDL_Rect* clip) {
                                    : TextCache::Align::Right;
   const int wrap = c.wordWrap ? std::max(1, static_cast<int>(std::floor(w))) : 0;
   TTF_Font* font = fonts_->font(c.font, pixels);
-  const auto raster = texts_->get(font, c.text, wrap, align);
+  auto raster = texts_->get(font, c.text, wrap, align);
   if (!raster.texture) return;
+  // Longer words (another language's) shrink into the box rather than spill out of it: by the
+  // width they overflow for a line, a step at a time for wrapped text, down to half size. A line
+  // keeps a little air at its ends, so it never touches a button's rim.
+  const float room = w - 0.5f * static_cast<float>(pixels);
+  for (int size = pixels; c.shrinkToFit && size > pixels / 2;) {
+    const bool wide = !c.wordWrap && static_cast<float>(raster.width) > room;
+    const bool tall = static_cast<float>(raster.height) > h + 0.5f;
+    if (!wide && !(c.wordWrap && tall)) break;
+    const int smaller = wide ? static_cast<int>(std::floor(static_cast<float>(size) * room /
+                                                           static_cast<float>(raster.width)))
+                             : size * 9 / 10;
+    size = std::max(pixels / 2, std::min(size - 1, smaller));
+    auto fitted = texts_->get(fonts_->font(c.font, size), c.text, wrap, align);
+    if (!fitted.texture) break;
+    raster = fitted;
+  }
 
   const auto tw = static_cast<float>(raster.width), th = static_cast<float>(raster.height);
   const float x = column == 0 ? x0 : column == 1 ? x0 + (w - tw) / 2 : x0 + w - tw;

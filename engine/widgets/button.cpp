@@ -1,5 +1,6 @@
 #include "engine/widgets/button.h"
 
+#include "engine/assets/strings.h"
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
 #include "engine/widgets/widget_canvas.h"
@@ -20,6 +21,12 @@ Button::Button() {
 }
 
 bool Button::highlighted() const { return forced_ || (highlightEnabled && hovered_); }
+
+const std::string& Button::shownText() const {
+  if (textKey.empty()) return text;
+  const std::string* words = Strings::table().find(textKey);
+  return words ? *words : text;
+}
 
 void Button::runBindings() {
   if (!interactable || !isActiveAndEnabled()) return;
@@ -42,9 +49,9 @@ void Button::paint(DrawList& out, const Rect& box, float pixelsPerUnit) const {
     c.color = lit && highlightColor ? *highlightColor : color;
     out.commands.push_back(std::move(c));
   }
-  if (!text.empty())
+  if (const std::string& shown = shownText(); !shown.empty())
     out.commands.push_back(look.command(
-        text, box, pixelsPerUnit, lit && highlightTextColor ? *highlightTextColor : look.color));
+        shown, box, pixelsPerUnit, lit && highlightTextColor ? *highlightTextColor : look.color));
 }
 
 }  // namespace engine

@@ -36,6 +36,8 @@ class Button final : public Behaviour, public Widget {
   Color color{1, 1, 1, 1};              ///< tint of the picture
   std::optional<Color> highlightColor;  ///< tint while highlighted; unset: `color`
   std::string text;
+  /// The string table's words under this key, when it has them, stand in for `text`.
+  std::string textKey;
   TextLook look;
   std::optional<Color> highlightTextColor;  ///< unset: the look's colour
   bool interactable = true;
@@ -45,6 +47,8 @@ class Button final : public Behaviour, public Widget {
   std::vector<std::function<void()>> onClick;
 
   [[nodiscard]] bool highlighted() const;
+  /// What the button says: the table's words for `textKey`, else `text`.
+  [[nodiscard]] const std::string& shownText() const;
   /// The highlight that key navigation drives, apart from the mouse's hover.
   void setHighlighted(bool on) { forced_ = on; }
   /// The mouse is over it (and it takes clicks).

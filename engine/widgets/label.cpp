@@ -1,5 +1,6 @@
 #include "engine/widgets/label.h"
 
+#include "engine/assets/strings.h"
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
 #include "engine/widgets/widget_canvas.h"
@@ -12,9 +13,16 @@ void Label::awake() {
   if (auto* canvas = engine().module<WidgetCanvas>()) canvas->enlist(object());
 }
 
+const std::string& Label::text() const {
+  if (key.empty()) return text_;
+  const std::string* words = Strings::table().find(key);
+  return words ? *words : text_;
+}
+
 void Label::paint(DrawList& out, const Rect& box, float pixelsPerUnit) const {
-  if (text_.empty()) return;
-  out.commands.push_back(look.command(text_, box, pixelsPerUnit, look.color));
+  const std::string& shown = text();
+  if (shown.empty()) return;
+  out.commands.push_back(look.command(shown, box, pixelsPerUnit, look.color));
 }
 
 }  // namespace engine

@@ -16,7 +16,12 @@ class Label final : public Component, public Widget {
   Vec2 size{400, 100};  ///< widget units
   TextLook look;
 
-  [[nodiscard]] const std::string& text() const { return text_; }
+  /// The words of the string table under this key, when it has them, stand in for the text: the
+  /// scene keeps its English words and shows the player's language. Empty: the text as set.
+  std::string key;
+
+  /// What the label shows: the table's words for `key`, else the text as set.
+  [[nodiscard]] const std::string& text() const;
   void setText(std::string text) { text_ = std::move(text); }
 
   void awake() override;

@@ -14,6 +14,7 @@ DrawCommand TextLook::command(std::string text, const Rect& box, float pixelsPer
   c.fontPixels = fontSize * pixelsPerUnit;
   c.alignment = alignment;
   c.wordWrap = wordWrap;
+  c.shrinkToFit = shrinkToFit;
   c.color = tint;
   return c;
 }

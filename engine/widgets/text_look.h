@@ -15,6 +15,8 @@ struct TextLook {
   Color color{1, 1, 1, 1};
   TextAnchor alignment = TextAnchor::MiddleCenter;
   bool wordWrap = false;
+  /// A text too wide (or, wrapped, too tall) for its box is drawn smaller until it fits.
+  bool shrinkToFit = false;
 
   /// The draw command of `text` in `box` (screen pixels), in colour `tint`.
   [[nodiscard]] DrawCommand command(std::string text, const Rect& box, float pixelsPerUnit,

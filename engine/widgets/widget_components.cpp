@@ -74,8 +74,12 @@ void addTextFields(ComponentRegistry::Entry<T>& entry, TextLook T::*look, std::s
               [look](T& t, const nlohmann::json& j, LoadContext& ctx) {
                 (t.*look).alignment = static_cast<TextAnchor>(readEnum(j, anchorNames(), ctx));
               })
-      .custom("wordWrap", [look](T& t, const nlohmann::json& j, LoadContext& ctx) {
-        readField(j, (t.*look).wordWrap, ctx);
+      .custom("wordWrap",
+              [look](T& t, const nlohmann::json& j, LoadContext& ctx) {
+                readField(j, (t.*look).wordWrap, ctx);
+              })
+      .custom("shrinkToFit", [look](T& t, const nlohmann::json& j, LoadContext& ctx) {
+        readField(j, (t.*look).shrinkToFit, ctx);
       });
 }
 
@@ -97,6 +101,7 @@ void registerWidgetComponents(ComponentRegistry& r) {
       .custom("highlightColor", [](Button& b, const nlohmann::json& j,
                                    LoadContext& ctx) { readOptional(j, b.highlightColor, ctx); })
       .field("text", &Button::text)
+      .field("textKey", &Button::textKey)
       .custom("highlightTextColor",
               [](Button& b, const nlohmann::json& j, LoadContext& ctx) {
                 readOptional(j, b.highlightTextColor, ctx);
@@ -112,7 +117,8 @@ void registerWidgetComponents(ComponentRegistry& r) {
         std::string text;
         readField(j, text, ctx);
         l.setText(std::move(text));
-      });
+      })
+      .field("key", &Label::key);
   addTextFields(label, &Label::look, "color");
 }
 

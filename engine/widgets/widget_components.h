@@ -8,11 +8,13 @@ class Template;
 
 /// Adds Panel, Button and Label to the registry. Scene fields (all optional):
 ///   Panel:  size [w, h], picture, color, background, blocksPointer
-///   Button: size, picture, highlightPicture, color, highlightColor, text, font, fontSize,
-///           textColor, highlightTextColor, alignment, wordWrap, interactable,
+///   Button: size, picture, highlightPicture, color, highlightColor, text, textKey, font,
+///           fontSize, textColor, highlightTextColor, alignment, wordWrap, shrinkToFit, interactable,
 ///           highlightEnabled, onClick [{"target": "Manager", "component": "GuiManager",
 ///           "method": "OnRepeat"}, ...] ("component" optional)
-///   Label:  size, text, font, fontSize, color, alignment, wordWrap
+///   Label:  size, text, key, font, fontSize, color, alignment, wordWrap, shrinkToFit
+/// A label's key and a button's textKey name words of the string table (engine/assets/strings.h)
+/// shown instead of the text, which stays the words when the table has none.
 /// Sizes are widget units (1080 to the screen's height); pictures name textures; alignment is
 /// a TextAnchor name ("MiddleCenter"). A click binding names a method registered with
 /// ComponentRegistry::Entry::method; an unknown object or method fails the load.

@@ -1,30 +1,32 @@
 #include "game/menu/controls_rebind.h"
 
-#include <fmt/args.h>
-#include <fmt/format.h>
 
 #include <cctype>
 
+#include "engine/assets/strings.h"
 #include "engine/input/input.h"
 #include "game/menu/controls_texts.h"
 #include "game/progress/settings.h"
 
 namespace game {
+
+using engine::Strings;
 namespace {
 
 namespace text = controls_text;
 
+// The table's messages take the key's name as {0}, the action as {1} and the device as {2}.
 std::string say(std::string_view pattern, std::string_view key, std::string_view action,
                 std::string_view device) {
-  return fmt::format(fmt::runtime(pattern), fmt::arg("key", key), fmt::arg("action", action),
-                     fmt::arg("device", device));
+  return engine::StringTable::format(
+      pattern, {std::string(key), std::string(action), std::string(device)});
 }
 
 }  // namespace
 
 std::string ControlsRebind::keyText(engine::Key k) {
   for (const auto& [key, name] : text::kKeyNames)
-    if (key == k) return std::string(name);
+    if (key == k) return std::string(Strings::text(name));
   std::string name(engine::keyName(k));
   for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return name;
@@ -33,11 +35,11 @@ std::string ControlsRebind::keyText(engine::Key k) {
 std::string_view ControlsRebind::actionText(ControlAction a) {
   switch (a) {
     case ControlAction::fire:
-      return text::kFire;
+      return Strings::text(text::kFire);
     case ControlAction::pause:
-      return text::kPause;
+      return Strings::text(text::kPause);
     case ControlAction::back:
-      return text::kBack;
+      return Strings::text(text::kBack);
   }
   return {};
 }
@@ -45,11 +47,11 @@ std::string_view ControlsRebind::actionText(ControlAction a) {
 std::string_view ControlsRebind::deviceText(ControlDevice d) {
   switch (d) {
     case ControlDevice::keyboard:
-      return text::kKeyboard;
+      return Strings::text(text::kKeyboard);
     case ControlDevice::pad:
-      return text::kPad;
+      return Strings::text(text::kPad);
     case ControlDevice::remote:
-      return text::kRemote;
+      return Strings::text(text::kRemote);
   }
   return {};
 }
@@ -61,7 +63,7 @@ bool ControlsRebind::cancels(engine::Key k) {
 
 void ControlsRebind::pick(engine::Input& input, ControlAction action, ControlDevice device) {
   slot_ = Slot{action, device};
-  message_ = say(text::kListening, "", actionText(action), deviceText(device));
+  message_ = say(Strings::text(text::kListening), "", actionText(action), deviceText(device));
   input.listenForKey();
 }
 
@@ -80,7 +82,7 @@ void ControlsRebind::take(const engine::Input& input, engine::Key key) {
   const std::string_view action = actionText(slot.action);
   const std::string_view device = deviceText(slot.device);
   if (cancels(key)) {
-    message_ = std::string(text::kCancelled);
+    message_ = std::string(Strings::text(text::kCancelled));
     return;
   }
   SettingValues v = Settings::Values();
@@ -89,20 +91,20 @@ void ControlsRebind::take(const engine::Input& input, engine::Key key) {
     const std::string name = keyText(key);
     switch (refusal->why) {
       case ControlRefusal::Why::otherDevice:
-        message_ = say(text::kOtherDevice, name, action, device);
+        message_ = say(Strings::text(text::kOtherDevice), name, action, device);
         break;
       case ControlRefusal::Why::reserved:
-        message_ = say(text::kReserved, name, action, device);
+        message_ = say(Strings::text(text::kReserved), name, action, device);
         break;
       case ControlRefusal::Why::taken:
-        message_ = say(text::kTaken, name, actionText(refusal->other), device);
+        message_ = say(Strings::text(text::kTaken), name, actionText(refusal->other), device);
         break;
     }
     return;
   }
   v.controls = ControlSlots::with(base, v.controls, slot.action, slot.device, key);
   Settings::Change(v);
-  message_ = say(text::kBound, keyText(key), action, device);
+  message_ = say(Strings::text(text::kBound), keyText(key), action, device);
 }
 
 void ControlsRebind::resetToDefaults() {
@@ -110,7 +112,7 @@ void ControlsRebind::resetToDefaults() {
   SettingValues v = Settings::Values();
   v.controls = {};
   Settings::Change(v);
-  message_ = std::string(text::kWasReset);
+  message_ = std::string(Strings::text(text::kWasReset));
 }
 
 void ControlsRebind::close() {
@@ -120,9 +122,9 @@ void ControlsRebind::close() {
 
 std::string ControlsRebind::slotText(const engine::Input& input, ControlAction a,
                                      ControlDevice d) const {
-  if (listeningTo(a, d)) return std::string(text::kWaiting);
+  if (listeningTo(a, d)) return std::string(Strings::text(text::kWaiting));
   const auto key = ControlSlots::bound(input.defaultMapping(), Settings::Values().controls, a, d);
-  return key ? keyText(*key) : std::string(text::kUnbound);
+  return key ? keyText(*key) : std::string(Strings::text(text::kUnbound));
 }
 
 }  // namespace game

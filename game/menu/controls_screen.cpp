@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/assets/strings.h"
 #include "engine/gui/gui.h"
 #include "engine/gui/style.h"
 #include "engine/input/input.h"
@@ -11,6 +12,8 @@
 #include "game/menu/settings_screen.h"
 
 namespace game {
+
+using engine::Strings;
 namespace {
 
 using engine::Rect;
@@ -37,6 +40,7 @@ engine::GuiStyle textStyle(float size, engine::TextAnchor anchor, engine::Color 
   s.fontSize = size;
   s.normal.textColor = color;
   s.alignment = anchor;
+  s.shrinkToFit = true;  // longer words of other languages shrink into their place
   return s;
 }
 
@@ -56,9 +60,10 @@ bool drawControlsScreen(engine::Gui& gui, engine::Input& input, const SettingsSc
   static const engine::GuiStyle message = textStyle(48, engine::TextAnchor::MiddleCenter, kInk);
   engine::GuiStyle slot = look.step;
   slot.fontSize = std::min(slot.fontSize, 48.0f);
+  slot.shrinkToFit = true;
 
   gui.label(kCard, "", look.card);
-  gui.label(kTitle, text::kTitle, title);
+  gui.label(kTitle, Strings::text(text::kTitle), title);
   for (std::size_t c = 0; c < kAllControlDevices.size(); ++c) {
     const float x = kFirstColumnX + kColumnStep * static_cast<float>(c);
     gui.label({x, kHeaderY, kSlotWidth, kHeaderHeight},
@@ -79,8 +84,8 @@ bool drawControlsScreen(engine::Gui& gui, engine::Input& input, const SettingsSc
     }
   }
   const std::string& said = rebind.message();
-  gui.label(kMessage, said.empty() ? text::kHint : std::string_view(said), message);
-  if (gui.button(kReset, text::kReset, slot, "reset")) rebind.resetToDefaults();
+  gui.label(kMessage, said.empty() ? Strings::text(text::kHint) : std::string_view(said), message);
+  if (gui.button(kReset, Strings::text(text::kReset), slot, "reset")) rebind.resetToDefaults();
   const bool back = gui.button(kBack, "", look.back, "back");
   if (back) rebind.close();
   return back;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/assets/strings.h"
 #include "engine/gui/gui.h"
 #include "engine/gui/style.h"
 
@@ -10,6 +11,7 @@ namespace game {
 namespace {
 
 using engine::Rect;
+using engine::Strings;
 using engine::TextAnchor;
 
 constexpr engine::Color kInk{0.23f, 0.10f, 0.29f, 1};     // the outlines' dark plum
@@ -24,6 +26,7 @@ engine::GuiStyle textStyle(float size, engine::Color color, bool bold = true,
   s.normal.textColor = s.hover.textColor = s.active.textColor = color;
   s.alignment = anchor;
   s.wordWrap = true;
+  s.shrinkToFit = true;  // longer words of another language stay on the card
   return s;
 }
 
@@ -35,7 +38,7 @@ void drawCreditsText(engine::Gui& gui) {
   static const engine::GuiStyle name = textStyle(32, kInk);
   static const engine::GuiStyle licence = textStyle(26, kSoftInk, false);
   gui.label({120, 44, 700, 72}, Credits::kTitle, title);
-  gui.label({560, 62, 1100, 44}, Credits::kLine, line);
+  gui.label({560, 62, 1100, 44}, Strings::text(Credits::kLine), line);
   // Two columns of four: the name, and its licence under it.
   const auto entries = Credits::entries();
   const std::size_t perColumn = (entries.size() + 1) / 2;
@@ -43,7 +46,7 @@ void drawCreditsText(engine::Gui& gui) {
     const float x = i < perColumn ? 120.0f : 900.0f;
     const float y = 136.0f + 82.0f * static_cast<float>(i % perColumn);
     gui.label({x, y, 760, 40}, entries[i].name, name);
-    gui.label({x, y + 38, 760, 36}, entries[i].licence, licence);
+    gui.label({x, y + 38, 760, 36}, Strings::text(entries[i].licence), licence);
   }
 }
 
@@ -52,7 +55,7 @@ void drawTutorialPage(engine::Gui& gui, const TutorialPage& page, const PictureF
   static const engine::GuiStyle heading = textStyle(40, kInk);
   static const engine::GuiStyle text = textStyle(32, kSoftInk, false);
   static const engine::GuiStyle footer = textStyle(32, kInk, false, TextAnchor::MiddleCenter);
-  gui.label({160, 76, 1600, 84}, page.title, title);
+  gui.label({160, 76, 1600, 84}, Strings::text(page.title), title);
 
   // Up to four lines in one column; more in two.
   const std::size_t count = page.lines.size();
@@ -74,10 +77,10 @@ void drawTutorialPage(engine::Gui& gui, const TutorialPage& page, const PictureF
       textX = x + icon + 28;
     }
     const float textWidth = x + columnWidth - 40 - textX;
-    gui.label({textX, y + 2, textWidth, 48}, l.heading, heading);
-    gui.label({textX, y + 50, textWidth, rowHeight - 50}, l.text, text);
+    gui.label({textX, y + 2, textWidth, 48}, Strings::text(l.heading), heading);
+    gui.label({textX, y + 50, textWidth, rowHeight - 50}, Strings::text(l.text), text);
   }
-  if (!page.footer.empty()) gui.label({160, 770, 1600, 60}, page.footer, footer);
+  if (!page.footer.empty()) gui.label({160, 770, 1600, 60}, Strings::text(page.footer), footer);
 }
 
 }  // namespace game

@@ -5,26 +5,31 @@
 
 namespace game {
 
+// The pages' words are keys of the string table (assets/lang/*.json); the game's name and the
+// names of the libraries are the same in every language.
+
 /// One thing the game is built with and the licence it comes under.
 struct CreditsEntry {
   std::string_view name;
-  std::string_view licence;
+  std::string_view licence;  ///< a key
 };
 
 /// The credits screen's words, the same in both menus.
 struct Credits {
   static constexpr std::string_view kTitle = "Candy Beam";
-  static constexpr std::string_view kLine = "Built with these free libraries and fonts. Thank you!";
+  static constexpr std::string_view kLine = "credits.line";  ///< a key
   [[nodiscard]] static std::span<const CreditsEntry> entries();
 };
 
-/// One line of a tutorial page: a picture (empty: none), a short heading, and what it means.
+/// One line of a tutorial page: a picture (empty: none), a short heading, and what it means
+/// (both keys).
 struct TutorialLine {
   std::string_view picture;
   std::string_view heading;
   std::string_view text;
 };
 
+/// A tutorial page; its title and footer are keys.
 struct TutorialPage {
   std::string_view title;
   std::span<const TutorialLine> lines;

@@ -5,8 +5,10 @@
 #include <string>
 #include <string_view>
 
+#include "engine/assets/strings.h"
 #include "engine/gui/gui.h"
 #include "engine/gui/style.h"
+#include "game/lang/language.h"
 #include "game/menu/controls_texts.h"
 #include "game/progress/settings.h"
 
@@ -14,18 +16,24 @@ namespace game {
 namespace {
 
 using engine::Rect;
+using engine::Strings;
 
 constexpr float kVolumeStep = 0.1f;
 // The card's rows: a name at the left, the buttons at the right.
-constexpr float kFirstRowY = 205;
-constexpr float kRowStep = 126;
-constexpr float kButton = 116;
+// Six rows under the title, down to the card's foot.
+constexpr float kFirstRowY = 188;
+constexpr float kRowStep = 112;
+constexpr float kButton = 104;
 constexpr float kNameX = 300;
-constexpr float kNameWidth = 800;
+constexpr float kNameWidth = 790;
 constexpr float kMinusX = 1120;
 constexpr float kValueX = 1280;
 constexpr float kValueWidth = 230;
 constexpr float kPlusX = 1520;
+// The language row: "<" under the "−" column, so the arrows go straight down to it; its choice
+// ("Français") wants more room than a volume, so ">" stands further right than "+".
+constexpr float kChoiceWidth = 360;
+constexpr float kNextX = kValueX + kChoiceWidth + 20;
 constexpr Rect kTitle{0, 50, 1920, 130};
 constexpr Rect kCard{0, 0, 1920, 880};
 constexpr Rect kBack{1300, 900, 140, 140};  // where the tutorial has its back button
@@ -37,6 +45,7 @@ const engine::GuiStyle& textStyle(float size, engine::TextAnchor anchor) {
     s.fontSize = 64;
     s.normal.textColor = {0.23f, 0.10f, 0.29f, 1};  // the locked levels' plum, readable on the card
     s.alignment = engine::TextAnchor::MiddleLeft;
+    s.shrinkToFit = true;
     return s;
   }();
   static engine::GuiStyle title = [] {
@@ -74,9 +83,11 @@ SettingsScreenPress drawSettingsScreen(engine::Gui& gui, const SettingsScreenLoo
   const engine::GuiStyle& value = textStyle(64, engine::TextAnchor::MiddleCenter);
   engine::GuiStyle step = look.step;
   step.fontSize = std::min(step.fontSize, 56.0f);
+  step.shrinkToFit = true;
 
   gui.label(kCard, "", look.card);
-  gui.label(kTitle, "Settings", textStyle(96, engine::TextAnchor::MiddleCenter));
+  gui.label(kTitle, Strings::text("settings.title"),
+            textStyle(96, engine::TextAnchor::MiddleCenter));
 
   const auto volumeRow = [&](int row, std::string_view label, std::string_view key, float& level) {
     const float y = rowY(row);
@@ -91,17 +102,28 @@ SettingsScreenPress drawSettingsScreen(engine::Gui& gui, const SettingsScreenLoo
     const float y = rowY(row);
     gui.label({kNameX, y, kNameWidth, kButton}, label, name);
     // Under the "−" column, so the arrows go straight down the rows.
-    if (gui.button({kMinusX, y, kButton, kButton}, on ? "On" : "Off", step, key))
+    if (gui.button({kMinusX, y, kButton, kButton},
+                   Strings::text(on ? "settings.on" : "settings.off"), step, key))
       on = !on;
   };
-  volumeRow(0, "Effects volume", "effects", v.effectsVolume);
-  volumeRow(1, "Music volume", "music", v.musicVolume);
-  switchRow(2, "Fullscreen", "fullscreen", v.fullscreen);
-  switchRow(3, "Reduce motion", "reduceMotion", v.reduceMotion);
-  // The controls have a screen of their own, behind a button under the switches.
-  gui.label({kNameX, rowY(4), kNameWidth, kButton}, controls_text::kTitle, name);
+  const auto languageRow = [&](int row, std::string& language) {
+    const float y = rowY(row);
+    gui.label({kNameX, y, kNameWidth, kButton}, Strings::text("settings.language"), name);
+    if (gui.button({kMinusX, y, kButton, kButton}, "<", step, "languagePrev"))
+      language = steppedLanguage(language, -1);
+    gui.label({kValueX, y, kChoiceWidth, kButton}, languageChoiceName(language), value);
+    if (gui.button({kNextX, y, kButton, kButton}, ">", step, "languageNext"))
+      language = steppedLanguage(language, 1);
+  };
+  volumeRow(0, Strings::text("settings.effects"), "effects", v.effectsVolume);
+  volumeRow(1, Strings::text("settings.music"), "music", v.musicVolume);
+  switchRow(2, Strings::text("settings.fullscreen"), "fullscreen", v.fullscreen);
+  switchRow(3, Strings::text("settings.reduceMotion"), "reduceMotion", v.reduceMotion);
+  languageRow(4, v.language);
+  // The controls have a screen of their own, behind a button under the language.
+  gui.label({kNameX, rowY(5), kNameWidth, kButton}, Strings::text(controls_text::kTitle), name);
   const bool controls =
-      gui.button({kMinusX, rowY(4), kButton, kButton}, "\u2192", step, "controls");
+      gui.button({kMinusX, rowY(5), kButton, kButton}, "\u2192", step, "controls");
   const bool back = gui.button(kBack, "", look.back, "back");
   Settings::Change(v);  // stores only what changed
   if (back) return SettingsScreenPress::back;

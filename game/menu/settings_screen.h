@@ -18,9 +18,9 @@ struct SettingsScreenLook {
 enum class SettingsScreenPress { none, back, controls };
 
 /// The touch menu's settings over a 1920 by 1080 area from the current GUI origin: effects and
-/// music volume in steps of a tenth, fullscreen and reduce motion on or off, and the way to the
-/// controls screen. A press changes the setting at once (Settings::Change applies and stores
-/// it).
+/// music volume in steps of a tenth, fullscreen and reduce motion on or off, the language (the
+/// system's or one by name) with "<" and ">", and the way to the controls screen. A press
+/// changes the setting at once (Settings::Change applies and stores it).
 SettingsScreenPress drawSettingsScreen(engine::Gui& gui, const SettingsScreenLook& look);
 
 /// A volume one step up (`steps` 1) or down (-1), on the tenths and within 0..1.

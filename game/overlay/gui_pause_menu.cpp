@@ -1,5 +1,6 @@
 #include "game/overlay/gui_pause_menu.h"
 
+#include "engine/assets/strings.h"
 #include "engine/core/engine.h"
 #include "engine/gui/gui.h"
 #include "game/menu/controls_screen.h"
@@ -11,9 +12,11 @@ namespace game {
 void GuiPauseMenu::start() { resolutions = kReferenceResolution; }
 
 std::vector<GuiPauseMenu::Entry> GuiPauseMenu::entries() const {
-  std::vector<Entry> row{{"resume", "Resume", Resume, &GuiPauseButton::raiseOnClickedPause}};
-  if (Settings) row.push_back({"settings", "Settings", Settings, nullptr});
-  row.push_back({"menu", "Menu", Menu, &GuiPauseButton::raiseOnClickedMenu});
+  using engine::Strings;
+  std::vector<Entry> row{
+      {"resume", Strings::text("pause.resume"), Resume, &GuiPauseButton::raiseOnClickedPause}};
+  if (Settings) row.push_back({"settings", Strings::text("pause.settings"), Settings, nullptr});
+  row.push_back({"menu", Strings::text("pause.menu"), Menu, &GuiPauseButton::raiseOnClickedMenu});
   return row;
 }
 

@@ -1,5 +1,6 @@
 #include "game/overlay/gui_pause_text.h"
 
+#include "engine/assets/strings.h"
 #include "engine/core/engine.h"
 #include "engine/gui/gui.h"
 #include "game/overlay/gui_pause_button.h"
@@ -22,6 +23,7 @@ void GuiPauseText::onGui() {
   auto* gui = engine().module<engine::Gui>();
   if (!gui) return;
   AutoResize(resolutions.width, resolutions.height);
+  pauseText = engine::Strings::text("pause.title");
   gui->label(position, pauseText, StyleStartCounterZ0);
   gui->label({position.x - 2, position.y - 10, position.width, position.height}, pauseText,
              StyleStartCounterZ1);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "engine/assets/strings.h"
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
 #include "engine/gui/gui.h"
@@ -17,6 +18,16 @@ namespace {
 using Handler = Score::Action;
 
 int nearest(float v) { return static_cast<int>(std::lround(v)); }
+
+/// "Level7" as the screen says it; a scene that is not a numbered level keeps its name.
+std::string levelTitle(const std::string& sceneName) {
+  constexpr std::string_view kLevel = "Level";
+  const std::string number = sceneName.substr(std::min(sceneName.size(), kLevel.size()));
+  if (sceneName.rfind(kLevel, 0) != 0 || number.empty() ||
+      number.find_first_not_of("0123456789") != std::string::npos)
+    return sceneName;
+  return engine::Strings::format("level.name", {number});
+}
 
 }  // namespace
 
@@ -32,12 +43,15 @@ void GuiScore::start() {
   positionScore1 = {-1000, 20, 128, 128};
   positionScore2 = {90, 20, 128, 128};
   timeleft = 1;
-  levelName = engine().sceneName();
+  levelName = levelTitle(engine().sceneName());
   UpdateScoreDisplay(0);
   showClock(Score::Time);
 }
 
-void GuiScore::showClock(int seconds) { timeString = fmt::format("{0} sec", seconds); }
+void GuiScore::showClock(int seconds) {
+  clockSeconds = seconds;
+  timeString = engine::Strings::format("level.seconds", {std::to_string(seconds)});
+}
 
 void GuiScore::fixedUpdate() {
   if (!IsShowing) return;
@@ -73,7 +87,9 @@ void GuiScore::onGui() {
   if (!IsShowing) return;
   auto* gui = engine().module<engine::Gui>();
   if (!gui) return;
-  if (!clockChanged) showClock(Score::Time);
+  // Said afresh each pass, so a language picked while paused shows at once.
+  showClock(clockChanged ? clockSeconds : Score::Time);
+  levelName = levelTitle(engine().sceneName());
   ScoreStyleZ1.normal.textColor = {g, 1, g, 1};
   if (Points) gui->drawTexture(positionPointsTexture, Points);
   gui->label(positionScore, scoreDisplay, ScoreStyleZ0);

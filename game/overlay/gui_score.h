@@ -70,6 +70,7 @@ class GuiScore final : public engine::Behaviour {
   std::string scoreDisplay;
   std::string levelName;
   std::string timeString;
+  int clockSeconds = 0;  // what timeString shows, kept to say it again in another language
   float g = 1;
   ScreenResolution resolutions;
   engine::Rect positionScore1;

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/assets/strings.h"
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
 #include "engine/gui/gui.h"
@@ -11,7 +12,7 @@
 namespace game {
 
 std::string GuiScoreTarget::text() const {
-  return fmt::format("Target {0}", Score::PointsMinInLevel);
+  return engine::Strings::format("level.target", {std::to_string(Score::PointsMinInLevel)});
 }
 
 engine::Rect GuiScoreTarget::position() const {

@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 
+#include "engine/assets/strings.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
@@ -12,6 +13,11 @@
 #include "game/play/score.h"
 
 namespace game {
+namespace {
+// The last step's word, as the counter keeps it; the screen shows the table's.
+constexpr std::string_view kGo = "GO!";
+}  // namespace
+
 void GuiStartCounter::AutoResize(int screenWidth, int screenHeight) {
   game::AutoResize(screenWidth, screenHeight);
 }
@@ -43,7 +49,7 @@ void GuiStartCounter::timerOneSec() {
     run = false;
   } else {
     position = position1;
-    startCounterString = StartTime > 0 ? std::to_string(StartTime) : "GO!";
+    startCounterString = StartTime > 0 ? std::to_string(StartTime) : std::string(kGo);
     auto* source = object().getComponent<engine::AudioSource>();
     if (!source) throw std::runtime_error("countdown '" + object().name() + "' has no audio source");
     source->playOneShot(Zvuky.at(StartTime > 0 ? 1 : 0));
@@ -66,9 +72,14 @@ void GuiStartCounter::onGui() {
   if (!gui) return;
   AutoResize(resolutions.width, resolutions.height);
   const engine::Rect& p = position;
-  gui->label(p, startCounterString, StyleStartCounterZ0);
-  gui->label({p.x - 2, p.y - 10, p.width, p.height}, startCounterString, StyleStartCounterZ1);
-  TargetString = fmt::format("Target is {0} Points !!!", Score::PointsMinInLevel);
+  // "GO!" is looked up as it is drawn, so it speaks the language of the moment.
+  const std::string_view counter = startCounterString == kGo
+                                        ? engine::Strings::text("level.countdownGo")
+                                        : std::string_view(startCounterString);
+  gui->label(p, counter, StyleStartCounterZ0);
+  gui->label({p.x - 2, p.y - 10, p.width, p.height}, counter, StyleStartCounterZ1);
+  TargetString = engine::Strings::format("level.countdownTarget",
+                                        {std::to_string(Score::PointsMinInLevel)});
   const engine::Rect& t = positionTarget;
   gui->label(t, TargetString, StyleTargetCounterZ0);
   gui->label({t.x - 2, t.y - 8, t.width, t.height}, TargetString, StyleTargetCounterZ1);

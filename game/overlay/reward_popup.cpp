@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "engine/assets/strings.h"
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
 #include "engine/render/text_label.h"
@@ -18,8 +19,9 @@ constexpr float kAboveMuzzle = 0.6f;
 }  // namespace
 
 std::string RewardPopup::textFor(int different, bool seconds) {
-  return fmt::format("{}{}{}", different < 0 ? "-" : "+", different < 0 ? -different : different,
-                     seconds ? "s" : "");
+  const std::string signed_ =
+      fmt::format("{}{}", different < 0 ? "-" : "+", different < 0 ? -different : different);
+  return seconds ? engine::Strings::format("level.popupSeconds", {signed_}) : signed_;
 }
 
 void RewardPopup::update() {

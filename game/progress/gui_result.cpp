@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/assets/strings.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
@@ -30,8 +31,9 @@ float popScale(float t) {
 }  // namespace
 
 void GuiResult::show(int target, int best, int stars) {
-  setLabel(Target, "Target " + std::to_string(target));
-  setLabel(Best, "Best " + std::to_string(best));
+  using engine::Strings;
+  setLabel(Target, Strings::format("result.target", {std::to_string(target)}));
+  setLabel(Best, Strings::format("result.best", {std::to_string(best)}));
   if (shown) return;  // the stars already on their way keep going
   shown = true;
   earned = std::clamp(stars, 0, static_cast<int>(Stars.size()));

@@ -11,6 +11,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
+#include "game/lang/language.h"
 #include "game/progress/file_lock.h"
 #include "game/progress/keep_aside.h"
 #include "game/progress/stored_file.h"
@@ -111,6 +112,14 @@ void readControls(const json& doc, ControlChoices& out, std::string_view label) 
   }
 }
 
+void readLanguage(const json& doc, std::string& out, std::string_view label) {
+  const auto it = doc.find("language");
+  if (it == doc.end()) return;
+  if (!it->is_string() || !Language::known(it->get<std::string>()))
+    damaged(label, "language is " + it->dump() + ", expected one of " + Language::codeList());
+  out = it->get<std::string>();
+}
+
 }  // namespace
 
 // A thousandth is finer than any step of the screens.
@@ -137,6 +146,7 @@ std::string Settings::toText(const SettingValues& v) {
     doc["window"] = {{"x", w->x}, {"y", w->y}, {"width", w->width}, {"height", w->height}};
   // Only a player who bound a key has the field, so older builds' files stay as they were.
   if (v.controls != ControlChoices{}) doc["controls"] = controlsText(v.controls);
+  if (!v.language.empty()) doc["language"] = v.language;
   return doc.dump(2) + '\n';
 }
 
@@ -159,6 +169,7 @@ Settings::Read Settings::fromText(std::string_view bytes, std::string_view label
   readSwitch(doc, "reduceMotion", r.values.reduceMotion, label);
   r.values.window = readWindow(doc, label);
   readControls(doc, r.values.controls, label);
+  readLanguage(doc, r.values.language, label);
   return r;
 }
 
@@ -230,6 +241,7 @@ void Settings::apply() {
     p.setFullscreen(values.fullscreen);
   else
     p.fullscreen = values.fullscreen;
+  Language::Apply(values.language);
 }
 
 void Settings::store() {

@@ -20,6 +20,8 @@ struct SettingValues {
   std::optional<engine::WindowPlacement> window;
   /// The player's bindings of fire, pause and back; none where the mapping file's stands.
   ControlChoices controls{};
+  /// A code of Language::all(); empty: follow the system.
+  std::string language{};
   friend bool operator==(const SettingValues&, const SettingValues&) = default;
 };
 
@@ -27,19 +29,22 @@ struct SettingValues {
 /// as "settings.json":
 ///
 ///     {"version": 1, "effectsVolume": 0.8, "musicVolume": 0.5, "fullscreen": false,
-///      "reduceMotion": true, "window": {"x": 80, "y": 60, "width": 1280, "height": 720},
+///      "reduceMotion": true, "language": "de",
+///      "window": {"x": 80, "y": 60, "width": 1280, "height": 720},
 ///      "controls": {"Fire1": {"keyboard": "f", "pad": "joystick button 3"}}}
 ///
-/// A field that is not there keeps its default; under "controls" only the slots the player
-/// bound are written (actions by their mapping button, keys by engine::keyName). A damaged file is
-/// kept aside as "settings.json.damaged" and the defaults are used. Static only, like LevelScores.
+/// A field that is not there keeps its default; "language" is written only once one is chosen,
+/// and under "controls" only the slots the player bound (actions by their mapping button, keys
+/// by engine::keyName). A damaged file is kept aside as "settings.json.damaged" and the
+/// defaults are used. Static only, like LevelScores.
 class Settings final {
  public:
   static constexpr int kVersion = 1;
 
   /// Reads the settings file and applies what it holds: the volumes to the Audio module, the
-  /// fullscreen wish and the window's place to the platform, the bindings to the input mapping. A binding that the
-  /// mapping file no longer allows (another action has its key) is left out, said in one line.
+  /// fullscreen wish and the window's place to the platform, the language to the screens, the
+  /// bindings to the input mapping. A binding that the mapping file no longer allows (another
+  /// action has its key) is left out, said in one line.
   static void Load();
   /// Takes `values` (volumes clamped to 0..1), applies them and stores them when they differ
   /// from what was there. A failed write is logged; the values stay in effect for the run.

@@ -12,6 +12,7 @@
 #include <system_error>
 #include <utility>
 
+#include "engine/assets/strings.h"
 #include "engine/core/engine.h"
 #include "engine/gui/screen_notice.h"
 #include "game/progress/keep_aside.h"
@@ -225,7 +226,7 @@ std::optional<std::string> saveOrTellWhy(const std::function<void()>& save) {
   if (engine::Engine* e = engine::Engine::current()) {
     e->log().write(why);
     if (auto* notice = e->module<engine::ScreenNotice>())
-      notice->show("Progress could not be saved: " + why);
+      notice->show(engine::Strings::format("notice.saveFailed", {why}));
   }
   return why;
 }

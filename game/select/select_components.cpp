@@ -47,13 +47,16 @@ void registerSelectComponents(engine::ComponentRegistry& r) {
       .field("MusicValue", &SettingsPanel::MusicValue)
       .field("FullscreenButton", &SettingsPanel::FullscreenButton)
       .field("ReduceMotionButton", &SettingsPanel::ReduceMotionButton)
+      .field("LanguageValue", &SettingsPanel::LanguageValue)
       .method("EffectsDown", &SettingsPanel::EffectsDown)
       .method("EffectsUp", &SettingsPanel::EffectsUp)
       .method("MusicDown", &SettingsPanel::MusicDown)
       .method("MusicUp", &SettingsPanel::MusicUp)
       .method("ToggleFullscreen", &SettingsPanel::ToggleFullscreen)
       .method("ToggleReduceMotion", &SettingsPanel::ToggleReduceMotion)
-      .field("ControlsButton", &SettingsPanel::ControlsButton);
+      .field("ControlsButton", &SettingsPanel::ControlsButton)
+      .method("LanguagePrev", &SettingsPanel::LanguagePrev)
+      .method("LanguageNext", &SettingsPanel::LanguageNext);
   r.add<ControlsPanel>("ControlsPanel")
       .field("Slots", &ControlsPanel::Slots)
       .field("Message", &ControlsPanel::Message)

@@ -13,8 +13,9 @@ class Label;
 namespace game {
 
 /// The panel menu's "Settings" panel: its buttons call these methods by name (a volume a tenth
-/// down or up, a switch flipped), each change goes through Settings::Change at once, and every
-/// frame the labels and switches show the values in effect.
+/// down or up, a switch flipped, the language before or after), each change goes through
+/// Settings::Change at once, and every frame the labels and switches show the values in effect
+/// in the language in effect.
 class SettingsPanel final : public engine::Behaviour {
  public:
   engine::Ref<engine::Label> EffectsValue;
@@ -23,6 +24,7 @@ class SettingsPanel final : public engine::Behaviour {
   engine::Ref<engine::Button> ReduceMotionButton;
   /// The way to the "Controls" panel; its word comes from the controls' table of words.
   engine::Ref<engine::Button> ControlsButton;
+  engine::Ref<engine::Label> LanguageValue;
 
   void EffectsDown() { stepEffects(-1); }
   void EffectsUp() { stepEffects(1); }
@@ -30,15 +32,16 @@ class SettingsPanel final : public engine::Behaviour {
   void MusicUp() { stepMusic(1); }
   void ToggleFullscreen();
   void ToggleReduceMotion();
+  void LanguagePrev() { stepLanguage(-1); }
+  void LanguageNext() { stepLanguage(1); }
 
   void update() override;
 
-  /// What a switch's button says.
-  [[nodiscard]] static std::string switchText(const char* name, bool on) {
-    return std::string(name) + (on ? ": On" : ": Off");
-  }
+  /// What a switch's button says: the words of the key `name`, and "On" or "Off".
+  [[nodiscard]] static std::string switchText(const char* name, bool on);
 
  private:
+  static void stepLanguage(int steps);
   static void stepEffects(int steps);
   static void stepMusic(int steps);
 };

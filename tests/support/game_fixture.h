@@ -14,6 +14,7 @@
 #include "engine/input/input.h"
 #include "engine/platform/runtime.h"
 #include "game/game_setup.h"
+#include "game/lang/language.h"
 
 namespace testing_support {
 
@@ -30,6 +31,7 @@ class GameFixture : public ::testing::Test {
     engine().platform().persistentDataPath = dataDir_;
     game::registerGameComponents(rt_.registry());
     game::resetGameStatics();
+    game::Language::resetStatics(std::filesystem::path(CANDYBEAM_ASSET_DIR) / "lang");
     engine().setSceneList(game::sceneList());
     engine().log().setKeepLines(true);
   }

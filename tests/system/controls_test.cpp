@@ -21,12 +21,12 @@ std::string tap(int frame, const std::string& event, const std::string& what) {
 std::string key(int frame, const std::string& k) { return tap(frame, "key", k); }
 
 // Play starts near frame 547. P pauses; on the pause screen Right and Return open the
-// settings, four times Down reaches "Controls", Return opens them with the highlight on fire's
-// keyboard slot, Return listens, F goes into the slot; P resumes. The level hardly moved
+// settings, five times Down reaches "Controls" (under the language), Return opens them with
+// the highlight on fire's keyboard slot, Return listens, F goes into the slot; P resumes. The level hardly moved
 // meanwhile (paused), so a shot at 740 lands where one at 600 would.
 std::string rebindFireToFOnThePauseScreen() {
   std::string s = key(560, "p") + key(580, "right") + key(590, "return");
-  for (int f = 600; f <= 630; f += 10) s += key(f, "down");
+  for (int f = 600; f <= 632; f += 8) s += key(f, "down");
   return s + key(640, "return") + key(660, "return") + key(680, "f") + key(700, "p");
 }
 
@@ -78,14 +78,14 @@ TEST_F(Controls, AReboundBackKeyLeavesTheLevelAndTheDefaultsDoAsBefore) {
   EXPECT_EQ(run({"--level", "1"}, tap(620, "pad", "b"), 640)["scene"], "Level1");
 }
 
-// The panel menu by keys: down to "Settings", in it down to "Controls"; Return listens on
+// The panel menu by keys: down to "Settings", in it down past the language to "Controls"; Return listens on
 // fire's keyboard slot. Escape cancels without leaving the panel, so the next Return listens
 // again on the same slot, and G goes into it. The pad's slot then refuses a keyboard key.
 TEST_F(Controls, PanelMenuControlsByKeysCancelRefuseAndBind) {
   std::string s;
   for (int f = 30; f <= 60; f += 10) s += key(f, "down");
   s += key(70, "return");
-  for (int f = 100; f <= 120; f += 10) s += key(f, "down");
+  for (int f = 100; f <= 118; f += 6) s += key(f, "down");
   s += key(130, "return") + key(160, "return") + key(180, "escape") + key(200, "return") +
        key(220, "g") + key(240, "right") + key(250, "return") + key(270, "g");
   const auto j = run({"--menu", "panel"}, s, 300);
@@ -96,17 +96,18 @@ TEST_F(Controls, PanelMenuControlsByKeysCancelRefuseAndBind) {
 }
 
 // The touch menu by keys: Down and Right reach the gear, Return opens the settings; five times
-// Down reaches "Controls". There Reset to defaults, reached from the slots, undoes a binding.
+// Down reaches "Controls", under the language. There Reset to defaults, reached from the slots,
+// undoes a binding.
 TEST_F(Controls, TouchMenuControlsByKeysBindAndReset) {
   std::string s = key(5, "down") + key(10, "right") + key(15, "return");
-  for (int f = 250; f <= 280; f += 10) s += key(f, "down");
+  for (int f = 250; f <= 282; f += 8) s += key(f, "down");
   s += key(290, "return") + key(320, "return") + key(340, "k") + key(350, "escape");
   const auto bound = run({"--menu", "touch"}, s, 380);
   EXPECT_EQ(storedControls(), nlohmann::json::parse(R"({"Fire1": {"keyboard": "k"}})"));
   EXPECT_EQ(bound["scene"], "Menu");
   // The back key went to the settings, the highlight to their first button: Controls again,
   // then three times Down from fire's keyboard slot is Reset to defaults.
-  for (int f = 400; f <= 430; f += 10) s += key(f, "down");
+  for (int f = 400; f <= 432; f += 8) s += key(f, "down");
   s += key(440, "return");
   for (int f = 470; f <= 490; f += 10) s += key(f, "down");
   s += key(500, "return");

@@ -110,6 +110,10 @@ INSTANTIATE_TEST_SUITE_P(
                               "--size: expected WxH, width and height whole numbers from 16 to "
                               "16384 (e.g. 1280x720), got '10x'"},
                       BadArgs{"SizeTooSmall", {"--headless", "--size", "10x10"}, "got '10x10'"},
+        BadArgs{"LanguageCode",
+                  {"--headless", "--lang", "es"},
+                  "--lang: expected one of en, de, fr, got 'es'"},
+        BadArgs{"LanguageNeedsCode", {"--lang"}, "--lang needs a value"},
         BadArgs{"MenuVariant",
                   {"--headless", "--menu", "list"},
                   "--menu: expected panel or touch, got 'list'"},

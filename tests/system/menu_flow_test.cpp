@@ -395,3 +395,70 @@ TEST_F(MenuFlow, PanelMenuSettingsByKeysChangeTheStoredFile) {
   stored.erase("version");
   EXPECT_EQ(stored, expected);
 }
+
+// The panel menu's language row by keys: the language changes on the screen at once, and the
+// stored file holds the player's pick; the report says the same in every language.
+TEST_F(MenuFlow, PanelMenuLanguageByKeysSpeaksAtOnceAndIsStored) {
+  const std::string toSettings =
+      "30 key-down down\n31 key-up down\n40 key-down down\n41 key-up down\n"
+      "50 key-down down\n51 key-up down\n60 key-down down\n61 key-up down\n"  // Settings
+      "70 key-down return\n71 key-up return\n";
+  const std::string toLanguage =
+      "100 key-down down\n101 key-up down\n110 key-down down\n111 key-up down\n"
+      "120 key-down down\n121 key-up down\n130 key-down right\n131 key-up right\n";  // ">"
+  const std::string twice = "140 key-down return\n141 key-up return\n"   // English
+                            "150 key-down return\n151 key-up return\n";  // Deutsch
+  const auto shot = [&](const std::string& name) {
+    return std::vector<std::string>{"--menu", "panel", "--size", "640x360", "--screenshot",
+                                    dir + "/" + name + ".png", "--at-frame", "199"};
+  };
+  const auto picked = run(shot("picked"), toSettings + toLanguage + twice, 200);
+  auto stored = nlohmann::json::parse(readFile(dir + "/settings.json"));
+  EXPECT_EQ(stored["language"], "de");
+
+  // The same screen, the highlight on the same button, in a run that asks for German from the
+  // start, and in one that stays English (the choice left as it was, "System").
+  writeFile(dir + "/settings.json", "{\"version\": 1}");
+  const auto asked =
+      run([&] { auto a = shot("asked"); a.insert(a.end(), {"--lang", "de"}); return a; }(),
+          toSettings + toLanguage, 200);
+  writeFile(dir + "/settings.json", "{\"version\": 1}");
+  const auto english = run(shot("english"), toSettings + toLanguage, 200);
+  EXPECT_EQ(asked, english) << "a report is never translated";
+
+  const auto picture = [&](const std::string& name) { return readFile(dir + "/" + name + ".png"); };
+  EXPECT_NE(picture("asked"), picture("english")) << "--lang de shows German";
+  EXPECT_NE(picture("picked"), picture("english")) << "the pick shows German at once";
+  EXPECT_EQ(picked["settings"], english["settings"]) << "the report's settings keep their fields";
+}
+
+// The touch menu's language row lies straight under the switches: the arrows reach its "<",
+// which goes from "System" round to the last language.
+TEST_F(MenuFlow, TouchMenuLanguageByKeysIsStored) {
+  const std::string script =
+      "5 key-down down\n6 key-up down\n10 key-down right\n11 key-up right\n"  // new game, gear
+      "15 key-down return\n16 key-up return\n"
+      "250 key-down down\n251 key-up down\n260 key-down down\n261 key-up down\n"
+      "270 key-down down\n271 key-up down\n280 key-down down\n281 key-up down\n"  // language <
+      "300 key-down return\n301 key-up return\n";
+  (void)run({"--menu", "touch"}, script, 360);
+  const auto stored = nlohmann::json::parse(readFile(dir + "/settings.json"));
+  EXPECT_EQ(stored["language"], "fr");
+}
+
+// A stored language is the window's; a headless run stays English unless --lang asks, so its
+// pictures are the same on every machine.
+TEST_F(MenuFlow, AHeadlessRunIsEnglishWhateverTheStoredLanguage) {
+  const auto shot = [&](const std::string& name, std::vector<std::string> more) {
+    std::vector<std::string> args{"--menu", "panel", "--size", "640x360", "--screenshot",
+                                  dir + "/" + name + ".png", "--at-frame", "30"};
+    args.insert(args.end(), more.begin(), more.end());
+    (void)run(args, "", 31);
+    return readFile(dir + "/" + name + ".png");
+  };
+  const std::string english = shot("fresh", {});
+  writeFile(dir + "/settings.json", R"({"version": 1, "language": "de"})");
+  EXPECT_EQ(shot("stored", {}), english);
+  EXPECT_NE(shot("asked", {"--lang", "de"}), english);
+  EXPECT_EQ(shot("askedEnglish", {"--lang", "en"}), english);
+}

@@ -13,7 +13,7 @@
 namespace game {
 namespace {
 
-// Every label text and panel picture under the named child of the panel menu.
+// Every label text and key and panel picture under the named child of the panel menu.
 struct Panel {
   std::set<std::string> words, pictures;
   bool found = false;
@@ -21,7 +21,11 @@ struct Panel {
 
 void collect(const nlohmann::json& o, Panel& out) {
   for (const auto& c : o.value("components", nlohmann::json::array())) {
-    if (c.value("type", "") == "Label") out.words.insert(c.value("text", ""));
+    // A label names its words by their key, and keeps the English words as its text.
+    if (c.value("type", "") == "Label") {
+      out.words.insert(c.value("text", ""));
+      out.words.insert(c.value("key", ""));
+    }
     if (c.value("type", "") == "Panel") out.pictures.insert(c.value("picture", ""));
   }
   for (const auto& child : o.value("children", nlohmann::json::array())) collect(child, out);

@@ -6,8 +6,10 @@
 #include <optional>
 #include <string>
 
+#include "engine/assets/strings.h"
 #include "engine/audio/audio.h"
 #include "engine/input/input.h"
+#include "game/lang/language.h"
 #include "tests/support/game_fixture.h"
 
 namespace {
@@ -39,6 +41,8 @@ class SettingsTest : public testing_support::GameFixture {
     EXPECT_EQ(in.mapping().buttons.size(), in.defaultMapping().buttons.size());
     for (const auto& b : game::ControlSlots::mapping(in.defaultMapping(), v.controls).buttons)
       EXPECT_EQ(in.mapping().button(b.name)->keys, b.keys) << b.name << " as bound";
+    EXPECT_EQ(game::Language::Current(), v.language.empty() ? "en" : v.language)
+        << "the fixture's system speaks English";
   }
 };
 
@@ -213,7 +217,13 @@ INSTANTIATE_TEST_SUITE_P(
                 R"({"version": 1, "controls": {"Fire1": {"keyboard": "f"}, "Pause": {"keyboard": "f"}}})"),
             {},
             "controls.Pause.keyboard is \"f\", which controls.Fire1.keyboard has too" + kKept,
-            true}),
+            true},
+        LoadCase{"aLanguageChosen", R"({"version": 1, "language": "fr"})",
+                 {.language = "fr"}, std::nullopt},
+        LoadCase{"languageUnknown", std::string(R"({"version": 1, "language": "es"})"), {},
+                 "language is \"es\", expected one of en, de, fr" + kKept, true},
+        LoadCase{"languageNotAString", std::string(R"({"version": 1, "language": 7})"), {},
+                 "language is 7, expected one of en, de, fr" + kKept, true}),
     [](const auto& p) { return std::string(p.param.name); });
 
 // The damaged cases' line goes on with the kept copy's name.
@@ -244,6 +254,22 @@ TEST_F(SettingsTest, AChangeIsAppliedAndStoredAndReadBackTheSame) {
   Settings::resetStatics();
   Settings::Load();
   EXPECT_EQ(Settings::Values(), chosen);
+}
+
+// "language" is written only once the player has picked one, so files of the system's choice
+// stay as earlier builds wrote them.
+TEST_F(SettingsTest, ALanguageIsStoredOnlyWhenChosenAndSpokenAtOnce) {
+  Settings::Load();
+  EXPECT_EQ(Settings::toText({}).find("language"), std::string::npos);
+  Settings::Change({.language = "de"});
+  EXPECT_EQ(engine::Strings::text("menu.quit"), "Beenden");
+  EXPECT_NE(read(file()).find("\"language\": \"de\""), std::string::npos) << read(file());
+  Settings::resetStatics();
+  Settings::Load();
+  EXPECT_EQ(Settings::Values().language, "de");
+  Settings::Change({});
+  EXPECT_EQ(read(file()), Settings::toText({}));
+  EXPECT_EQ(engine::Strings::text("menu.quit"), "Quit");
 }
 
 TEST_F(SettingsTest, ChangesClampAndOnlyAChangeWrites) {

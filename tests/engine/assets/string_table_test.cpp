@@ -1,0 +1,119 @@
+#include "engine/assets/string_table.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/assets/strings.h"
+#include "tests/support/temp_folder.h"
+
+namespace engine {
+namespace {
+
+TEST(StringTable, ReadsKeysToTexts) {
+  const StringTable t = StringTable::fromText(
+      R"({"result.best": "Best {0}", "pause.resume": "Reprendre", "title": "Fran\u00e7ais"})",
+      "fr.json");
+  ASSERT_NE(t.find("pause.resume"), nullptr);
+  EXPECT_EQ(*t.find("pause.resume"), "Reprendre");
+  EXPECT_EQ(*t.find("title"),
+            "Fran\xC3\xA7"
+            "ais");
+  EXPECT_EQ(t.find("pause.menu"), nullptr);
+  EXPECT_EQ(t.keys(), (std::vector<std::string>{"pause.resume", "result.best", "title"}));
+}
+
+struct BadTable {
+  const char* name;
+  const char* bytes;
+  const char* message;
+};
+
+class BadTables : public ::testing::TestWithParam<BadTable> {};
+
+TEST_P(BadTables, FailInOneLineNamingTheFileAndThePlace) {
+  try {
+    (void)StringTable::fromText(GetParam().bytes, "lang/de.json");
+    FAIL() << "no error";
+  } catch (const StringTableError& e) {
+    EXPECT_EQ(std::string(e.what()), GetParam().message);
+    EXPECT_EQ(std::string(e.what()).find('\n'), std::string::npos);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadTables,
+    ::testing::Values(
+        BadTable{"cutShort", "{\n  \"menu.quit\": \"Beenden\",\n  \"menu",
+                 "lang/de.json: not valid JSON at line 3, column 8"},
+        BadTable{"notAnObject", R"(["Beenden"])",
+                 "lang/de.json: expected an object of key to text"},
+        BadTable{"notAString", R"({"menu.quit": "Beenden", "menu.back": 5})",
+                 "lang/de.json: key 'menu.back': expected a string, got 5"},
+        BadTable{"loneClosingBrace", R"({"result.best": "Bestwert 0}"})",
+                 "lang/de.json: key 'result.best': a '}' at character 11 closes nothing"},
+        BadTable{"openPlaceholder", R"({"result.best": "Bestwert {0"})",
+                 "lang/de.json: key 'result.best': the '{' at character 10 does not start a "
+                 "placeholder such as {0}"},
+        BadTable{"namedPlaceholder", R"({"result.best": "Bestwert {best}"})",
+                 "lang/de.json: key 'result.best': the '{' at character 10 does not start a "
+                 "placeholder such as {0}"},
+        BadTable{"emptyKey", R"({"": "leer"})", "lang/de.json: a key is empty"}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST(StringTable, AFileThatCannotBeReadIsNamed) {
+  testing_support::TempFolder dir("candybeam-lang");
+  const std::string missing = dir.path() + "/xx.json";
+  try {
+    (void)StringTable::load(missing);
+    FAIL() << "no error";
+  } catch (const StringTableError& e) {
+    EXPECT_EQ(std::string(e.what()), missing + ": cannot be read (No such file or directory)");
+  }
+  std::ofstream(dir.path() + "/de.json") << R"({"menu.quit": "Beenden"})";
+  EXPECT_EQ(*StringTable::load(dir.path() + "/de.json").find("menu.quit"), "Beenden");
+}
+
+struct Formatting {
+  const char* text;
+  std::vector<std::string> args;
+  const char* shown;
+  std::vector<int> placeholders;
+};
+
+class Formats : public ::testing::TestWithParam<Formatting> {};
+
+TEST_P(Formats, FillTheNumberedPlaceholders) {
+  EXPECT_EQ(StringTable::format(GetParam().text, GetParam().args), GetParam().shown);
+  EXPECT_EQ(StringTable::placeholders(GetParam().text), GetParam().placeholders);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Formats,
+    ::testing::Values(
+        Formatting{"Best {0}", {"120"}, "Best 120", {0}},
+        Formatting{"{1} of {0}", {"3", "1"}, "1 of 3", {1, 0}},
+        Formatting{"{0}{0}", {"ab"}, "abab", {0, 0}},
+        Formatting{"{0}: {1}", {"Vollbild"}, "Vollbild: {1}", {0, 1}},
+        Formatting{"No number", {"5"}, "No number", {}},
+        Formatting{"Progress: {0}", {"a {1} in a reason"}, "Progress: a {1} in a reason", {0}}));
+
+TEST(Strings, LooksUpTheTableInUseAndFallsBack) {
+  Strings::reset();
+  EXPECT_EQ(Strings::text("menu.quit"), "menu.quit") << "a missing word shows its key";
+  EXPECT_EQ(Strings::text("menu.quit", "Quit"), "Quit");
+  const unsigned before = Strings::generation();
+  Strings::use(
+      StringTable::fromText(R"({"menu.quit": "Quitter", "result.best": "Record {0}"})", "fr.json"),
+      "fr");
+  EXPECT_NE(Strings::generation(), before);
+  EXPECT_EQ(Strings::code(), "fr");
+  EXPECT_EQ(Strings::text("menu.quit", "Quit"), "Quitter");
+  EXPECT_EQ(Strings::format("result.best", {"90"}), "Record 90");
+  Strings::reset();
+}
+
+}  // namespace
+}  // namespace engine
