@@ -17,6 +17,7 @@
 #include "game/menu/menu_pages.h"
 #include "game/menu/menu_progress.h"
 #include "game/menu/settings_screen.h"
+#include "game/overlay/loading_words.h"
 #include "game/progress/control_slots.h"
 #include "game/progress/level_scores.h"
 #include "game/progress/level_stars.h"
@@ -263,6 +264,8 @@ void Menu::onGui() {
     case selectTexture::loading:
       gui->setDepth(-2);
       gui->drawTexture({0, kLoadingRect.y, width, kLoadingRect.height}, LoadingTexture);
+      LoadingWords::draw(*gui, {0, kLoadingRect.y, width, kLoadingRect.height}, LoadingStyleZ1,
+                         LoadingStyleZ0);
       break;
     case selectTexture::credits:
       gui->setDepth(-2);

@@ -63,6 +63,7 @@ class Menu final : public engine::Behaviour {
   std::shared_ptr<const engine::GuiSkin> MainButtonSkin;
   std::shared_ptr<const engine::Texture> BackBroundTexture;
   std::shared_ptr<const engine::Texture> LoadingTexture;
+  engine::GuiStyle LoadingStyleZ1, LoadingStyleZ0;  ///< the band's word and its dark rim
   std::shared_ptr<const engine::Texture> ByTexture;
   std::shared_ptr<const engine::Texture> CreditsTexture;
   /// A level button's earned and not earned stars; without them the buttons show none.

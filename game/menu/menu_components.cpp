@@ -15,6 +15,8 @@ void registerMenuComponents(engine::ComponentRegistry& r) {
       .field("MainButtonSkin", &Menu::MainButtonSkin)
       .field("BackBroundTexture", &Menu::BackBroundTexture)
       .field("LoadingTexture", &Menu::LoadingTexture)
+      .field("LoadingStyleZ1", &Menu::LoadingStyleZ1)
+      .field("LoadingStyleZ0", &Menu::LoadingStyleZ0)
       .field("ByTexture", &Menu::ByTexture)
       .field("CreditsTexture", &Menu::CreditsTexture)
       .field("StarTexture", &Menu::StarTexture)

@@ -4,6 +4,7 @@
 #include "engine/gui/gui.h"
 #include "engine/tween/tweens.h"
 #include "game/overlay/auto_resize.h"
+#include "game/overlay/loading_words.h"
 
 namespace game {
 
@@ -42,7 +43,11 @@ void CameraFade::onGui() {
   if (!gui) return;
   // The loading screen covers the whole screen, letterbox bands included.
   if (BackBroundTexture) gui->drawBackdrop({0, 0, 1920, 1080}, BackBroundTexture);
-  if (LoadingTexture) gui->drawTexture({0, 450, 1920, 200}, LoadingTexture);
+  if (LoadingTexture) {
+    constexpr engine::Rect kBand{0, 450, 1920, 200};
+    gui->drawTexture(kBand, LoadingTexture);
+    LoadingWords::draw(*gui, kBand, LoadingStyleZ1, LoadingStyleZ0);
+  }
   // In front of the countdown, the score and the pause buttons, which keep depth 0.
   gui->setDepth(-3);
 }

@@ -5,6 +5,7 @@
 #include "engine/core/component.h"
 #include "engine/core/delegate.h"
 #include "engine/core/static_event.h"
+#include "engine/gui/style.h"
 
 namespace engine {
 class Texture;
@@ -28,6 +29,8 @@ class CameraFade final : public engine::Behaviour {
   std::shared_ptr<const engine::Texture> LoadingTexture;
   /// The full-screen background behind the band.
   std::shared_ptr<const engine::Texture> BackBroundTexture;
+  /// The band's word: its letters (Z1) and their dark rim (Z0).
+  engine::GuiStyle LoadingStyleZ1, LoadingStyleZ0;
 
   static void AutoResize(int screenWidth, int screenHeight);
 

@@ -20,7 +20,9 @@ namespace game {
 void registerOverlayComponents(engine::ComponentRegistry& r) {
   r.add<CameraFade>("CameraFade")
       .field("LoadingTexture", &CameraFade::LoadingTexture)
-      .field("BackBroundTexture", &CameraFade::BackBroundTexture);
+      .field("BackBroundTexture", &CameraFade::BackBroundTexture)
+      .field("LoadingStyleZ1", &CameraFade::LoadingStyleZ1)
+      .field("LoadingStyleZ0", &CameraFade::LoadingStyleZ0);
   r.add<GuiStartCounter>("GuiStartCounter")
       .field("StyleStartCounterZ1", &GuiStartCounter::StyleStartCounterZ1)
       .field("StyleStartCounterZ0", &GuiStartCounter::StyleStartCounterZ0)
