@@ -18,12 +18,16 @@
 
 #include "engine/assets/string_table.h"
 #include "engine/assets/strings.h"
+#include "engine/core/engine.h"
+#include "engine/core/object.h"
+#include "engine/gui/gui.h"
 #include "engine/render/font_library.h"
 #include "engine/widgets/button.h"
 #include "engine/widgets/label.h"
 #include "engine/widgets/widget_canvas.h"
 #include "game/menu/controls_texts.h"
 #include "game/menu/menu_pages.h"
+#include "game/overlay/loading_words.h"
 #include "game/progress/settings.h"
 #include "tests/support/game_fixture.h"
 #include "tests/support/temp_folder.h"
@@ -110,10 +114,14 @@ TEST(LanguageTables, EveryKeyTheScenesAndPagesNameIsInTheEnglishTable) {
     }
     for (const auto& child : o.value("children", nlohmann::json::array())) walk(child);
   };
-  std::ifstream in(fs::path(CANDYBEAM_ASSET_DIR) / "scenes" / "Menu.json");
-  const nlohmann::json menu = nlohmann::json::parse(in);
-  for (const auto& o : menu["objects"]) walk(o);
+  for (const char* scene : {"Menu.json", "include/level_common.json"}) {
+    std::ifstream in(fs::path(CANDYBEAM_ASSET_DIR) / "scenes" / scene);
+    const nlohmann::json j = nlohmann::json::parse(in);
+    for (const auto& o : j["objects"]) walk(o);
+  }
   EXPECT_GT(keys.size(), 40u) << "the panel menu names its words by key";
+  EXPECT_TRUE(keys.contains("result.win") && keys.contains("result.lose")) << "the ribbons";
+  keys.insert(std::string(LoadingWords::kKey));
   keys.insert(std::string(Credits::kLine));
   for (const CreditsEntry& e : Credits::entries()) keys.insert(std::string(e.licence));
   for (const TutorialPage& p : tutorialPages()) {
@@ -264,6 +272,46 @@ TEST_F(LanguageTest, WordsOnTheScreenChangeAtOnceWithTheSetting) {
   Settings::Change({.language = "fr"});
   EXPECT_EQ(shown(), (std::set<std::string>{"Quitter", "Menu", "Candy Beam", "Old words"}));
 }
+
+// The words a level draws over its art, the result panels' ribbons and the loading band,
+// speak the language of the run.
+struct LevelWords {
+  const char* code;
+  const char* win;
+  const char* lose;
+  const char* loading;
+};
+
+class LevelWordsTest : public LanguageTest, public ::testing::WithParamInterface<LevelWords> {};
+
+TEST_P(LevelWordsTest, TheRibbonsAndTheLoadingBandSpeakTheLanguage) {
+  const LevelWords& w = GetParam();
+  Language::Setup(kTables, std::nullopt, "en");
+  Language::Apply(w.code);
+  engine().loadScene("Level1");
+  frames(1);
+  std::set<std::string> drawn;
+  for (const auto& c : engine().module<engine::Gui>()->drawList().commands) drawn.insert(c.text);
+  EXPECT_TRUE(drawn.contains(w.loading)) << "over the loading band";
+  const auto ribbon = [&](const char* panel) {
+    std::set<std::string> words;
+    const engine::Object* title = engine().findByName(panel)->findChild("Title");
+    if (!title) return words;
+    for (const engine::Object* copy : title->children())
+      words.insert(copy->getComponent<engine::Label>()->text());
+    return words;
+  };
+  EXPECT_EQ(ribbon("WinPanel"), std::set<std::string>{w.win}) << "the letters and their rim";
+  EXPECT_EQ(ribbon("LostPanel"), std::set<std::string>{w.lose});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Languages, LevelWordsTest,
+    ::testing::Values(LevelWords{"en", "YOU WIN!", "TRY AGAIN", "LOADING\xE2\x80\xA6"},
+                      LevelWords{"de", "GEWONNEN!", "NOCHMAL!", "LADEN\xE2\x80\xA6"},
+                      LevelWords{"fr", "GAGN\xC3\x89 !", "ENCORE !",
+                                 "CHARGEMENT\xE2\x80\xA6"}),
+    [](const auto& info) { return std::string(info.param.code); });
 
 }  // namespace
 }  // namespace game

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <set>
 #include <vector>
 
 #include "engine/gui/gui.h"
@@ -67,6 +68,7 @@ constexpr const char* kMenuScene = R"({"objects": [{"name": "Menu", "components"
   "type": "Menu",
   "MainButtonSkin": "menu", "MainButtonStyle": "menu/NewGame",
   "BackBroundTexture": "menu_banner", "LoadingTexture": "loading_band",
+  "LoadingStyleZ1": "level/LoadingZ1", "LoadingStyleZ0": "level/LoadingZ0",
   "ByTexture": "menu_bye", "CreditsTexture": "menu_credits",
   "CreditsStyle": "menu/CreditsPicture", "TutorialStyle": "menu/TutorialPicture",
   "ButtonStyleNewGame": "menu/NewGame", "ButtonStyleLevels": "menu/Levels",
@@ -377,13 +379,16 @@ TEST_F(MenuTest, TheLevelsButtonShowsPageOneWhoseButtonStartsItsLevel) {
   expectRect(MenuTestAccess::screen(menu, kPage1), kPosition1);
   click(levelButton(1));
   EXPECT_EQ(MenuTestAccess::loading(menu), Menu::selectTexture::loading);
-  // The press's own frame repaints with only the loading picture, under a fade towards black.
+  // The press's own frame repaints with only the loading picture and its word, under a fade
+  // towards black.
   std::vector<std::string> pictures;
+  std::set<std::string> words;
   for (const auto& c : drawn().commands) {
-    EXPECT_NE(c.kind, engine::DrawCommand::Kind::Text) << c.text;
+    if (c.kind == engine::DrawCommand::Kind::Text) words.insert(c.text);
     if (c.texture) pictures.push_back(c.texture->name());
   }
   EXPECT_EQ(pictures, std::vector<std::string>{"loading_band"});
+  EXPECT_EQ(words, std::set<std::string>{"LOADING\xE2\x80\xA6"});
   EXPECT_TRUE(engine::Tweens::of(engine()).cameraFade().fading());
   frames(1);
   EXPECT_EQ(engine().sceneName(), "Level1");

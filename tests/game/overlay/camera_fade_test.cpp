@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 #include "engine/render/texture.h"
+#include "game/overlay/loading_words.h"
 #include "tests/game/overlay/overlay_fixture.h"
 
 namespace {
@@ -84,13 +86,14 @@ TEST_F(CameraFadeTest, WithoutSubscribersTheLoadingScreenStillEnds) {
   CameraFade::OnGo.subscribe(handler());  // the fixture takes it off again
 }
 
-TEST_F(CameraFadeTest, DrawsTheLoadingPictureScaledAndInFrontOfTheOtherOverlays) {
+TEST_F(CameraFadeTest, DrawsTheLoadingPictureScaledWithItsWordInFrontOfTheOtherOverlays) {
   SKIP_WITHOUT_GUI();
   engine().platform().viewport = engine::Viewport::fit(960, 540);
   load(R"({"objects": [
     {"name": "Counter", "components": [{"type": "AudioSource"},
       {"type": "GuiStartCounter", "Zvuky": ["countdown_go", "countdown_beep"]}]},
-    {"name": "Fade", "components": [{"type": "CameraFade"}]}]})");
+    {"name": "Fade", "components": [{"type": "CameraFade",
+      "LoadingStyleZ1": "level/LoadingZ1", "LoadingStyleZ0": "level/LoadingZ0"}]}]})");
   const auto bg = std::make_shared<const engine::Texture>("bg", "<svg/>", 1920, 1080);
   const auto band = std::make_shared<const engine::Texture>("band", "<svg/>", 1920, 200);
   fade().BackBroundTexture = bg;
@@ -98,18 +101,40 @@ TEST_F(CameraFadeTest, DrawsTheLoadingPictureScaledAndInFrontOfTheOtherOverlays)
   game::GuiStartCounter::StartCounter(3);
   frames(3);
 
+  // Last of all, back to front: the backdrop, the band, then the band's word: eight copies in
+  // the dark of its rim around the letters themselves.
+  constexpr std::size_t kWord = 9;
   const auto& cmds = gui().drawList().commands;
-  ASSERT_GE(cmds.size(), 2u);
-  const auto& back = cmds[cmds.size() - 2];
-  const auto& front = cmds.back();
+  ASSERT_GE(cmds.size(), 2 + kWord);
+  const auto& back = cmds[cmds.size() - 2 - kWord];
+  const auto& front = cmds[cmds.size() - 1 - kWord];
   EXPECT_EQ(back.texture, bg) << "the loading screen is drawn last, over the countdown";
   EXPECT_EQ(back.rect, (engine::Rect{0, 0, 960, 540}));
   EXPECT_EQ(front.texture, band);
   EXPECT_EQ(front.rect, (engine::Rect{0, 225, 960, 100}));
+  const auto& face = cmds.back();
+  const auto centre = [](const engine::Rect& r) {
+    return engine::Vec2{r.x + r.width / 2, r.y + r.height / 2};
+  };
+  EXPECT_EQ(centre(face.rect), (engine::Vec2{480, 275})) << "in the middle of the band";
+  EXPECT_EQ(face.color, fade().LoadingStyleZ1.normal.textColor);
+  EXPECT_TRUE(face.shrinkToFit);
+  for (std::size_t i = cmds.size() - kWord; i < cmds.size(); ++i) {
+    EXPECT_EQ(cmds[i].kind, engine::DrawCommand::Kind::Text);
+    EXPECT_EQ(cmds[i].text, "LOADING\xE2\x80\xA6");
+    if (i + 1 == cmds.size()) break;
+    EXPECT_EQ(cmds[i].color, fade().LoadingStyleZ0.normal.textColor) << i;
+    const engine::Vec2 off{centre(cmds[i].rect).x - 480, centre(cmds[i].rect).y - 275};
+    const float d = std::hypot(off.x, off.y);
+    EXPECT_NEAR(d, game::LoadingWords::kRimUnits / 2, 0.01f) << "half size on a 960 x 540 screen";
+  }
   EXPECT_GT(drawnCount("3"), 0);
 
   runFor(3);
-  for (const auto& c : gui().drawList().commands) EXPECT_NE(c.kind, engine::DrawCommand::Kind::Texture);
+  for (const auto& c : gui().drawList().commands) {
+    EXPECT_NE(c.kind, engine::DrawCommand::Kind::Texture);
+    EXPECT_NE(c.text, "LOADING\xE2\x80\xA6");
+  }
 }
 
 }  // namespace
