@@ -310,7 +310,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(LevelWords{"en", "YOU WIN!", "TRY AGAIN", "LOADING\xE2\x80\xA6"},
                       LevelWords{"de", "GEWONNEN!", "NOCHMAL!", "LADEN\xE2\x80\xA6"},
                       LevelWords{"fr", "GAGN\xC3\x89 !", "ENCORE !", "CHARGEMENT\xE2\x80\xA6"}),
-    [](const auto& info) { return std::string(info.param.code); });
+    [](const auto& p) { return std::string(p.param.code); });
 
 }  // namespace
 }  // namespace game
