@@ -14,6 +14,7 @@
 #include "engine/input/input_mapping_file.h"
 #include "engine/input/input_recorder.h"
 #include "engine/input/input_script.h"
+#include "engine/platform/asset_folder.h"
 #include "engine/platform/frame_capture.h"
 #include "engine/platform/data_folder.h"
 #include "engine/platform/headless_loop.h"

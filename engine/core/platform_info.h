@@ -17,6 +17,10 @@ struct PlatformInfo {
   Viewport viewport;
   bool android = false;       ///< running on an Android device
   bool television = false;    ///< a television device (or started with --tv)
+  /// Asks the device itself whether it is a television, afresh on every call (its UI mode can
+  /// change); may throw std::runtime_error when the device cannot say. Unset where the device
+  /// has no such question: then `television` is the answer.
+  std::function<bool()> askTelevision;
   bool touchScreen = false;   ///< touches come from a real touch screen (set once one is seen)
   bool keepScreenOn = false;  ///< the game asked that the screen never sleeps
   /// The main menu asked for on the command line: "panel", "touch", or empty for the default

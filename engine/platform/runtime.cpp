@@ -1,22 +1,17 @@
 #include "engine/platform/runtime.h"
 
-#include <SDL.h>
-#include <unistd.h>
-
-#include <array>
 #include <cstdio>
-#include <string>
 
 #include "engine/audio/audio.h"
 #include "engine/audio/audio_components.h"
 #include "engine/audio/audio_loader.h"
 #include "engine/audio/music.h"
-#include "engine/audio/silent_backend.h"
 #include "engine/gui/gui.h"
 #include "engine/gui/screen_notice.h"
 #include "engine/gui/style.h"
 #include "engine/input/input.h"
 #include "engine/input/input_mapping_file.h"
+#include "engine/platform/audio_device.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/physics_components.h"
 #include "engine/render/debug_draw.h"
@@ -32,13 +27,8 @@ namespace engine {
 namespace {
 
 std::unique_ptr<AudioBackend> audioBackend(const RuntimeOptions& options) {
-  if (options.headless) {
-    // Nothing here opens a device, but SDL must never pick a real one in a headless run.
-    SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
-    return std::make_unique<SilentBackend>();
-  }
-  if (options.diagnostics) return openMixerOrSilent(options.diagnostics);
-  return openMixerOrSilent([](std::string_view line) {
+  if (options.diagnostics) return openAudioBackend(options.headless, options.diagnostics);
+  return openAudioBackend(options.headless, [](std::string_view line) {
     std::fprintf(stderr, "candybeam: %.*s\n", static_cast<int>(line.size()), line.data());
   });
 }
@@ -83,19 +73,5 @@ Runtime::Runtime(const RuntimeOptions& options)
 }
 
 Runtime::~Runtime() = default;
-
-std::filesystem::path findAssetDir() {
-  std::array<char, 4096> buf{};
-  const ssize_t n = readlink("/proc/self/exe", buf.data(), buf.size() - 1);
-  if (n > 0) {
-    const std::filesystem::path exe(std::string(buf.data(), static_cast<std::size_t>(n)));
-    const auto bin = exe.parent_path();
-    // The build folder, the source tree above it, then where `cmake --install` puts them.
-    for (const auto& candidate : {bin / "assets", bin.parent_path() / "assets",
-                                  bin.parent_path() / CANDYBEAM_INSTALLED_ASSET_DIR})
-      if (std::filesystem::is_directory(candidate / "scenes")) return candidate;
-  }
-  return CANDYBEAM_ASSET_DIR;
-}
 
 }  // namespace engine

@@ -57,8 +57,4 @@ class Runtime {
 /// labels, animators, particle effects) to the registry.
 void registerEngineComponents(ComponentRegistry& registry);
 
-/// The assets folder: next to the executable's build folder, else share/candybeam/assets
-/// beside the installed executable's bin/, else the source tree's.
-[[nodiscard]] std::filesystem::path findAssetDir();
-
 }  // namespace engine

@@ -16,6 +16,9 @@
 #include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "engine/platform/input_feed.h"
+#ifdef __ANDROID__
+#include "engine/platform/android_ui_mode.h"
+#endif
 #include "engine/platform/renderer_probe.h"
 #include "engine/platform/sdl_event_translator.h"
 #include "engine/render/renderer.h"
@@ -158,6 +161,9 @@ struct SdlLoop::Impl {
     p.setFullscreen = [this](bool on) {
       if (on != fullscreen) toggleFullscreen();
     };
+#ifdef __ANDROID__
+    p.askTelevision = androidIsTelevision;
+#endif
     e.input().setTouchSupported(SDL_GetNumTouchDevices() > 0);
     // Shown only once it stands where the player left it, so it never jumps there.
     if (p.windowPlacement) {

@@ -7,9 +7,9 @@ class Utils final {
  public:
   Utils() = default;
 
-  /// The device is an Android television: its UI mode type is the television type. Asks the
-  /// device afresh on every call; a failure of the Android bridge throws. Elsewhere true only
-  /// when the platform says it is a television (the --tv option).
+  /// The device is a television: where the platform can ask the device (Android: its UI mode
+  /// type is the television type) it asks afresh on every call, and a failure throws; elsewhere
+  /// true only when the platform says it is a television (the --tv option).
   [[nodiscard]] static bool IsAndroidTv();
 };
 

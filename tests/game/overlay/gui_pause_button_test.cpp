@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "engine/render/texture.h"
@@ -139,6 +140,22 @@ TEST_F(PauseControlsTest, ElsewhereThanATelevisionTheButtonsAreOn) {
   EXPECT_FALSE(game::Utils::IsAndroidTv());
   load(kScene);
   EXPECT_FALSE(buttons().television());
+}
+
+TEST_F(PauseControlsTest, ADeviceThatCanBeAskedIsAskedEveryTime) {
+  int asked = 0;
+  bool answer = true;
+  engine().platform().television = false;  // the device's answer counts, not the option
+  engine().platform().askTelevision = [&] {
+    ++asked;
+    return answer;
+  };
+  EXPECT_TRUE(game::Utils::IsAndroidTv());
+  answer = false;
+  EXPECT_FALSE(game::Utils::IsAndroidTv());
+  EXPECT_EQ(asked, 2);
+  engine().platform().askTelevision = [&]() -> bool { throw std::runtime_error("no bridge"); };
+  EXPECT_THROW((void)game::Utils::IsAndroidTv(), std::runtime_error);
 }
 
 // --- focus loss and the pause text ------------------------------------------------------------
