@@ -30,6 +30,10 @@ struct PlatformInfo {
   /// platform sets it: with none the game keeps nothing, rather than write into whatever the
   /// current folder happens to be.
   std::string persistentDataPath;
+  /// Told after a stored file in the data folder was replaced, so a platform that keeps the
+  /// folder elsewhere too (the browser's IndexedDB) can write it back; unset where the folder
+  /// is the store itself.
+  std::function<void()> savedDataChanged;
   /// The window covers the screen. Before a window opens this is what the game wants it to be
   /// (the window takes it when it attaches); a loop without a window only keeps it.
   bool fullscreen = false;

@@ -147,6 +147,8 @@ void replaceStoredFile(const std::string& fileName, std::string_view bytes) {
     failErrno(fileName, "cannot replace the file", errno);
   cleanup.release();
   syncFolder(folderOf(fileName), fileName);
+  if (engine::Engine* e = engine::Engine::current())
+    if (const auto& told = e->platform().savedDataChanged) told();
 }
 
 std::string readStoredFile(const std::string& fileName) {
