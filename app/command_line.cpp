@@ -4,7 +4,9 @@
 
 #include <charconv>
 #include <cmath>
+#include <type_traits>
 
+#include "engine/core/number_text.h"
 #include "game/lang/language.h"
 
 namespace app {
@@ -16,10 +18,17 @@ constexpr int kMaxSide = 16384;
 template <class T>
 T parseNumber(const std::string& flag, const std::string& text, T min, T max) {
   T value{};
-  const char* end = text.data() + text.size();
-  const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-  if (ec != std::errc() || ptr != end || text.empty())
-    throw UsageError(flag + ": '" + text + "' is not a number");
+  bool read = false;
+  if constexpr (std::is_floating_point_v<T>) {
+    const auto number = engine::readDouble(text);
+    read = number.has_value();
+    if (number) value = *number;
+  } else {
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    read = ec == std::errc() && ptr == end && !text.empty();
+  }
+  if (!read) throw UsageError(flag + ": '" + text + "' is not a number");
   if (value < min || value > max)
     throw UsageError(fmt::format("{}: {} is out of range ({} to {})", flag, text, min, max));
   return value;

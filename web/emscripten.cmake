@@ -12,7 +12,7 @@ foreach(lib SDL2_image SDL2_ttf SDL2_mixer)
   endif()
 endforeach()
 
-# Until the font lookup and the PNG writer have their browser seams.
-foreach(t PkgConfig::LIBDEFLATE PkgConfig::ISAL Fontconfig::Fontconfig)
+# Until the PNG writer and the picture cache have their browser seams.
+foreach(t PkgConfig::LIBDEFLATE PkgConfig::ISAL)
   add_library(${t} INTERFACE IMPORTED)
 endforeach()

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <utility>
 
+#include "engine/core/number_text.h"
 #include "engine/core/text_escape.h"
 
 namespace engine {
@@ -170,22 +171,16 @@ class LineParser {
   }
 
   static float number(std::string_view word) {
-    float value = 0;
-    const auto [ptr, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
-    if (ec != std::errc() || ptr != word.data() + word.size() || !std::isfinite(value))
-      throw LineError{quote(word) + " is not a number"};
-    return value;
+    const auto value = readFloat(word);
+    if (!value || !std::isfinite(*value)) throw LineError{quote(word) + " is not a number"};
+    return *value;
   }
 
   std::vector<std::string_view> words_;
 };
 
-std::string formatNumber(float v) {
-  std::array<char, 32> buf{};
-  // The shortest text that reads back as the same float: a replay sees the same positions.
-  const auto [ptr, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), v);
-  return ec == std::errc() ? std::string(buf.data(), ptr) : std::string("0");
-}
+// The shortest text that reads back as the same float: a replay sees the same positions.
+std::string formatNumber(float v) { return shortestText(v); }
 
 }  // namespace
 

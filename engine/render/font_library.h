@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/render/font_lookup.h"
 
 typedef struct _TTF_Font TTF_Font;  // NOLINT(modernize-use-using): SDL_ttf's own declaration
 
@@ -18,7 +19,7 @@ namespace engine {
 
 class Log;
 
-/// Fonts found through fontconfig and opened with SDL_ttf, one per file and pixel size. Shared
+/// Fonts found by the font lookup (font_lookup.h) and opened with SDL_ttf, one per file and pixel size. Shared
 /// by the renderer and the GUI's text measure.
 ///
 /// Sizes follow the window, so a window dragged taller asks for a new size nearly every frame:
@@ -54,9 +55,8 @@ class FontLibrary final {
   FontLibrary& operator=(const FontLibrary&) = delete;
   ~FontLibrary();
 
-  /// The font file fontconfig picks for a pattern. fontconfig always offers something, so this
-  /// checks that the file exists and is of the family asked for; if not it throws
-  /// std::runtime_error naming the pattern and the file it got.
+  /// The font file the font lookup finds for a pattern; throws std::runtime_error naming the
+  /// pattern and the file it got instead.
   [[nodiscard]] static std::string locate(const std::string& pattern);
 
   /// The font at a letter size in pixels (clamped to 1..kMaxPixels). An empty pattern means the
@@ -70,15 +70,6 @@ class FontLibrary final {
   [[nodiscard]] std::size_t openFonts() const { return fonts_.size(); }
 
  private:
-  /// Holds fontconfig initialised (FcInit) while any user lives; the last one out calls FcFini,
-  /// so a finished program leaves none of its memory behind.
-  class FontconfigUse {
-   public:
-    FontconfigUse();
-    FontconfigUse(const FontconfigUse&) = delete;
-    FontconfigUse& operator=(const FontconfigUse&) = delete;
-    ~FontconfigUse();
-  };
   /// TTF_Init for its lifetime (SDL_ttf counts them).
   class TtfUse {
    public:
@@ -98,7 +89,7 @@ class FontLibrary final {
   const std::string& fileFor(const std::string& pattern);
   void closeLeastRecentlyUsed();
 
-  FontconfigUse fontconfig_;  // first: it outlasts everything that asks fontconfig,
+  FontLookupHold lookup_;  // first: it outlasts every lookup,
   TtfUse ttf_;                // and this every font
   std::shared_ptr<Log> diagnostics_;
   std::string defaultPattern_;
