@@ -8,22 +8,15 @@
 
 namespace engine {
 
-// The JavaScript side keeps its state on Module.candybeamStore: whether the stored files are
-// in, and whether a write is on its way or asked for again.
+// web/store.js, linked with the page.
+extern "C" {
+void candybeam_store_mount(const char* folder);
+int candybeam_store_loaded();
+void candybeam_store_write();
+}
 
 WebLoop::WebLoop(std::string dataFolder) : dataFolder_(std::move(dataFolder)) {
-  // clang-format off
-  EM_ASM({
-    const folder = UTF8ToString($0);
-    const store = Module.candybeamStore = {loaded: false, writing: false, again: false};
-    try { FS.mkdir(folder); } catch (e) { /* there already */ }
-    FS.mount(IDBFS, {}, folder);
-    FS.syncfs(true, function(err) {
-      if (err) console.warn("candybeam: cannot read the stored files: " + err);
-      store.loaded = true;
-    });
-  }, dataFolder_.c_str());
-  // clang-format on
+  candybeam_store_mount(dataFolder_.c_str());
 }
 
 void WebLoop::run(std::function<void()> start, std::function<bool()> frame) {
@@ -37,7 +30,7 @@ void WebLoop::run(std::function<void()> start, std::function<bool()> frame) {
 void WebLoop::tick(void* self) {
   auto& loop = *static_cast<WebLoop*>(self);
   if (!loop.started_) {
-    if (!EM_ASM_INT({ return Module.candybeamStore.loaded ? 1 : 0; })) return;
+    if (!candybeam_store_loaded()) return;
     loop.started_ = true;
     try {
       loop.start_();
@@ -50,22 +43,6 @@ void WebLoop::tick(void* self) {
   if (!loop.frame_()) emscripten_cancel_main_loop();
 }
 
-void WebLoop::storeData() const {
-  // clang-format off
-  EM_ASM({
-    const store = Module.candybeamStore;
-    if (store.writing) { store.again = true; return; }
-    const write = function() {
-      store.writing = true;
-      FS.syncfs(false, function(err) {
-        if (err) console.warn("candybeam: cannot write the stored files: " + err);
-        store.writing = false;
-        if (store.again) { store.again = false; write(); }
-      });
-    };
-    write();
-  });
-  // clang-format on
-}
+void WebLoop::storeData() const { candybeam_store_write(); }
 
 }  // namespace engine
