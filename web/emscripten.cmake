@@ -11,8 +11,3 @@ foreach(lib SDL2_image SDL2_ttf SDL2_mixer)
     add_library(${lib}::${lib} ALIAS ${lib}::${lib}-static)
   endif()
 endforeach()
-
-# Until the PNG writer and the picture cache have their browser seams.
-foreach(t PkgConfig::LIBDEFLATE PkgConfig::ISAL)
-  add_library(${t} INTERFACE IMPORTED)
-endforeach()

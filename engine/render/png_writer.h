@@ -24,6 +24,9 @@ struct PixelRows {
 /// A tall picture is cut into bands of rows compressed side by side on a few threads, each its
 /// own run of deflate blocks flushed to a byte boundary, then written one after the other as
 /// one zlib stream (a band starts with an empty window, which costs a little size).
+///
+/// A build without ISA-L and libdeflate (or with CANDYBEAM_PNG_ZLIB) writes the same pixels
+/// with plain zlib on the calling thread instead: png_writer_zlib.cpp.
 class PngWriter {
  public:
   /// ISA-L's levels: 0 (fastest) to 3 (smallest); more is taken as 3.

@@ -2,7 +2,11 @@
 
 #include <SDL.h>
 #include <fmt/format.h>
+#ifdef CANDYBEAM_LIBDEFLATE
 #include <libdeflate.h>
+#else
+#include <zlib.h>
+#endif
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -42,14 +46,23 @@ struct Header {
 };
 static_assert(sizeof(Header) == 56);
 
+// libdeflate's CRC-32 is the faster; zlib's gives the same numbers.
+std::uint32_t crc32Of(std::uint32_t crc, const void* data, std::size_t size) {
+#ifdef CANDYBEAM_LIBDEFLATE
+  return libdeflate_crc32(crc, data, size);
+#else
+  return static_cast<std::uint32_t>(crc32_z(crc, static_cast<const Bytef*>(data), size));
+#endif
+}
+
 // The CRC-32 of the pixel rows, without the padding at the end of each.
 std::uint64_t checksum(const void* pixels, std::size_t width, std::size_t height,
                        std::size_t pitch) {
   const std::size_t row = width * 4;
-  if (pitch == row) return libdeflate_crc32(0, pixels, row * height);
+  if (pitch == row) return crc32Of(0, pixels, row * height);
   std::uint32_t crc = 0;
   for (std::size_t y = 0; y < height; ++y)
-    crc = libdeflate_crc32(crc, static_cast<const char*>(pixels) + y * pitch, row);
+    crc = crc32Of(crc, static_cast<const char*>(pixels) + y * pitch, row);
   return crc;
 }
 
