@@ -50,7 +50,7 @@ Json settings() {
 
 }  // namespace
 
-void writeReport(const std::filesystem::path& file, engine::Engine& engine, long frames) {
+std::string reportText(engine::Engine& engine, long frames) {
   const auto* audio = engine.module<engine::Audio>();
   const auto* music = engine.module<engine::Music>();
   const nlohmann::ordered_json report = {
@@ -72,9 +72,14 @@ void writeReport(const std::filesystem::path& file, engine::Engine& engine, long
       {"levelBest", levelBest(engine)},
       {"settings", settings()},
   };
+  return report.dump(2) + '\n';
+}
+
+void writeReport(const std::filesystem::path& file, engine::Engine& engine, long frames) {
+  const std::string text = reportText(engine, frames);
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
   if (!out) throw std::runtime_error(file.string() + ": cannot write the report");
-  out << report.dump(2) << '\n';
+  out << text;
   if (!out.flush()) throw std::runtime_error(file.string() + ": cannot write the report");
 }
 

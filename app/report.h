@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 
 namespace engine {
 class Engine;
@@ -14,5 +15,7 @@ namespace app {
 /// level being played, or null). Throws
 /// std::runtime_error naming the file on failure.
 void writeReport(const std::filesystem::path& file, engine::Engine& engine, long frames);
+/// The same summary as JSON text, as the file would hold it (the browser's page reads it).
+[[nodiscard]] std::string reportText(engine::Engine& engine, long frames);
 
 }  // namespace app

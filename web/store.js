@@ -13,6 +13,11 @@ mergeInto(LibraryManager.library, {
       // already there
     }
     FS.mount(IDBFS, {}, folder);
+    // For the page's test, which reloads only once the store holds every change.
+    Module.candybeamStoreWrites = 0;
+    Module.candybeamStoreIdle = function() {
+      return !candybeamStore.writing && !candybeamStore.again;
+    };
     FS.syncfs(true, function(err) {
       if (err) console.warn('candybeam: cannot read the stored files: ' + err);
       candybeamStore.loaded = true;
@@ -34,8 +39,7 @@ mergeInto(LibraryManager.library, {
     FS.syncfs(false, function(err) {
       if (err) console.warn('candybeam: cannot write the stored files: ' + err);
       candybeamStore.writing = false;
-      // The page's test waits for this before it reloads.
-      Module.candybeamStoreWrites = (Module.candybeamStoreWrites || 0) + 1;
+      Module.candybeamStoreWrites++;
       if (candybeamStore.again) {
         candybeamStore.again = false;
         _candybeam_store_write();

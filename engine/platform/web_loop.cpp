@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <string>
 #include <utility>
 
 namespace engine {
@@ -15,6 +16,14 @@ int candybeam_store_loaded();
 void candybeam_store_write();
 }
 
+namespace {
+
+/// The loop the browser runs, for the page's questions; there is one per page.
+WebLoop* running = nullptr;
+std::string described;
+
+}  // namespace
+
 WebLoop::WebLoop(std::string dataFolder) : dataFolder_(std::move(dataFolder)) {
   candybeam_store_mount(dataFolder_.c_str());
 }
@@ -22,6 +31,7 @@ WebLoop::WebLoop(std::string dataFolder) : dataFolder_(std::move(dataFolder)) {
 void WebLoop::run(std::function<void()> start, std::function<bool()> frame) {
   start_ = std::move(start);
   frame_ = std::move(frame);
+  running = this;
   // 0: at the display's own rate (requestAnimationFrame); 1: the caller's stack stays.
   emscripten_set_main_loop_arg(&WebLoop::tick, this, 0, 1);
   std::terminate();  // never reached: the call above does not return
@@ -46,3 +56,17 @@ void WebLoop::tick(void* self) {
 void WebLoop::storeData() const { candybeam_store_write(); }
 
 }  // namespace engine
+
+extern "C" EMSCRIPTEN_KEEPALIVE const char* candybeam_state() {
+  using engine::described;
+  using engine::running;
+  described = "null";
+  if (running && running->describe) {
+    try {
+      described = running->describe();
+    } catch (const std::exception& err) {
+      std::fprintf(stderr, "candybeam: the state cannot be told: %s\n", err.what());
+    }
+  }
+  return described.c_str();
+}

@@ -26,6 +26,10 @@ class WebLoop final {
   /// way follows it, so the store always ends with the last change.
   void storeData() const;
 
+  /// The game's state as text, for the page to read (Module.candybeamState() in the page
+  /// gives it, parsed as JSON); unset: "null".
+  std::function<std::string()> describe;
+
  private:
   static void tick(void* self);
 

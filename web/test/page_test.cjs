@@ -1,0 +1,176 @@
+// Drives the browser build in Debian's headless Chromium: the menu draws, the first level
+// starts from the menu's first button, a held Space scores, and a won level unlocks the next
+// for good (the unlock is still there after a reload). One line on failure, exit status 1.
+//
+//   node page_test.cjs URL SHOTS_FOLDER
+//
+// The game's state is read from the page (Module.candybeamState(): the JSON of the run's
+// report); screenshots go to SHOTS_FOLDER.
+'use strict';
+
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const puppeteer = require('puppeteer-core');
+
+const [url, shots] = process.argv.slice(2);
+if (!url || !shots) {
+  console.error('usage: node page_test.cjs URL SHOTS_FOLDER');
+  process.exit(2);
+}
+
+class TestFailure extends Error {}
+const fail = (why) => {
+  throw new TestFailure(why);
+};
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+/// Waits until `check()` gives something true, up to `seconds`; fails naming `what`.
+async function until(what, seconds, check) {
+  const end = Date.now() + seconds * 1000;
+  let last;
+  while (Date.now() < end) {
+    try {
+      last = await check();
+      if (last) return last;
+    } catch (err) {
+      last = err.message;
+    }
+    await sleep(100);
+  }
+  fail(`${what} (not within ${seconds} s; last: ${JSON.stringify(last)})`);
+}
+
+const state = (page) =>
+  page.evaluate(() => (window.Module && Module.candybeamState ? Module.candybeamState() : null));
+
+/// A screenshot saved as NAME.png; fails if it is one flat colour (nothing drawn). The picture
+/// is decoded by the page itself, which has a PNG decoder.
+async function shot(page, name) {
+  const file = path.join(shots, name + '.png');
+  const png = await page.screenshot({path: file, encoding: 'base64'});
+  const colours = await page.evaluate(async (data) => {
+    const img = new Image();
+    img.src = 'data:image/png;base64,' + data;
+    await img.decode();
+    const c = document.createElement('canvas');
+    c.width = 160;
+    c.height = 90;
+    const g = c.getContext('2d');
+    g.drawImage(img, 0, 0, c.width, c.height);
+    const px = g.getImageData(0, 0, c.width, c.height).data;
+    const seen = new Set();
+    for (let i = 0; i < px.length; i += 4) seen.add((px[i] >> 4) << 8 | (px[i + 1] >> 4) << 4 | px[i + 2] >> 4);
+    return seen.size;
+  }, png);
+  if (colours < 8) fail(`${name}.png is blank (${colours} colours): nothing was drawn`);
+  console.log(`web test: ${file} (${colours} colours)`);
+}
+
+/// A point of the game's 1920x1080 screen, in the page's pixels.
+async function toPage(page, x, y) {
+  const box = await (await page.$('#canvas')).boundingBox();
+  return {x: box.x + (x / 1920) * box.width, y: box.y + (y / 1080) * box.height};
+}
+
+/// Held about 100 ms, so that the press falls in at least one frame.
+async function holdKey(page, key) {
+  await page.keyboard.down(key);
+  await sleep(120);
+  await page.keyboard.up(key);
+}
+
+async function open(page, query) {
+  await page.goto(url + (query || ''), {waitUntil: 'load'});
+  return until('the game starts', 60, async () => {
+    const s = await state(page);
+    return s && s.frame > 30 ? s : null;
+  });
+}
+
+async function run(browser) {
+  const page = await browser.newPage();
+  await page.setViewport({width: 1280, height: 720});
+  const errors = [];
+  page.on('pageerror', (err) => errors.push(err.message));
+  page.on('console', (msg) => {
+    if (process.env.CANDYBEAM_WEB_TEST_VERBOSE) console.log('page: ' + msg.text());
+    if (/Aborted|exception thrown|RuntimeError/.test(msg.text())) errors.push(msg.text());
+  });
+  const noErrors = () => {
+    if (errors.length) fail('the page reported: ' + errors[0]);
+  };
+
+  // The menu.
+  let s = await open(page);
+  if (s.scene !== 'Menu') fail(`the game started in ${s.scene}, not the menu`);
+  if (s.maxAllowLevel !== 1) fail(`a fresh browser has level ${s.maxAllowLevel} open, not 1`);
+  await shot(page, 'menu');
+  noErrors();
+
+  // Its first button starts the first level.
+  const button = await toPage(page, 1400, 372);
+  await page.mouse.move(button.x, button.y);
+  await page.mouse.down();
+  await sleep(120);
+  await page.mouse.up();
+  await until('the first button starts Level1', 20, async () => (await state(page)).scene === 'Level1');
+  await sleep(1500);
+  await shot(page, 'level');
+
+  // Space fires; held a moment, as a player would. Some shots miss: try for a while.
+  s = await until('a held Space scores points', 60, async () => {
+    await holdKey(page, 'Space');
+    await sleep(900);
+    const now = await state(page);
+    return now.points > 0 ? now : null;
+  });
+  console.log(`web test: Space scored ${s.points} points`);
+  await shot(page, 'scored');
+  noErrors();
+
+  // A won level opens the next one, and the browser keeps it.
+  s = await open(page, '?arg=--autoplay&arg=--level&arg=1');
+  s = await until('the bot wins Level1 and level 2 opens', 150, async () => {
+    const now = await state(page);
+    return now.maxAllowLevel >= 2 ? now : null;
+  });
+  await shot(page, 'won');
+  await until('the progress is written to the browser store', 20, () =>
+    page.evaluate(() => Module.candybeamStoreWrites > 0 && Module.candybeamStoreIdle()));
+  noErrors();
+
+  s = await open(page);
+  if (s.maxAllowLevel < 2) fail(`after a reload level ${s.maxAllowLevel} is the last open, not 2`);
+  const stored = await page.evaluate(() => FS.readFile('/data/levels.xml', {encoding: 'utf8'}));
+  if (!/maxAllowLevel/.test(stored)) fail('/data/levels.xml after the reload holds no maxAllowLevel');
+  await shot(page, 'reloaded');
+  noErrors();
+  console.log('web test: all passed');
+}
+
+(async () => {
+  fs.mkdirSync(shots, {recursive: true});
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'candybeam-chromium-'));
+  const args = [
+    '--headless', '--no-first-run', '--disable-background-networking', '--disable-component-update',
+    '--disable-sync', '--enable-unsafe-swiftshader', `--user-data-dir=${profile}`,
+    '--window-size=1280,720',
+  ];
+  // Chromium's sandbox refuses to start as root.
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  let browser;
+  let status = 0;
+  try {
+    // headless: false, since the flags above already say it; puppeteer would add its own.
+    browser = await puppeteer.launch({executablePath: '/usr/bin/chromium', headless: false, args});
+    await run(browser);
+  } catch (err) {
+    console.error('web test: ' + (err instanceof TestFailure ? err.message : 'failed: ' + err.message));
+    status = 1;
+  } finally {
+    if (browser) await browser.close().catch(() => {});
+    fs.rmSync(profile, {recursive: true, force: true});
+  }
+  process.exit(status);
+})();
