@@ -33,7 +33,8 @@ if [ -f "$prefix/.complete" ]; then
 fi
 
 work="$cache/work-$key"
-rm -rf "$work" "$prefix.partial"
+# What an interrupted build left, of this key or another.
+rm -rf "$cache"/work-* "$cache"/libs-*.partial
 mkdir -p "$work" "$prefix.partial"
 staging="$prefix.partial"
 
@@ -71,6 +72,10 @@ if ! (cd "$(src 'zlib-*')" && emconfigure ./configure --static --prefix="$stagin
 fi
 echo "web:   zlib $((SECONDS - zlib_start)) s" >&2
 build sdl2 "$(src 'libsdl2-2*')" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF
+# Without zlib FreeType would still build its own copy for gzip-packed fonts, which then
+# clashes with the real zlib at link time: the option goes, as no font here is packed.
+sed -i 's|^#define FT_CONFIG_OPTION_USE_ZLIB|/* #undef FT_CONFIG_OPTION_USE_ZLIB */|' \
+  "$(src 'freetype-*')/include/freetype/config/ftoption.h"
 build freetype "$(src 'freetype-*')" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON \
   -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
 build sdl2_ttf "$(src 'libsdl2-ttf-*')" -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF \

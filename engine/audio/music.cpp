@@ -60,7 +60,9 @@ void Music::play(const std::string& name) {
       });
   Render& r = rendering_[name];
   r.result = task.get_future();
-  r.worker = std::jthread(std::move(task));
+  // A shared task, since the worker's function is copyable; where there are no threads it
+  // renders at once and the song starts at the next frame.
+  r.worker = Worker([task = std::make_shared<decltype(task)>(std::move(task))] { (*task)(); });
 }
 
 void Music::start(const std::string& name, const std::shared_ptr<const AudioClip>& clip) {

@@ -9,14 +9,14 @@ namespace engine {
 FramePixels::FramePixels(int width, int height) : width_(width), height_(height) {
   if (width <= 0 || height <= 0) return;
   const std::size_t bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
-  pixels_ = std::make_unique_for_overwrite<std::uint8_t[]>(bytes);
-  clearing_ = std::jthread([pixels = pixels_.get(), bytes] { std::memset(pixels, 0, bytes); });
+  pixels_ = makeUninitialised<std::uint8_t>(bytes);
+  clearing_ = Worker([pixels = pixels_.get(), bytes] { std::memset(pixels, 0, bytes); });
 }
 
 FramePixels::~FramePixels() = default;
 
 void FramePixels::ready() {
-  if (clearing_.joinable()) clearing_.join();
+  clearing_.join();
 }
 
 FrameCapture::FrameCapture(Engine& engine, AssetLibrary& assets, int width, int height,

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
-#include <thread>
 
 #include "engine/core/module.h"
+#include "engine/core/worker.h"
 
 namespace engine {
 
@@ -35,7 +35,7 @@ class FramePixels {
  private:
   int width_, height_;
   std::unique_ptr<std::uint8_t[]> pixels_;
-  std::jthread clearing_;
+  Worker clearing_;
 };
 
 /// Pictures of chosen frames of a headless run. An offscreen (software) renderer draws only

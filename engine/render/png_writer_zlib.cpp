@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/worker.h"
 #include "engine/render/png_writer.h"
 
 namespace engine {
@@ -74,8 +75,8 @@ bool writeImageData(std::FILE* out, const PixelRows& rows, int level) {
   const std::size_t rowBytes = pixelBytes + 1;
   const int batch = static_cast<int>(std::max<std::size_t>(1, kFilterBytes / rowBytes));
   auto filtered =
-      std::make_unique_for_overwrite<std::uint8_t[]>(rowBytes * static_cast<std::size_t>(batch));
-  auto chunk = std::make_unique_for_overwrite<std::uint8_t[]>(kChunkBytes);
+      makeUninitialised<std::uint8_t>(rowBytes * static_cast<std::size_t>(batch));
+  auto chunk = makeUninitialised<std::uint8_t>(kChunkBytes);
   Deflate stream(zlibLevel(level));
   z_stream& z = stream.stream();
   for (int y = 0; y < rows.height; y += batch) {
