@@ -90,9 +90,17 @@ struct SdlLoop::Impl {
   double framePeriod = 1.0 / 60.0;
   RendererChoice rendererChoice = RendererChoice::Auto;
   std::unique_ptr<RendererProbe> probe;  // Auto: works out the choice while the window opens
+  bool paceFrames = true;
+  // The run under way.
+  InputFeed* runFeed = nullptr;
+  double ticksPerSecond = 1.0;
+  Uint64 frameStart = 0;
+  float dt = 0;
+  long frames = 0;
 
   void open(const WindowOptions& options) {
     rendererChoice = options.renderer;
+    paceFrames = options.paceFrames;
     // The screen may sleep unless the game asks otherwise (SDL would keep it awake).
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     // The mouse never pretends to be a finger; fingers still move the mouse, which we drop.
@@ -286,47 +294,68 @@ SdlLoop::~SdlLoop() { impl_->close(); }
 void SdlLoop::attach(Engine& engine, AssetLibrary& assets) { impl_->attach(engine, assets); }
 
 long SdlLoop::run(InputFeed& feed) {
-  Impl& s = *impl_;
-  if (!s.engine) throw std::logic_error("SdlLoop::run before attach");
-  Engine& engine = *s.engine;
-  const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
-  auto secondsSince = [&](Uint64 start) {
-    return static_cast<double>(SDL_GetPerformanceCounter() - start) / ticksPerSecond;
-  };
-  Uint64 frameStart = SDL_GetPerformanceCounter();
-  float dt = static_cast<float>(s.framePeriod);
-  long n = 0;
-  while (!engine.quitRequested()) {
-    engine.input().beginFrame();
-    s.updateSizes();
-    feed.startFrame(n);
-    s.pumpEvents(feed);
-    if (engine.quitRequested()) break;
-    s.keepScreenOn();
-
-    engine.frame(dt);
-    if (afterFrame) afterFrame(n);
-    // Drawing runs after the frame, under the same guard as the game's hooks: a picture or a
-    // font that fails costs a frame and a line on the diagnostics, not the run.
-    bool shown = false;
-    guarded(s.renderer->diagnostics(), GuardLog::Exception, [&] { shown = s.renderer->present(); });
-    ++n;
-
-    // Vsync paces the loop where it works; elsewhere (a virtual display, the software renderer,
-    // which has none) this keeps it from spinning faster than the screen. A frame that showed
-    // nothing new waits for input instead, which wakes it at once.
-    const double spent = secondsSince(frameStart);
-    if (spent < s.framePeriod - 0.002) {
-      const auto ms = static_cast<int>((s.framePeriod - spent) * 1000.0);
-      shown ? SDL_Delay(static_cast<Uint32>(ms)) : static_cast<void>(SDL_WaitEventTimeout(nullptr, ms));
-    }
-    const Uint64 now = SDL_GetPerformanceCounter();
-    dt = std::min(static_cast<float>(static_cast<double>(now - frameStart) / ticksPerSecond),
-                  kMaxFrameTime);
-    frameStart = now;
+  start(feed);
+  while (step()) {
   }
-  if (const auto& told = engine.platform().windowPlaced) told(s.fullscreen ? s.windowed : s.placement());
-  return n;
+  return finish();
+}
+
+void SdlLoop::start(InputFeed& feed) {
+  Impl& s = *impl_;
+  if (!s.engine) throw std::logic_error("SdlLoop::start before attach");
+  s.runFeed = &feed;
+  s.ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
+  s.frameStart = SDL_GetPerformanceCounter();
+  s.dt = static_cast<float>(s.framePeriod);
+  s.frames = 0;
+}
+
+bool SdlLoop::step() {
+  Impl& s = *impl_;
+  if (!s.runFeed) throw std::logic_error("SdlLoop::step before start");
+  Engine& engine = *s.engine;
+  if (engine.quitRequested()) return false;
+  const long n = s.frames;
+  engine.input().beginFrame();
+  s.updateSizes();
+  s.runFeed->startFrame(n);
+  s.pumpEvents(*s.runFeed);
+  if (engine.quitRequested()) return false;
+  s.keepScreenOn();
+
+  engine.frame(s.dt);
+  if (afterFrame) afterFrame(n);
+  // Drawing runs after the frame, under the same guard as the game's hooks: a picture or a
+  // font that fails costs a frame and a line on the diagnostics, not the run.
+  bool shown = false;
+  guarded(s.renderer->diagnostics(), GuardLog::Exception, [&] { shown = s.renderer->present(); });
+  ++s.frames;
+
+  // Vsync paces the loop where it works; elsewhere (a virtual display, the software renderer,
+  // which has none) this keeps it from spinning faster than the screen. A frame that showed
+  // nothing new waits for input instead, which wakes it at once.
+  const auto secondsSince = [&](Uint64 start) {
+    return static_cast<double>(SDL_GetPerformanceCounter() - start) / s.ticksPerSecond;
+  };
+  const double spent = secondsSince(s.frameStart);
+  if (s.paceFrames && spent < s.framePeriod - 0.002) {
+    const auto ms = static_cast<int>((s.framePeriod - spent) * 1000.0);
+    shown ? SDL_Delay(static_cast<Uint32>(ms)) : static_cast<void>(SDL_WaitEventTimeout(nullptr, ms));
+  }
+  const Uint64 now = SDL_GetPerformanceCounter();
+  s.dt = std::min(static_cast<float>(static_cast<double>(now - s.frameStart) / s.ticksPerSecond),
+                  kMaxFrameTime);
+  s.frameStart = now;
+  return !engine.quitRequested();
+}
+
+long SdlLoop::finish() {
+  Impl& s = *impl_;
+  if (!s.engine) throw std::logic_error("SdlLoop::finish before attach");
+  if (const auto& told = s.engine->platform().windowPlaced)
+    told(s.fullscreen ? s.windowed : s.placement());
+  s.runFeed = nullptr;
+  return s.frames;
 }
 
 void SdlLoop::saveScreenshot(const std::filesystem::path& file) {

@@ -32,6 +32,9 @@ struct WindowOptions {
   int width = 1280, height = 720;
   RendererChoice renderer = RendererChoice::Auto;
   std::filesystem::path icon = {};  ///< the window's icon, an SVG; empty: the system's own
+  /// step() waits out the rest of the frame period itself; off where the caller's own loop
+  /// paces the frames (a browser calls it once per display frame).
+  bool paceFrames = true;
 };
 
 /// The windowed main loop over SDL: a resizable window (F11 toggles fullscreen), the
@@ -53,8 +56,19 @@ class SdlLoop final {
   /// `run`; throws WindowError when nothing can draw into the window.
   void attach(Engine& engine, AssetLibrary& assets);
   /// Runs until the window closes or the game quits; frames count from 0. Returns the number
-  /// of frames run.
+  /// of frames run. The same as start(), step() until it returns false, then finish().
   long run(InputFeed& feed);
+
+  /// Begins a run fed by `feed` (which must outlive it): frames count from 0. After `attach`.
+  void start(InputFeed& feed);
+  /// Runs one frame: the platform's events into the input, the engine's frame, afterFrame, the
+  /// picture drawn and shown; then, when pacing, waits out the rest of the frame period. The
+  /// frame time it gives the engine is the time since the last frame began (at most
+  /// kMaxFrameTime; the first frame gets one display period). False when there is no frame to
+  /// run: the window closed or the game quit.
+  bool step();
+  /// Ends the run: the platform facts hear where the window was left. Returns the frames run.
+  long finish();
 
   /// Runs after each frame is drawn, before it is shown (screenshots are taken here).
   std::function<void(long frame)> afterFrame;

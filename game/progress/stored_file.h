@@ -5,16 +5,17 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/atomic_file.h"
+
 namespace game {
 
 class XmlError;
 
 /// A save writes "FILE.tmp-XXXXXX" first and renames it over FILE.
-inline constexpr const char* kTemporarySuffix = ".tmp-";
+inline constexpr const char* kTemporarySuffix = engine::kTemporarySuffix;
 
-/// Replaces the file with `bytes` so that it is always either the old or the new file: the new
-/// text goes to a temporary file beside it, is flushed to disk and renamed over it, and the
-/// folder is synced. The new file takes the old one's permissions (0644 when there was none).
+/// Replaces the file with `bytes` so that it is always either the old or the new file (the
+/// platform's engine::replaceFileAtomically: temporary file, flush, rename, folder synced).
 /// Throws XmlError (kind Write) naming the file.
 void replaceStoredFile(const std::string& fileName, std::string_view bytes);
 

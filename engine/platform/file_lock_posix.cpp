@@ -1,4 +1,4 @@
-#include "game/progress/file_lock.h"
+#include "engine/core/file_lock.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -10,7 +10,7 @@
 #include <stdexcept>
 #include <thread>
 
-namespace game {
+namespace engine {
 namespace {
 
 [[noreturn]] void fail(const std::string& file, const std::string& what) {
@@ -60,4 +60,4 @@ FileLock::~FileLock() {
   if (fd_ >= 0) ::close(fd_);
 }
 
-}  // namespace game
+}  // namespace engine
