@@ -196,6 +196,8 @@ void GameApp::begin() {
 
 bool GameApp::step() { return window_->step(); }
 
+engine::Engine& GameApp::engine() { return runtime_->engine(); }
+
 void GameApp::finish() {
   if (window_) ran_ = window_->finish();
   if (!shotError_.empty()) throw RunError{shotError_};

@@ -8,6 +8,7 @@
 #include "engine/input/input_script.h"
 
 namespace engine {
+class Engine;
 class FramePixels;
 class InputFeed;
 class Runtime;
@@ -54,6 +55,9 @@ class GameApp final {
   /// After the last frame: the screenshot checked, the level's summary, the input record and
   /// the report written. Throws RunError.
   void finish();
+
+  /// The engine of the run (the browser's page asks it for the state of the game).
+  [[nodiscard]] engine::Engine& engine();
 
  private:
   long runHeadless();

@@ -49,6 +49,8 @@ void WebLoop::tick(void* self) {
       emscripten_cancel_main_loop();
       return;
     }
+    // Whatever the start wrote (settings made, files moved) is kept too.
+    loop.storeData();
   }
   if (!loop.frame_()) emscripten_cancel_main_loop();
 }
