@@ -48,7 +48,8 @@ const state = (page) =>
 /// is decoded by the page itself, which has a PNG decoder.
 async function shot(page, name) {
   const file = path.join(shots, name + '.png');
-  const png = await page.screenshot({path: file, encoding: 'base64'});
+  const png = Buffer.from(await page.screenshot({type: 'png'}));
+  fs.writeFileSync(file, png);
   const colours = await page.evaluate(async (data) => {
     const img = new Image();
     img.src = 'data:image/png;base64,' + data;
@@ -62,7 +63,7 @@ async function shot(page, name) {
     const seen = new Set();
     for (let i = 0; i < px.length; i += 4) seen.add((px[i] >> 4) << 8 | (px[i + 1] >> 4) << 4 | px[i + 2] >> 4);
     return seen.size;
-  }, png);
+  }, png.toString('base64'));
   if (colours < 8) fail(`${name}.png is blank (${colours} colours): nothing was drawn`);
   console.log(`web test: ${file} (${colours} colours)`);
 }
@@ -108,6 +109,16 @@ async function run(browser) {
   await shot(page, 'menu');
   noErrors();
 
+  // A window of another shape: the canvas fills it one way and keeps 16:9.
+  await page.setViewport({width: 900, height: 800});
+  await sleep(500);
+  const box = await (await page.$('#canvas')).boundingBox();
+  if (Math.abs(box.width - 900) > 1 || Math.abs(box.width / box.height - 16 / 9) > 0.01)
+    fail(`in a 900x800 window the canvas is ${box.width}x${box.height}, not 900 wide at 16:9`);
+  await shot(page, 'menu-900x800');
+  await page.setViewport({width: 1280, height: 720});
+  await sleep(500);
+
   // Its first button starts the first level.
   const button = await toPage(page, 1400, 372);
   await page.mouse.move(button.x, button.y);
@@ -115,6 +126,12 @@ async function run(browser) {
   await sleep(120);
   await page.mouse.up();
   await until('the first button starts Level1', 20, async () => (await state(page)).scene === 'Level1');
+  // The click was the page's first input: the sound is on now, as browsers allow.
+  const sound = await page.evaluate(() => {
+    const ctx = Module.SDL2 && Module.SDL2.audioContext;
+    return ctx ? ctx.state : 'no audio context';
+  });
+  if (sound !== 'running') fail(`the sound did not start with the first click (${sound})`);
   await sleep(1500);
   await shot(page, 'level');
 
@@ -143,7 +160,8 @@ async function run(browser) {
   s = await open(page);
   if (s.maxAllowLevel < 2) fail(`after a reload level ${s.maxAllowLevel} is the last open, not 2`);
   const stored = await page.evaluate(() => FS.readFile('/data/levels.xml', {encoding: 'utf8'}));
-  if (!/maxAllowLevel/.test(stored)) fail('/data/levels.xml after the reload holds no maxAllowLevel');
+  const kept = /<MaxAllowLevel>(\d+)<\/MaxAllowLevel>/.exec(stored);
+  if (!kept || Number(kept[1]) < 2) fail(`/data/levels.xml after the reload does not open level 2: ${stored}`);
   await shot(page, 'reloaded');
   noErrors();
   console.log('web test: all passed');
