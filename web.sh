@@ -85,7 +85,7 @@ if [ -n "$need_update" ]; then
 fi
 if [ -n "$missing" ]; then
   echo "web: installing:$missing"
-  DEBIAN_FRONTEND=noninteractive as_root apt-get install -y -qq --no-install-recommends $missing >/dev/null
+  as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $missing >/dev/null
 fi
 stage "packages"
 

@@ -50,8 +50,15 @@ int main(int argc, char** argv) {
         }
       },
       [&] {
-        if (!game->step()) return false;
-        ++frames;
-        return true;
+        if (game->step()) {
+          ++frames;
+          return true;
+        }
+        try {
+          game->finish();
+        } catch (const app::RunError& err) {
+          std::fprintf(stderr, "candybeam: %s\n", err.message.c_str());
+        }
+        return false;
       });
 }

@@ -52,7 +52,11 @@ void WebLoop::tick(void* self) {
     // Whatever the start wrote (settings made, files moved) is kept too.
     loop.storeData();
   }
-  if (!loop.frame_()) emscripten_cancel_main_loop();
+  if (!loop.frame_()) {
+    emscripten_cancel_main_loop();
+    // The page says so instead of showing the last frame as if the game hung.
+    EM_ASM({ if (Module.onGameEnded) Module.onGameEnded(); });
+  }
 }
 
 void WebLoop::storeData() const { candybeam_store_write(); }

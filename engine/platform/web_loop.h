@@ -18,8 +18,9 @@ class WebLoop final {
   WebLoop& operator=(const WebLoop&) = delete;
 
   /// Hands the page to the browser and does not come back: `start` runs once the stored files
-  /// are in, then `frame` once per display refresh until it returns false. Whatever `start` and
-  /// `frame` use stays alive, since the caller's stack is never unwound.
+  /// are in, then `frame` once per display refresh until it returns false (the page's
+  /// Module.onGameEnded then hears of it). Whatever `start` and `frame` use stays alive, since
+  /// the caller's stack is never unwound.
   [[noreturn]] void run(std::function<void()> start, std::function<bool()> frame);
 
   /// Writes the data folder back to the browser's store. A write asked for while one is on its

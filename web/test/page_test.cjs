@@ -1,6 +1,8 @@
-// Drives the browser build in Debian's headless Chromium: the menu draws, the first level
-// starts from the menu's first button, a held Space scores, and a won level unlocks the next
-// for good (the unlock is still there after a reload). One line on failure, exit status 1.
+// Drives the browser build in Debian's headless Chromium: the menu draws (and keeps 16:9 in a
+// window of another shape), the first level starts from the menu's first button and the sound
+// with that click, a held Space scores, a won level unlocks the next for good (the unlock is
+// still there after a reload), and the quit button ends the game with a word from the page.
+// One line on failure, exit status 1.
 //
 //   node page_test.cjs URL SHOTS_FOLDER
 //
@@ -163,6 +165,14 @@ async function run(browser) {
   const kept = /<MaxAllowLevel>(\d+)<\/MaxAllowLevel>/.exec(stored);
   if (!kept || Number(kept[1]) < 2) fail(`/data/levels.xml after the reload does not open level 2: ${stored}`);
   await shot(page, 'reloaded');
+  noErrors();
+
+  // The menu's last button ends the game: the page says so rather than stand still.
+  const quit = await toPage(page, 1410, 952);
+  await page.mouse.click(quit.x, quit.y, {delay: 120});
+  await until('the quit button ends the game and the page tells', 10, () =>
+    page.evaluate(() => document.getElementById('status').textContent.includes('Reload')));
+  await shot(page, 'ended');
   noErrors();
   console.log('web test: all passed');
 }
