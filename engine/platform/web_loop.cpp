@@ -55,7 +55,9 @@ void WebLoop::tick(void* self) {
   if (!loop.frame_()) {
     emscripten_cancel_main_loop();
     // The page says so instead of showing the last frame as if the game hung.
+    // clang-format off
     EM_ASM({ if (Module.onGameEnded) Module.onGameEnded(); });
+    // clang-format on
   }
 }
 
