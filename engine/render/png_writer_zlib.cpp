@@ -136,9 +136,10 @@ void PngWriter::write(const std::filesystem::path& file, const PixelRows& rows) 
   header[9] = 6;  // RGBA; compression, filter method and interlace stay 0
   bool written = false;
   try {
-    written = std::fwrite(kSignature.data(), 1, kSignature.size(), out.get()) == kSignature.size() &&
-              writeChunk(out.get(), "IHDR", header.data(), header.size()) &&
-              writeImageData(out.get(), rows, level_) && writeChunk(out.get(), "IEND", nullptr, 0);
+    written =
+        std::fwrite(kSignature.data(), 1, kSignature.size(), out.get()) == kSignature.size() &&
+        writeChunk(out.get(), "IHDR", header.data(), header.size()) &&
+        writeImageData(out.get(), rows, level_) && writeChunk(out.get(), "IEND", nullptr, 0);
   } catch (const std::bad_alloc&) {
     throw fail("out of memory");
   }
