@@ -65,9 +65,10 @@ std::unique_ptr<engine::Runtime> makeRuntime(const Options& opt) {
   }
 }
 
-std::unique_ptr<engine::SdlLoop> openWindow(const Options& opt) {
+std::unique_ptr<engine::SdlLoop> openWindow(const Options& opt, bool callerPacesFrames) {
   engine::WindowOptions wo;
   wo.renderer = opt.renderer;
+  wo.paceFrames = !callerPacesFrames;
   wo.icon = engine::findAssetDir() / "art" / "app_icon.svg";
   if (opt.width > 0) {
     wo.width = opt.width;
@@ -85,7 +86,7 @@ std::unique_ptr<engine::SdlLoop> openWindow(const Options& opt) {
 
 }  // namespace
 
-GameApp::GameApp(Options options) : opt_(std::move(options)) {
+GameApp::GameApp(Options options, bool callerPacesFrames) : opt_(std::move(options)) {
   Options& opt = opt_;
   // Everything that can be wrong with the files is found before a window opens.
   if (opt.input) {
@@ -101,7 +102,7 @@ GameApp::GameApp(Options options) : opt_(std::move(options)) {
 
   bool demo = false;
   if (!opt.headless) {
-    window_ = openWindow(opt);
+    window_ = openWindow(opt, callerPacesFrames);
     if (!window_) {
       // No display and nothing asked of a window: the bot plays the level instead.
       demo = true;

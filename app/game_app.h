@@ -35,8 +35,9 @@ class GameApp final {
   /// Everything before the first frame: the files read (a bad one ends the run here, before a
   /// window opens), the window opened or, without a display and with nothing asked of a window,
   /// a level played by the bot instead; the runtime, the game, the settings and the first scene.
-  /// Throws RunError.
-  explicit GameApp(Options options);
+  /// Throws RunError. `callerPacesFrames`: the loop that calls step() waits between frames
+  /// itself (a browser's, once per display frame), so step() never waits.
+  explicit GameApp(Options options, bool callerPacesFrames = false);
   GameApp(const GameApp&) = delete;
   GameApp& operator=(const GameApp&) = delete;
   ~GameApp();
@@ -66,7 +67,8 @@ class GameApp final {
   engine::InputScript script_;
   std::unique_ptr<engine::Runtime> runtime_;
   std::unique_ptr<engine::SdlLoop> window_;
-  LevelDemo* levelDemo_ = nullptr;  // a module of the engine, when a level plays for want of a display
+  // A module of the engine, when a level plays for want of a display.
+  LevelDemo* levelDemo_ = nullptr;
   std::unique_ptr<engine::InputFeed> feed_;
   engine::InputRecorder recorder_;
   std::unique_ptr<engine::FramePixels> shotPixels_;  // a headless screenshot's frame

@@ -17,7 +17,8 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool sameLetters(std::string_view text, std::string_view lower) {
   if (text.size() != lower.size()) return false;
   for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i] >= 'A' && text[i] <= 'Z' ? static_cast<char>(text[i] - 'A' + 'a') : text[i];
+    const char c =
+        text[i] >= 'A' && text[i] <= 'Z' ? static_cast<char>(text[i] - 'A' + 'a') : text[i];
     if (c != lower[i]) return false;
   }
   return true;
@@ -110,7 +111,8 @@ std::string shortestTextByPrintf(float value) {
     while (*p && *p != 'e')
       if (isDigit(*p++)) digits.push_back(p[-1]);
     exponent = std::atoi(p + 1);
-    const std::string back = digits + "e" + std::to_string(exponent - static_cast<int>(digits.size()) + 1);
+    const std::string back =
+        digits + "e" + std::to_string(exponent - static_cast<int>(digits.size()) + 1);
     if (const auto read = readByStrtod<float>(back); read && *read == std::fabs(value)) break;
   }
   while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
@@ -129,8 +131,7 @@ std::string shortestTextByPrintf(float value) {
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.0f", static_cast<double>(std::fabs(value)));
     fixed = buf;
-  }
-  else if (exponent >= 0)
+  } else if (exponent >= 0)
     fixed = digits.substr(0, static_cast<std::size_t>(exponent + 1)) + "." +
             digits.substr(static_cast<std::size_t>(exponent + 1));
   else
@@ -154,9 +155,7 @@ std::string shortestText(float value) {
 #else
 
 std::optional<float> readFloat(std::string_view text) { return detail::readFloatByStrtod(text); }
-std::optional<double> readDouble(std::string_view text) {
-  return detail::readDoubleByStrtod(text);
-}
+std::optional<double> readDouble(std::string_view text) { return detail::readDoubleByStrtod(text); }
 std::string shortestText(float value) { return detail::shortestTextByPrintf(value); }
 
 #endif

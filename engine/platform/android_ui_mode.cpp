@@ -52,8 +52,8 @@ bool androidIsTelevision() {
   check(env, serviceName.get() != nullptr, "UI_MODE_SERVICE");
 
   const LocalRef activityClass(env, env->GetObjectClass(activity.get()));
-  const jmethodID getSystemService = env->GetMethodID(
-      activityClass.cls(), "getSystemService", "(Ljava/lang/String;)Ljava/lang/Object;");
+  const jmethodID getSystemService = env->GetMethodID(activityClass.cls(), "getSystemService",
+                                                      "(Ljava/lang/String;)Ljava/lang/Object;");
   check(env, getSystemService != nullptr, "getSystemService");
   const LocalRef uiModeManager(
       env, env->CallObjectMethod(activity.get(), getSystemService, serviceName.get()));

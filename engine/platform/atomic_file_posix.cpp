@@ -1,5 +1,3 @@
-#include "engine/core/atomic_file.h"
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -7,6 +5,8 @@
 #include <cerrno>
 #include <cstring>
 #include <utility>
+
+#include "engine/core/atomic_file.h"
 
 namespace engine {
 namespace {

@@ -22,7 +22,7 @@ constexpr int kAnswerWaitMs = 3000;
   char answer = '?';
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
     if (SDL_Window* w = SDL_CreateWindow("", 0, 0, 16, 16, SDL_WINDOW_HIDDEN)) {
-      const std::string gl = Renderer::acceleratedGlName(w);
+      const std::string gl = Renderer::acceleratedGlName(WindowHandle{w});
       if (!gl.empty()) answer = isSoftwareRasteriser(gl) ? '1' : '0';
     }
   }

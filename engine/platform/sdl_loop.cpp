@@ -156,7 +156,7 @@ struct SdlLoop::Impl {
         }
         probe.reset();
       }
-      renderer = &e.addModule(std::make_unique<Renderer>(e, a, window, rendererChoice, why));
+      renderer = &e.addModule(std::make_unique<Renderer>(e, a, WindowHandle{window}, rendererChoice, why));
       // An idle screen (a menu waiting for a touch) then costs next to nothing.
       renderer->setSkipUnchangedFrames(true);
     } catch (const std::runtime_error& err) {

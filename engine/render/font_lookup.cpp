@@ -44,7 +44,8 @@ std::string bundledFontFile(const std::filesystem::path& folder, const std::stri
   std::string style = "book";
   for (std::size_t at = text.find(':'); at != std::string_view::npos;) {
     const std::size_t next = text.find(':', at + 1);
-    const std::string_view property = text.substr(at + 1, next == std::string_view::npos ? next : next - at - 1);
+    const std::string_view property =
+        text.substr(at + 1, next == std::string_view::npos ? next : next - at - 1);
     if (property.starts_with("style=")) style = foldedFamilyName(property.substr(6));
     at = next;
   }

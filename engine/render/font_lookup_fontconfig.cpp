@@ -74,11 +74,13 @@ std::string fontconfigFontFile(const std::string& pattern) {
   FcDefaultSubstitute(wanted.get());
   FcResult result = FcResultNoMatch;
   PatternPtr match(FcFontMatch(nullptr, wanted.get(), &result));
-  if (!match) throw std::runtime_error("font '" + pattern + "' not found: fontconfig offered no font at all");
+  if (!match)
+    throw std::runtime_error("font '" + pattern + "' not found: fontconfig offered no font at all");
 
   FcChar8* file = nullptr;
   if (FcPatternGetString(match.get(), FC_FILE, 0, &file) != FcResultMatch)
-    throw std::runtime_error("font '" + pattern + "' not found: fontconfig offered a font without a file");
+    throw std::runtime_error("font '" + pattern +
+                             "' not found: fontconfig offered a font without a file");
   const std::string path = reinterpret_cast<const char*>(file);
   if (!std::filesystem::is_regular_file(path))
     throw std::runtime_error("font '" + pattern + "' not found: fontconfig offered '" + path +

@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/worker.h"
 #include "engine/render/png_writer.h"
 
 namespace engine {
@@ -74,33 +73,32 @@ bool writeImageData(std::FILE* out, const PixelRows& rows, int level) {
   const std::size_t pixelBytes = static_cast<std::size_t>(rows.width) * 4;
   const std::size_t rowBytes = pixelBytes + 1;
   const int batch = static_cast<int>(std::max<std::size_t>(1, kFilterBytes / rowBytes));
-  auto filtered =
-      makeUninitialised<std::uint8_t>(rowBytes * static_cast<std::size_t>(batch));
-  auto chunk = makeUninitialised<std::uint8_t>(kChunkBytes);
+  std::vector<std::uint8_t> filtered(rowBytes * static_cast<std::size_t>(batch));
+  std::vector<std::uint8_t> chunk(kChunkBytes);
   Deflate stream(zlibLevel(level));
   z_stream& z = stream.stream();
   for (int y = 0; y < rows.height; y += batch) {
     const int count = std::min(batch, rows.height - y);
     for (int i = 0; i < count; ++i) {
       const std::uint8_t* in = rows.pixels + static_cast<std::ptrdiff_t>(y + i) * rows.pitch;
-      std::uint8_t* row = filtered.get() + static_cast<std::size_t>(i) * rowBytes;
+      std::uint8_t* row = filtered.data() + static_cast<std::size_t>(i) * rowBytes;
       row[0] = kFilterSub;
       std::memcpy(row + 1, in, std::min<std::size_t>(4, pixelBytes));
       for (std::size_t x = 4; x < pixelBytes; ++x)
         row[1 + x] = static_cast<std::uint8_t>(in[x] - in[x - 4]);
     }
     const bool last = y + count >= rows.height;
-    z.next_in = filtered.get();
+    z.next_in = filtered.data();
     z.avail_in = static_cast<uInt>(rowBytes * static_cast<std::size_t>(count));
     // Until the input is taken and, at the end, the stream finished: a full chunk goes out.
     int result = Z_OK;
     do {
-      z.next_out = chunk.get();
+      z.next_out = chunk.data();
       z.avail_out = static_cast<uInt>(kChunkBytes);
       result = deflate(&z, last ? Z_FINISH : Z_NO_FLUSH);
       if (result == Z_STREAM_ERROR) return false;
       const std::size_t made = kChunkBytes - z.avail_out;
-      if (made && !writeChunk(out, "IDAT", chunk.get(), made)) return false;
+      if (made && !writeChunk(out, "IDAT", chunk.data(), made)) return false;
     } while (z.avail_out == 0 || (last && result != Z_STREAM_END));
   }
   return true;
@@ -138,9 +136,10 @@ void PngWriter::write(const std::filesystem::path& file, const PixelRows& rows) 
   header[9] = 6;  // RGBA; compression, filter method and interlace stay 0
   bool written = false;
   try {
-    written = std::fwrite(kSignature.data(), 1, kSignature.size(), out.get()) == kSignature.size() &&
-              writeChunk(out.get(), "IHDR", header.data(), header.size()) &&
-              writeImageData(out.get(), rows, level_) && writeChunk(out.get(), "IEND", nullptr, 0);
+    written =
+        std::fwrite(kSignature.data(), 1, kSignature.size(), out.get()) == kSignature.size() &&
+        writeChunk(out.get(), "IHDR", header.data(), header.size()) &&
+        writeImageData(out.get(), rows, level_) && writeChunk(out.get(), "IEND", nullptr, 0);
   } catch (const std::bad_alloc&) {
     throw fail("out of memory");
   }

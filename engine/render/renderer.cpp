@@ -29,6 +29,7 @@
 #include "engine/render/png_writer.h"
 #include "engine/render/renderer_choice.h"
 #include "engine/render/rotation_cache.h"
+#include "engine/render/sdl_ptr.h"
 #include "engine/render/sprite.h"
 #include "engine/render/text_cache.h"
 #include "engine/render/text_label.h"
@@ -215,6 +216,18 @@ struct Renderer::Geometry {
 static_assert(RotationCache::kKeepFrames < TextureCache::kKeepFrames,
               "a turned picture must go before the raster it was turned from");
 
+struct Renderer::Device {
+  SdlSurfacePtr surface;  // offscreen only
+  SdlRendererPtr owned;
+  SDL_Renderer* sdl = nullptr;  // null once released
+};
+
+struct Renderer::Clip {
+  SDL_Rect rect;
+  /// SDL's form of a clip that may be none.
+  [[nodiscard]] static const SDL_Rect* of(const Clip* clip) { return clip ? &clip->rect : nullptr; }
+};
+
 struct Renderer::Item {
   int order = 0;
   int layer = 0;  // sprites 0, lines 1, labels 2
@@ -241,22 +254,24 @@ std::unique_ptr<Renderer> Renderer::offscreen(Engine& engine, AssetLibrary& asse
   if (!surface) throw std::runtime_error(std::string("offscreen surface: ") + SDL_GetError());
   SdlRendererPtr renderer(SDL_CreateSoftwareRenderer(surface.get()));
   if (!renderer) throw std::runtime_error(std::string("software renderer: ") + SDL_GetError());
-  return std::make_unique<Renderer>(Key(), engine, assets, std::move(surface), std::move(renderer));
+  auto device = std::make_unique<Device>();
+  device->surface = std::move(surface);
+  device->owned = std::move(renderer);
+  device->sdl = device->owned.get();
+  return std::make_unique<Renderer>(Key(), engine, assets, std::move(device));
 }
 
-Renderer::Renderer(Key, Engine& engine, AssetLibrary& assets, SdlSurfacePtr surface,
-                   SdlRendererPtr renderer)
+Renderer::Renderer(Key, Engine& engine, AssetLibrary& assets, std::unique_ptr<Device> device)
     : engine_(engine),
       assets_(assets),
       diagnostics_(standardErrorLog()),
       fonts_(std::make_shared<FontLibrary>(diagnostics_)),
-      surface_(std::move(surface)),
-      owned_(std::move(renderer)),
-      sdl_(owned_.get()) {
+      device_(std::move(device)) {
   init();
 }
 
-std::string Renderer::acceleratedGlName(SDL_Window* window) {
+std::string Renderer::acceleratedGlName(WindowHandle handle) {
+  auto* window = static_cast<SDL_Window*>(handle.window);
   SdlRendererPtr probe(SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED));
   if (!probe) return {};
   SDL_RendererInfo info{};
@@ -264,46 +279,41 @@ std::string Renderer::acceleratedGlName(SDL_Window* window) {
   return glRendererName(info.name ? info.name : "");
 }
 
-Renderer::Renderer(Engine& engine, AssetLibrary& assets, SDL_Window* window, RendererChoice choice,
+Renderer::Renderer(Engine& engine, AssetLibrary& assets, WindowHandle handle, RendererChoice choice,
                    std::string_view softwareWhy)
     : engine_(engine),
       assets_(assets),
       diagnostics_(standardErrorLog()),
-      fonts_(std::make_shared<FontLibrary>(diagnostics_)) {
+      fonts_(std::make_shared<FontLibrary>(diagnostics_)),
+      device_(std::make_unique<Device>()) {
+  auto* window = static_cast<SDL_Window*>(handle.window);
   if (!window) throw std::runtime_error("renderer: no window");
   std::string why;  // why the software renderer draws, for the diagnostics
   if (choice != RendererChoice::Software) {
-    owned_.reset(
+    device_->owned.reset(
         SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
-    if (!owned_) why = std::string("no accelerated renderer (") + SDL_GetError() + ")";
+    if (!device_->owned) why = std::string("no accelerated renderer (") + SDL_GetError() + ")";
   } else {
     why = softwareWhy;
   }
-  if (owned_) {
+  if (device_->owned) {
     SDL_RendererInfo info{};
-    SDL_GetRendererInfo(owned_.get(), &info);
+    SDL_GetRendererInfo(device_->owned.get(), &info);
     const std::string name = info.name ? info.name : "?";
     const std::string gl = glRendererName(name);
     if (choice == RendererChoice::Auto && isSoftwareRasteriser(gl)) {
-      owned_.reset();
+      device_->owned.reset();
       why = name + " draws on the CPU here (" + gl + ")";
     } else {
       diagnostics_->write("renderer: " + name + (gl.empty() ? "" : " (" + gl + ")"));
     }
   }
-  if (!owned_) {
-    owned_.reset(SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE));
-    if (!owned_) throw std::runtime_error(std::string("renderer: ") + SDL_GetError());
+  if (!device_->owned) {
+    device_->owned.reset(SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE));
+    if (!device_->owned) throw std::runtime_error(std::string("renderer: ") + SDL_GetError());
     diagnostics_->write("renderer: software; " + why);
   }
-  sdl_ = owned_.get();
-  init();
-}
-
-Renderer::Renderer(Engine& engine, AssetLibrary& assets, SDL_Renderer* borrowed)
-    : engine_(engine), assets_(assets), diagnostics_(standardErrorLog()),
-      fonts_(std::make_shared<FontLibrary>(diagnostics_)), sdl_(borrowed) {
-  if (!borrowed) throw std::runtime_error("renderer: no SDL renderer");
+  device_->sdl = device_->owned.get();
   init();
 }
 
@@ -311,20 +321,20 @@ void Renderer::releaseDevice() {
   turned_.reset();
   textures_.reset();
   texts_.reset();
-  owned_.reset();
-  surface_.reset();
-  sdl_ = nullptr;
+  device_->owned.reset();
+  device_->surface.reset();
+  device_->sdl = nullptr;
 }
 
 void Renderer::init() {
   geometry_ = std::make_unique<Geometry>();
-  SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
-  textures_ = std::make_unique<TextureCache>(sdl_, *diagnostics_, assets_.pictureCacheFolder());
-  texts_ = std::make_unique<TextCache>(sdl_, *fonts_);
+  SDL_SetRenderDrawBlendMode(device_->sdl, SDL_BLENDMODE_BLEND);
+  textures_ = std::make_unique<TextureCache>(device_->sdl, *diagnostics_, assets_.pictureCacheFolder());
+  texts_ = std::make_unique<TextCache>(device_->sdl, *fonts_);
   // Only SDL's software renderer turns pictures on the CPU at every copy.
   SDL_RendererInfo info{};
-  if (SDL_GetRendererInfo(sdl_, &info) == 0 && info.name && std::string_view(info.name) == "software")
-    turned_ = std::make_unique<RotationCache>(sdl_);
+  if (SDL_GetRendererInfo(device_->sdl, &info) == 0 && info.name && std::string_view(info.name) == "software")
+    turned_ = std::make_unique<RotationCache>(device_->sdl);
   particles_ = engine_.module<ParticleSystem>();
   if (!particles_) particles_ = &engine_.addModule(std::make_unique<ParticleSystem>(engine_));
   if (Gui* gui = engine_.module<Gui>()) installTextMeasure(*gui);
@@ -333,16 +343,16 @@ void Renderer::init() {
 Renderer::~Renderer() = default;
 
 int Renderer::width() const {
-  if (!sdl_) return 0;
+  if (!device_->sdl) return 0;
   int w = 0, h = 0;
-  SDL_GetRendererOutputSize(sdl_, &w, &h);
+  SDL_GetRendererOutputSize(device_->sdl, &w, &h);
   return w;
 }
 
 int Renderer::height() const {
-  if (!sdl_) return 0;
+  if (!device_->sdl) return 0;
   int w = 0, h = 0;
-  SDL_GetRendererOutputSize(sdl_, &w, &h);
+  SDL_GetRendererOutputSize(device_->sdl, &w, &h);
   return h;
 }
 
@@ -351,7 +361,7 @@ long Renderer::rasterisations() const { return textures_ ? textures_->rasterisat
 // --- the world -------------------------------------------------------------------------------
 
 void Renderer::render() {
-  if (!sdl_) return;
+  if (!device_->sdl) return;
   overlayDrawn_ = false;
   // The window draws once it knows whether the picture changed (present()); the world's state
   // is the same then, as only the GUI passes lie between.
@@ -383,7 +393,7 @@ std::optional<Renderer::View> Renderer::cameraView() const {
 }
 
 void Renderer::drawFrameWorld() {
-  SDL_Renderer* r = sdl_;
+  SDL_Renderer* r = device_->sdl;
   SDL_RenderSetClipRect(r, nullptr);
 
   const Camera* camera = Camera::main(engine_);
@@ -434,7 +444,7 @@ void Renderer::drawWorld(const View& view) {
     return a.order != b.order ? a.order < b.order : a.layer < b.layer;
   });
 
-  SDL_Renderer* r = sdl_;
+  SDL_Renderer* r = device_->sdl;
   for (const Item& item : items_) {
     const Transform& t = item.object->transform();
     if (item.layer == 0) {
@@ -537,7 +547,7 @@ void Renderer::drawParticles(const View& view) {
     for (const int k : {0, 1, 2, 0, 2, 3}) idx.push_back(base + k);
   }
   if (!v.empty())
-    SDL_RenderGeometry(sdl_, nullptr, v.data(), static_cast<int>(v.size()), idx.data(),
+    SDL_RenderGeometry(device_->sdl, nullptr, v.data(), static_cast<int>(v.size()), idx.data(),
                        static_cast<int>(idx.size()));
 }
 
@@ -555,9 +565,9 @@ void Renderer::drawDebug(const View& view) {
       const float a = 2 * kPi * static_cast<float>(i) / kSegments;
       pts[i] = {c.x + std::cos(a) * radius, c.y + std::sin(a) * radius};
     }
-    SDL_SetRenderDrawColor(sdl_, toByte(s.color.r), toByte(s.color.g), toByte(s.color.b),
+    SDL_SetRenderDrawColor(device_->sdl, toByte(s.color.r), toByte(s.color.g), toByte(s.color.b),
                            toByte(s.color.a));
-    SDL_RenderDrawLinesF(sdl_, pts, kSegments + 1);
+    SDL_RenderDrawLinesF(device_->sdl, pts, kSegments + 1);
   }
 }
 
@@ -566,14 +576,14 @@ void Renderer::drawFade() {
   if (!tweens) return;
   const float alpha = tweens->cameraFade().alpha();
   if (alpha <= 0) return;
-  SDL_SetRenderDrawColor(sdl_, 0, 0, 0, toByte(alpha));
-  SDL_RenderFillRect(sdl_, nullptr);
+  SDL_SetRenderDrawColor(device_->sdl, 0, 0, 0, toByte(alpha));
+  SDL_RenderFillRect(device_->sdl, nullptr);
 }
 
 // --- the GUI ---------------------------------------------------------------------------------
 
 void Renderer::drawOverlay() {
-  if (overlayDrawn_ || !sdl_) return;
+  if (overlayDrawn_ || !device_->sdl) return;
   overlayDrawn_ = true;
   if (worldPending_) {
     worldPending_ = false;
@@ -591,7 +601,7 @@ void Renderer::drawOverlay() {
 }
 
 bool Renderer::present() {
-  if (!sdl_) return false;
+  if (!device_->sdl) return false;
   if (skipUnchanged_) {
     const std::uint64_t now = signature();
     if (!overlayDrawn_ && !stale_ && now == shown_) {
@@ -604,7 +614,7 @@ bool Renderer::present() {
     stale_ = false;
   }
   drawOverlay();
-  SDL_RenderPresent(sdl_);
+  SDL_RenderPresent(device_->sdl);
   return true;
 }
 
@@ -701,21 +711,21 @@ std::uint64_t Renderer::signature() const {
 }
 
 void Renderer::drawGui(const DrawList& list, bool clipToArea) {
-  if (!sdl_) return;
+  if (!device_->sdl) return;
   // Whatever lies outside the area (a menu screen parked off it) stays unseen on a letterbox.
   const Viewport& viewport = engine_.platform().viewport;
   const Rect& a = viewport.area;
-  const SDL_Rect area{static_cast<int>(a.x), static_cast<int>(a.y), static_cast<int>(a.width),
-                      static_cast<int>(a.height)};
-  const SDL_Rect* clip = clipToArea && viewport.letterboxed() ? &area : nullptr;
-  SDL_RenderSetClipRect(sdl_, clip);
-  SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+  const Clip area{{static_cast<int>(a.x), static_cast<int>(a.y), static_cast<int>(a.width),
+                   static_cast<int>(a.height)}};
+  const Clip* clip = clipToArea && viewport.letterboxed() ? &area : nullptr;
+  SDL_RenderSetClipRect(device_->sdl, Clip::of(clip));
+  SDL_SetRenderDrawBlendMode(device_->sdl, SDL_BLENDMODE_BLEND);
   for (const DrawCommand& c : list.commands) drawGuiCommand(c, clip);
-  SDL_RenderSetClipRect(sdl_, nullptr);
+  SDL_RenderSetClipRect(device_->sdl, nullptr);
 }
 
-void Renderer::drawGuiCommand(const DrawCommand& c, const SDL_Rect* clip) {
-  SDL_Renderer* r = sdl_;
+void Renderer::drawGuiCommand(const DrawCommand& c, const Clip* clip) {
+  SDL_Renderer* r = device_->sdl;
   const SDL_FRect dst{c.rect.x, c.rect.y, c.rect.width, c.rect.height};
   if (!(dst.w > 0) || !(dst.h > 0) || c.color.a <= 0) return;
   switch (c.kind) {
@@ -741,7 +751,7 @@ void Renderer::drawGuiCommand(const DrawCommand& c, const SDL_Rect* clip) {
                             coarse.width, coarse.height},
                            dst, static_cast<float>(width()), static_cast<float>(height()), true,
                            SDL_FLIP_NONE);
-        SDL_RenderSetClipRect(r, clip);
+        SDL_RenderSetClipRect(r, Clip::of(clip));
       }
       break;
     }
@@ -751,7 +761,7 @@ void Renderer::drawGuiCommand(const DrawCommand& c, const SDL_Rect* clip) {
   }
 }
 
-void Renderer::drawGuiText(const DrawCommand& c, const SDL_Rect* clip) {
+void Renderer::drawGuiText(const DrawCommand& c, const Clip* clip) {
   if (c.text.empty()) return;
   const int pixels = static_cast<int>(std::lround(c.fontPixels));
   if (pixels < 1) return;
@@ -805,11 +815,11 @@ void Renderer::drawGuiText(const DrawCommand& c, const SDL_Rect* clip) {
     const SDL_Rect box{left, top, static_cast<int>(std::ceil(x0 + w)) - left,
                        static_cast<int>(std::ceil(y0 + h)) - top};
     SDL_Rect inside = box;
-    if (clip && !SDL_IntersectRect(&box, clip, &inside)) return;
-    SDL_RenderSetClipRect(sdl_, &inside);
+    if (clip && !SDL_IntersectRect(&box, Clip::of(clip), &inside)) return;
+    SDL_RenderSetClipRect(device_->sdl, &inside);
   }
-  SDL_RenderCopyF(sdl_, raster.texture, nullptr, &dst);
-  if (c.wordWrap) SDL_RenderSetClipRect(sdl_, clip);
+  SDL_RenderCopyF(device_->sdl, raster.texture, nullptr, &dst);
+  if (c.wordWrap) SDL_RenderSetClipRect(device_->sdl, Clip::of(clip));
 }
 
 Vec2 Renderer::measureText(std::string_view text, const GuiStyle& style) const {
@@ -827,13 +837,13 @@ void Renderer::installTextMeasure(Gui& gui) const {
 
 Image Renderer::readPixels() {
   drawOverlay();
-  if (!sdl_) throw std::runtime_error("reading the frame: the renderer has been released");
+  if (!device_->sdl) throw std::runtime_error("reading the frame: the renderer has been released");
   static_assert(sizeof(Rgba) == 4);
   Image img;
   img.width = width();
   img.height = height();
   img.pixels.resize(static_cast<std::size_t>(img.width) * static_cast<std::size_t>(img.height));
-  if (SDL_RenderReadPixels(sdl_, nullptr, SDL_PIXELFORMAT_RGBA32, img.pixels.data(),
+  if (SDL_RenderReadPixels(device_->sdl, nullptr, SDL_PIXELFORMAT_RGBA32, img.pixels.data(),
                            img.width * 4) != 0)
     throw std::runtime_error(std::string("reading the frame: ") + SDL_GetError());
   return img;
@@ -842,13 +852,13 @@ Image Renderer::readPixels() {
 void Renderer::saveScreenshot(const std::filesystem::path& path) {
   // An offscreen frame is written straight from the surface it is drawn on, once the drawing
   // has reached it: no copy of the whole frame.
-  if (surface_ && sdl_ && surface_->format->format == SDL_PIXELFORMAT_RGBA32 &&
-      !SDL_MUSTLOCK(surface_.get())) {
+  if (device_->surface && device_->sdl && device_->surface->format->format == SDL_PIXELFORMAT_RGBA32 &&
+      !SDL_MUSTLOCK(device_->surface.get())) {
     drawOverlay();
-    if (SDL_RenderFlush(sdl_) != 0)
+    if (SDL_RenderFlush(device_->sdl) != 0)
       throw std::runtime_error(std::string("reading the frame: ") + SDL_GetError());
-    PngWriter().write(path, PixelRows{static_cast<const std::uint8_t*>(surface_->pixels),
-                                      surface_->w, surface_->h, surface_->pitch});
+    PngWriter().write(path, PixelRows{static_cast<const std::uint8_t*>(device_->surface->pixels),
+                                      device_->surface->w, device_->surface->h, device_->surface->pitch});
     return;
   }
   PngWriter().write(path, readPixels());

@@ -13,11 +13,6 @@
 #include "engine/core/module.h"
 #include "engine/render/image.h"
 #include "engine/render/renderer_choice.h"
-#include "engine/render/sdl_ptr.h"
-
-struct SDL_Rect;
-struct SDL_Renderer;
-struct SDL_Window;
 
 namespace engine {
 
@@ -34,6 +29,12 @@ class TextureCache;
 struct DrawCommand;
 struct DrawList;
 struct GuiStyle;
+
+/// The window the platform loop opened, handed to the renderer as it is: opaque here, an
+/// SDL_Window to the platform and the renderer's own source.
+struct WindowHandle {
+  void* window = nullptr;
+};
 
 /// Draws the frame with SDL's renderer: the world through the main camera in render(), then the
 /// GUI's draw list on top in drawOverlay(), which the platform loop calls once engine.frame() has
@@ -61,14 +62,12 @@ class Renderer final : public Module {
   /// rasterised on the CPU. Says which on the diagnostics. Throws std::runtime_error when none
   /// opens, or when the default font is missing.
   /// `softwareWhy` is what the diagnostics give as the reason when Software is asked for.
-  Renderer(Engine& engine, AssetLibrary& assets, SDL_Window* window,
+  Renderer(Engine& engine, AssetLibrary& assets, WindowHandle window,
            RendererChoice choice = RendererChoice::Auto,
            std::string_view softwareWhy = "asked for");
   /// The GL_RENDERER string of an accelerated renderer made on `window` and destroyed again;
   /// empty when none opens or it does not draw through OpenGL.
-  [[nodiscard]] static std::string acceleratedGlName(SDL_Window* window);
-  /// Draws with an SDL renderer the caller made and keeps; call releaseDevice() before it goes.
-  Renderer(Engine& engine, AssetLibrary& assets, SDL_Renderer* borrowed);
+  [[nodiscard]] static std::string acceleratedGlName(WindowHandle window);
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
   ~Renderer() override;
@@ -102,11 +101,9 @@ class Renderer final : public Module {
   /// Makes the GUI lay text out with measureText.
   void installTextMeasure(Gui& gui) const;
 
-  /// Frees every texture, and the SDL renderer when it is this one's own; from then on nothing
-  /// is drawn. The window loop calls it before it closes the window, since the engine and its
-  /// modules outlive the window.
+  /// Frees every texture and the SDL renderer; from then on nothing is drawn. The window loop
+  /// calls it before it closes the window, since the engine and its modules outlive the window.
   void releaseDevice();
-  [[nodiscard]] SDL_Renderer* sdlRenderer() const { return sdl_; }
 
   /// The renderer's own complaints (a missing picture or font): standard error unless told
   /// otherwise. Not the game's log, which is the game's output.
@@ -122,6 +119,10 @@ class Renderer final : public Module {
   struct View;
   struct Item;
   struct Geometry;
+  /// What it draws with: SDL's renderer, and the surface an offscreen one draws into.
+  struct Device;
+  /// A clip rectangle in output pixels.
+  struct Clip;
   /// Lets offscreen() use make_unique on a constructor no one else can call.
   class Key {
     friend class Renderer;
@@ -129,7 +130,7 @@ class Renderer final : public Module {
   };
 
  public:
-  Renderer(Key, Engine& engine, AssetLibrary& assets, SdlSurfacePtr surface, SdlRendererPtr renderer);
+  Renderer(Key, Engine& engine, AssetLibrary& assets, std::unique_ptr<Device> device);
 
  private:
   void init();
@@ -143,17 +144,15 @@ class Renderer final : public Module {
   void drawDebug(const View& view);
   void drawFade();
   // `clip`: the GUI list's clip rectangle, or null for none.
-  void drawGuiCommand(const DrawCommand& c, const SDL_Rect* clip);
-  void drawGuiText(const DrawCommand& c, const SDL_Rect* clip);
+  void drawGuiCommand(const DrawCommand& c, const Clip* clip);
+  void drawGuiText(const DrawCommand& c, const Clip* clip);
   [[nodiscard]] const std::shared_ptr<const Texture>& picture(const std::string& art);
 
   Engine& engine_;
   AssetLibrary& assets_;
   std::shared_ptr<Log> diagnostics_;    // shared with the fonts, as is...
   std::shared_ptr<FontLibrary> fonts_;  // ...this with the GUI's measure: first made, last gone
-  SdlSurfacePtr surface_;  // offscreen only
-  SdlRendererPtr owned_;   // null when borrowed
-  SDL_Renderer* sdl_ = nullptr;
+  std::unique_ptr<Device> device_;
   std::unique_ptr<TextureCache> textures_;  // after the renderer: its textures go first
   std::unique_ptr<TextCache> texts_;
   std::unique_ptr<RotationCache> turned_;  // software renderer only

@@ -22,6 +22,13 @@
 namespace engine::test {
 namespace {
 
+// What the build's font lookup says of a font it has not got.
+#ifdef CANDYBEAM_FONTCONFIG
+constexpr const char* kFontLookupSays = "fontconfig offered";
+#else
+constexpr const char* kFontLookupSays = "the bundled fonts in";
+#endif
+
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;
 
@@ -123,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
                      {"'AudioSource.clip'", "/sounds/nothing.json"}},
         MissingAsset{"LabelFont",
                      R"({"type": "Label", "font": "No Such Sans"})",
-                     {"'Label.font'", "font 'No Such Sans' not found", "fontconfig offered"}},
+                     {"'Label.font'", "font 'No Such Sans' not found", kFontLookupSays}},
         MissingAsset{"ButtonFont",
                      R"({"type": "Button", "font": "No Such Sans:style=Bold"})",
                      {"'Button.font'", "font 'No Such Sans:style=Bold' not found"}},

@@ -19,11 +19,45 @@ namespace detail = engine::detail;
 
 // Words the input scripts and the command line may hold: what charconv reads, the strtod
 // version must read to the same value, and what it refuses, the other refuses too.
-const std::vector<std::string> kWords = {
-    "0", "-0", "1", "-1", "0.5", ".5", "5.", "640", "1e3", "1E3", "1e+3", "1e-3", "-2.5e-2",
-    "3.4028235e38", "1e39", "1e-50", "1e400", "0.1", "123456789.123456789", "inf", "-INF",
-    "infinity", "nan", "", " 1", "1 ", "+1", "--1", "1e", "1e+", "e3", ".", "-", "0x10", "1,5",
-    "1.2.3", "12abc", "nan(x", "1_000"};
+const std::vector<std::string> kWords = {"0",
+                                         "-0",
+                                         "1",
+                                         "-1",
+                                         "0.5",
+                                         ".5",
+                                         "5.",
+                                         "640",
+                                         "1e3",
+                                         "1E3",
+                                         "1e+3",
+                                         "1e-3",
+                                         "-2.5e-2",
+                                         "3.4028235e38",
+                                         "1e39",
+                                         "1e-50",
+                                         "1e400",
+                                         "0.1",
+                                         "123456789.123456789",
+                                         "inf",
+                                         "-INF",
+                                         "infinity",
+                                         "nan",
+                                         "",
+                                         " 1",
+                                         "1 ",
+                                         "+1",
+                                         "--1",
+                                         "1e",
+                                         "1e+",
+                                         "e3",
+                                         ".",
+                                         "-",
+                                         "0x10",
+                                         "1,5",
+                                         "1.2.3",
+                                         "12abc",
+                                         "nan(x",
+                                         "1_000"};
 
 TEST(NumberText, TheStrtodReaderAgreesWithCharconvOnEveryWord) {
   for (const std::string& word : kWords) {
@@ -49,9 +83,10 @@ TEST(NumberText, ReadsWhatTheGameWritesAndRefusesTheRest) {
 }
 
 TEST(NumberText, TheShortestTextIsTheSameFromBothAndReadsBack) {
-  std::vector<float> values = {0.0f,    -0.0f,   1.0f,     -1.0f,   0.5f,    0.1f,   640.0f,
-                               1280.0f, 1e10f,   1e-7f,    123456.0f, 1234567.0f, 1e21f, 3.4028235e38f,
-                               1e-45f,  0.3333333f, 100000.0f, 1e15f, 1e16f};
+  std::vector<float> values = {0.0f,       -0.0f,      1.0f,    -1.0f,         0.5f,
+                               0.1f,       640.0f,     1280.0f, 1e10f,         1e-7f,
+                               123456.0f,  1234567.0f, 1e21f,   3.4028235e38f, 1e-45f,
+                               0.3333333f, 100000.0f,  1e15f,   1e16f};
   std::mt19937 random(7);
   std::uniform_int_distribution<std::uint32_t> bits;
   while (values.size() < 2000) {

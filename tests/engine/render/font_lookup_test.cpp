@@ -46,15 +46,17 @@ TEST(BundledFontErrors, NameThePatternAndWhatIsThere) {
     const char* pattern;
     const char* said;
   };
-  for (const Case& c : {Case{kDejaVu, "No Such Candy Font:style=Bold", "DejaVuSans.ttf"},
-                        Case{kDejaVu, "DejaVu Sans:style=Wavy", "DejaVuSans-Bold.ttf"},
-                        Case{"/nonexistent-fonts", "DejaVu Sans", "/nonexistent-fonts/DejaVuSans.ttf"}}) {
+  for (const Case& c :
+       {Case{kDejaVu, "No Such Candy Font:style=Bold", "DejaVuSans.ttf"},
+        Case{kDejaVu, "DejaVu Sans:style=Wavy", "DejaVuSans-Bold.ttf"},
+        Case{"/nonexistent-fonts", "DejaVu Sans", "/nonexistent-fonts/DejaVuSans.ttf"}}) {
     try {
       (void)bundledFontFile(c.folder, c.pattern);
       ADD_FAILURE() << c.pattern << " was found";
     } catch (const std::runtime_error& e) {
       const std::string what = e.what();
-      EXPECT_NE(what.find(std::string("font '") + c.pattern + "' not found"), std::string::npos) << what;
+      EXPECT_NE(what.find(std::string("font '") + c.pattern + "' not found"), std::string::npos)
+          << what;
       EXPECT_NE(what.find(c.said), std::string::npos) << what;
     }
   }

@@ -8,6 +8,7 @@
 #include "engine/render/animator.h"
 #include "engine/render/debug_draw.h"
 #include "engine/render/line_renderer.h"
+#include "engine/render/sdl_ptr.h"
 #include "engine/render/text_label.h"
 #include "engine/tween/tweens.h"
 #include "tests/engine/render/render_fixture.h"
