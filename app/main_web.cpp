@@ -42,7 +42,8 @@ int main(int argc, char** argv) {
   loop.run(
       [&] {
         try {
-          game = std::make_unique<app::GameApp>(opt);
+          // The browser calls each frame at the display's rate: the loop never waits itself.
+          game = std::make_unique<app::GameApp>(opt, true);
           game->engine().platform().savedDataChanged = [&loop] { loop.storeData(); };
           game->begin();
         } catch (const app::RunError& err) {

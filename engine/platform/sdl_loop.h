@@ -34,11 +34,7 @@ struct WindowOptions {
   std::filesystem::path icon = {};  ///< the window's icon, an SVG; empty: the system's own
   /// step() waits out the rest of the frame period itself; off where the caller's own loop
   /// paces the frames (a browser calls it once per display frame).
-#ifdef __EMSCRIPTEN__
-  bool paceFrames = false;  // the browser calls each frame at the display's rate
-#else
   bool paceFrames = true;
-#endif
 };
 
 /// The windowed main loop over SDL: a resizable window (F11 toggles fullscreen), the
