@@ -138,13 +138,15 @@ async function run(browser) {
   await shot(page, 'level');
 
   // Space fires; held a moment, as a player would. Some shots miss: try for a while.
+  const before = {frame: (await state(page)).frame, at: Date.now()};
   s = await until('a held Space scores points', 60, async () => {
     await holdKey(page, 'Space');
     await sleep(900);
     const now = await state(page);
     return now.points > 0 ? now : null;
   });
-  console.log(`web test: Space scored ${s.points} points`);
+  const rate = ((s.frame - before.frame) * 1000) / (Date.now() - before.at);
+  console.log(`web test: Space scored ${s.points} points (the page ran ${rate.toFixed(0)} frames a second)`);
   await shot(page, 'scored');
   noErrors();
 
