@@ -7,10 +7,10 @@
 #include <memory>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/audio/audio_clip.h"
+#include "engine/core/background_job.h"
 #include "engine/core/module.h"
 
 namespace engine {
@@ -52,7 +52,7 @@ class Music final : public Module {
  private:
   struct Render {
     std::future<std::shared_ptr<const AudioClip>> result;
-    std::jthread worker;
+    BackgroundJob worker;
   };
   [[nodiscard]] AudioBackend* backend() const;
   void collect(bool wait);
