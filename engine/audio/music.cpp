@@ -53,16 +53,15 @@ void Music::play(const std::string& name) {
     return;
   }
   if (rendering_.count(name)) return;  // starts when it is ready
-  std::packaged_task<std::shared_ptr<const AudioClip>()> task(
+  // The task keeps a failure in the future, which collect() reports; the job never throws.
+  auto task = std::make_shared<std::packaged_task<std::shared_ptr<const AudioClip>()>>(
       [path, name, rate = sampleRate_] {
         return std::make_shared<const AudioClip>(
             synthesizeSong(loadSongRecipe(path), name, rate));
       });
   Render& r = rendering_[name];
-  r.result = task.get_future();
-  // A shared task, since the worker's function is copyable; where there are no threads it
-  // renders at once and the song starts at the next frame.
-  r.worker = Worker([task = std::make_shared<decltype(task)>(std::move(task))] { (*task)(); });
+  r.result = task->get_future();
+  r.worker = BackgroundJob([task] { (*task)(); });
 }
 
 void Music::start(const std::string& name, const std::shared_ptr<const AudioClip>& clip) {

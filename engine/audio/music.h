@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "engine/audio/audio_clip.h"
+#include "engine/core/background_job.h"
 #include "engine/core/module.h"
-#include "engine/core/worker.h"
 
 namespace engine {
 
@@ -52,7 +52,7 @@ class Music final : public Module {
  private:
   struct Render {
     std::future<std::shared_ptr<const AudioClip>> result;
-    Worker worker;
+    BackgroundJob worker;
   };
   [[nodiscard]] AudioBackend* backend() const;
   void collect(bool wait);

@@ -226,6 +226,7 @@ std::span<const InputScript::Entry> InputScript::eventsAt(long frame) const {
   const auto [first, last] =
       std::equal_range(entries_.begin(), entries_.end(), Entry{frame, {}},
                        [](const Entry& a, const Entry& b) { return a.frame < b.frame; });
+  // A pointer and a count: libc++ 13 makes no span of two iterators.
   return {entries_.data() + (first - entries_.begin()), static_cast<std::size_t>(last - first)};
 }
 

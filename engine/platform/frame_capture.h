@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <memory>
 
+#include "engine/core/background_job.h"
 #include "engine/core/module.h"
-#include "engine/core/worker.h"
 
 namespace engine {
 
@@ -13,7 +13,7 @@ class AssetLibrary;
 class Engine;
 class Renderer;
 
-/// Room for one RGBA frame, cleared on a thread of its own. A frame's worth of fresh memory
+/// Room for one RGBA frame, cleared on a thread of its own (where there are threads). A frame's worth of fresh memory
 /// costs the kernel a page fault every 4 KiB the first time it is written; made before the
 /// scene loads, the clearing is done by the time the first picture is drawn.
 class FramePixels {
@@ -35,7 +35,7 @@ class FramePixels {
  private:
   int width_, height_;
   std::unique_ptr<std::uint8_t[]> pixels_;
-  Worker clearing_;
+  BackgroundJob clearing_;
 };
 
 /// Pictures of chosen frames of a headless run. An offscreen (software) renderer draws only
