@@ -89,10 +89,26 @@ build sdl2_mixer "$(src 'libsdl2-mixer-*')" -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER
   -DSDL2MIXER_DEPS_SHARED=OFF -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF \
   -DSDL2MIXER_MP3=OFF -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=OFF \
   -DSDL2MIXER_WAVE=ON
-build bullet "$(src 'bullet-*')" -DBUILD_BULLET2_DEMOS=OFF -DBUILD_CPU_DEMOS=OFF \
-  -DBUILD_OPENGL3_DEMOS=OFF -DBUILD_EXTRAS=OFF -DBUILD_UNIT_TESTS=OFF -DBUILD_PYBULLET=OFF \
-  -DBUILD_BULLET3=OFF -DINSTALL_LIBS=ON -DUSE_DOUBLE_PRECISION=OFF -DUSE_GLUT=OFF \
-  -DBUILD_ENET=OFF -DBUILD_CLSOCKET=OFF -DUSE_GRAPHICAL_BENCHMARK=OFF
+# Bullet: only the collision library and LinearMath under it, built and put in by hand (its
+# install wants every module built); the game finds them with find_library and find_path.
+bullet_start=$SECONDS
+bullet_src=$(src 'bullet-*')
+if ! (emcmake cmake -S "$bullet_src" -B "$work/build-bullet" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+        -DBUILD_SHARED_LIBS=OFF -DBUILD_BULLET2_DEMOS=OFF -DBUILD_CPU_DEMOS=OFF \
+        -DBUILD_OPENGL3_DEMOS=OFF -DBUILD_EXTRAS=OFF -DBUILD_UNIT_TESTS=OFF -DBUILD_PYBULLET=OFF \
+        -DBUILD_BULLET3=OFF -DUSE_DOUBLE_PRECISION=OFF -DUSE_GLUT=OFF -DBUILD_ENET=OFF \
+        -DBUILD_CLSOCKET=OFF -DUSE_GRAPHICAL_BENCHMARK=OFF &&
+      ninja -C "$work/build-bullet" -j "$jobs" BulletCollision LinearMath) >"$work/bullet.log" 2>&1; then
+  tail -40 "$work/bullet.log" >&2
+  echo "web: building bullet failed (whole log: $work/bullet.log)" >&2
+  exit 1
+fi
+mkdir -p "$staging/lib" "$staging/include/bullet"
+find "$work/build-bullet" \( -name libBulletCollision.a -o -name libLinearMath.a \) \
+  -exec cp {} "$staging/lib/" \;
+(cd "$bullet_src/src" && find BulletCollision LinearMath -name '*.h' -exec cp --parents {} "$staging/include/bullet/" \; &&
+  cp btBulletCollisionCommon.h "$staging/include/bullet/")
+echo "web:   bullet $((SECONDS - bullet_start)) s" >&2
 build pugixml "$(src 'pugixml-*')" -DPUGIXML_BUILD_TESTS=OFF
 build fmt "$(src 'fmtlib-*')" -DFMT_TEST=OFF -DFMT_DOC=OFF
 
