@@ -247,7 +247,7 @@ void Settings::apply() {
 void Settings::store() {
   engine::Engine* e = engine::Engine::current();
   if (!e) return;
-  engine::guarded(e->log(), engine::GuardLog::Message, [e] {
+  engine::guarded(e->log(), engine::GuardLog::Message, [] {
     const std::string file = path();
     const FileLock lock(file);
     if (lock.held()) removeStrayTemporaries(file);
