@@ -12,6 +12,12 @@
 #include "game/lang/language.h"
 #include "tests/support/game_fixture.h"
 
+// g++ 12 at -O3 takes the strings inside the table of cases below for read before they are
+// made (a false alarm of its -Wmaybe-uninitialized, gone in g++ 13).
+#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ < 13
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+
 namespace {
 
 namespace fs = std::filesystem;
