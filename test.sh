@@ -1,7 +1,8 @@
 #!/bin/sh
 # Sets everything up and runs every test: the unit, game and system tests of the default build;
 # the Release build (all of it, so no build type stops linking unseen) and its tests; the whole
-# suite again under AddressSanitizer and UBSan; the short fuzz runs.
+# suite again under AddressSanitizer and UBSan; the short fuzz runs; the browser build played
+# in headless Chromium (./web.sh --test; its libraries are built once into a cache folder).
 # Quiet when all passes (CTest's summary lines); the whole output of a failing step otherwise.
 set -eu
 cd "$(dirname "$0")"
@@ -40,3 +41,7 @@ suite asan build-asan
 
 step build-fuzz/fuzz.log ./scripts/fuzz.sh
 echo "fuzz: $(grep -c '^fuzz: .* for ' build-fuzz/fuzz.log) targets, ${FUZZ_SECONDS:-20} s each, nothing found"
+
+mkdir -p build-web
+step build-web/web-test.log ./web.sh --test
+grep -E "^web: .* took |^web test: all passed" build-web/web-test.log | sed "s/^web: /browser: /"
