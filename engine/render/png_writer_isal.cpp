@@ -1,5 +1,3 @@
-#include "engine/render/png_writer.h"
-
 #include <isa-l/igzip_lib.h>
 #include <libdeflate.h>
 #include <zlib.h>
@@ -16,6 +14,9 @@
 #include <thread>
 #include <vector>
 
+#include "engine/render/png_file.h"
+#include "engine/render/png_writer.h"
+
 namespace engine {
 namespace {
 
@@ -30,10 +31,6 @@ constexpr std::size_t kFilterBytes = std::size_t{64} * 1024;
 // Well under PNG's limit of 2^31 - 1 bytes a chunk.
 constexpr std::size_t kMostChunkBytes = std::size_t{1} << 30;
 constexpr std::uint8_t kFilterSub = 1;
-
-struct FileCloser {
-  void operator()(std::FILE* f) const { std::fclose(f); }
-};
 
 /// One band of rows, deflated.
 struct Band {
@@ -137,24 +134,12 @@ void compressBands(const PixelRows& rows, int level, std::vector<Band>& bands,
     compress(deflater.start(), filtered.get(), batch, rows, i + 1 == bands.size(), bands[i]);
 }
 
-void putBigEndian(std::uint8_t* at, std::uint32_t v) {
-  at[0] = static_cast<std::uint8_t>(v >> 24);
-  at[1] = static_cast<std::uint8_t>(v >> 16);
-  at[2] = static_cast<std::uint8_t>(v >> 8);
-  at[3] = static_cast<std::uint8_t>(v);
+std::uint32_t fastCrc(std::uint32_t crc, const std::uint8_t* data, std::size_t size) {
+  return libdeflate_crc32(crc, data, size);
 }
 
 bool writeChunk(std::FILE* out, const char (&type)[5], const std::uint8_t* data, std::size_t size) {
-  std::array<std::uint8_t, 8> head{};
-  putBigEndian(head.data(), static_cast<std::uint32_t>(size));
-  std::memcpy(head.data() + 4, type, 4);
-  std::uint32_t crc = libdeflate_crc32(0, head.data() + 4, 4);
-  if (size) crc = libdeflate_crc32(crc, data, size);
-  std::array<std::uint8_t, 4> tail{};
-  putBigEndian(tail.data(), crc);
-  return std::fwrite(head.data(), 1, head.size(), out) == head.size() &&
-         (size == 0 || std::fwrite(data, 1, size, out) == size) &&
-         std::fwrite(tail.data(), 1, tail.size(), out) == tail.size();
+  return png::writeChunk(out, type, data, size, fastCrc);
 }
 
 /// The zlib stream header for deflate with a 32 KiB window, at the level's speed class.
@@ -166,16 +151,7 @@ std::array<std::uint8_t, 2> zlibHeader(int level) {
 }
 
 bool writePng(std::FILE* out, const PixelRows& rows, int level, const std::vector<Band>& bands) {
-  static constexpr std::array<std::uint8_t, 8> kSignature{0x89, 'P',  'N',  'G',
-                                                          '\r', '\n', 0x1a, '\n'};
-  std::array<std::uint8_t, 13> header{};
-  putBigEndian(header.data(), static_cast<std::uint32_t>(rows.width));
-  putBigEndian(header.data() + 4, static_cast<std::uint32_t>(rows.height));
-  header[8] = 8;  // bits a channel
-  header[9] = 6;  // RGBA; compression, filter method and interlace stay 0
-  if (std::fwrite(kSignature.data(), 1, kSignature.size(), out) != kSignature.size() ||
-      !writeChunk(out, "IHDR", header.data(), header.size()))
-    return false;
+  if (!png::writeStart(out, rows, fastCrc)) return false;
 
   // The image data may be cut into chunks anywhere: the zlib header, each band, then the
   // checksum of the whole, each in chunks of their own.
@@ -189,7 +165,7 @@ bool writePng(std::FILE* out, const PixelRows& rows, int level, const std::vecto
     adler = adler32_combine(adler, band.adler, static_cast<z_off_t>(band.filtered));
   }
   std::array<std::uint8_t, 4> trailer{};
-  putBigEndian(trailer.data(), static_cast<std::uint32_t>(adler));
+  png::putBigEndian(trailer.data(), static_cast<std::uint32_t>(adler));
   return writeChunk(out, "IDAT", trailer.data(), trailer.size()) &&
          writeChunk(out, "IEND", nullptr, 0);
 }
@@ -203,25 +179,9 @@ int threadsFor(int wanted, int height) {
 
 }  // namespace
 
-void PngWriter::write(const std::filesystem::path& file, const Image& image) const {
-  if (image.width > 0 && image.height > 0 &&
-      image.pixels.size() !=
-          static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height))
-    throw std::runtime_error("screenshot " + file.string() + ": no picture to write");
-  write(file, PixelRows{reinterpret_cast<const std::uint8_t*>(image.pixels.data()), image.width,
-                        image.height, static_cast<std::ptrdiff_t>(image.width) * 4});
-}
-
 void PngWriter::write(const std::filesystem::path& file, const PixelRows& rows) const {
   static_assert(sizeof(Rgba) == 4);
-  const auto fail = [&](const std::string& why) {
-    return std::runtime_error("screenshot " + file.string() + ": " + why);
-  };
-  if (rows.width <= 0 || rows.height <= 0 || !rows.pixels ||
-      rows.pitch < static_cast<std::ptrdiff_t>(rows.width) * 4)
-    throw fail("no picture to write");
-  std::unique_ptr<std::FILE, FileCloser> out(std::fopen(file.string().c_str(), "wb"));
-  if (!out) throw fail("cannot open for writing");
+  png::File out = png::open(file, rows);
 
   const int threads = threadsFor(threads_, rows.height);
   // A few bands a thread, taken as the threads come free: the first threads start well
@@ -255,12 +215,12 @@ void PngWriter::write(const std::filesystem::path& file, const PixelRows& rows) 
     work();
   }  // the helpers are joined here
   if (!std::all_of(bands.begin(), bands.end(), [](const Band& b) { return b.ok; }))
-    throw fail("out of memory");
+    throw png::failure(file, "out of memory");
 
   const bool written = writePng(out.get(), rows, level_, bands);
   const bool flushed = std::fflush(out.get()) == 0 && !std::ferror(out.get());
   out.reset();
-  if (!written || !flushed) throw fail("write failed");
+  if (!written || !flushed) throw png::failure(file, "write failed");
 }
 
 }  // namespace engine

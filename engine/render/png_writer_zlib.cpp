@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/png_file.h"
 #include "engine/render/png_writer.h"
 
 namespace engine {
@@ -21,10 +22,6 @@ constexpr std::size_t kFilterBytes = std::size_t{64} * 1024;
 // The image data goes out in chunks of at most this much.
 constexpr std::size_t kChunkBytes = std::size_t{256} * 1024;
 constexpr std::uint8_t kFilterSub = 1;
-
-struct FileCloser {
-  void operator()(std::FILE* f) const { std::fclose(f); }
-};
 
 /// zlib's deflate stream, ended however the write goes.
 class Deflate {
@@ -41,24 +38,12 @@ class Deflate {
   z_stream z_{};
 };
 
-void putBigEndian(std::uint8_t* at, std::uint32_t v) {
-  at[0] = static_cast<std::uint8_t>(v >> 24);
-  at[1] = static_cast<std::uint8_t>(v >> 16);
-  at[2] = static_cast<std::uint8_t>(v >> 8);
-  at[3] = static_cast<std::uint8_t>(v);
+std::uint32_t zlibCrc(std::uint32_t crc, const std::uint8_t* data, std::size_t size) {
+  return static_cast<std::uint32_t>(crc32_z(crc, data, size));
 }
 
 bool writeChunk(std::FILE* out, const char (&type)[5], const std::uint8_t* data, std::size_t size) {
-  std::array<std::uint8_t, 8> head{};
-  putBigEndian(head.data(), static_cast<std::uint32_t>(size));
-  std::memcpy(head.data() + 4, type, 4);
-  uLong crc = crc32(0, head.data() + 4, 4);
-  if (size) crc = crc32_z(crc, data, size);
-  std::array<std::uint8_t, 4> tail{};
-  putBigEndian(tail.data(), static_cast<std::uint32_t>(crc));
-  return std::fwrite(head.data(), 1, head.size(), out) == head.size() &&
-         (size == 0 || std::fwrite(data, 1, size, out) == size) &&
-         std::fwrite(tail.data(), 1, tail.size(), out) == tail.size();
+  return png::writeChunk(out, type, data, size, zlibCrc);
 }
 
 /// ISA-L's levels 0..3 as zlib's: the fast ones are zlib's fastest.
@@ -106,46 +91,20 @@ bool writeImageData(std::FILE* out, const PixelRows& rows, int level) {
 
 }  // namespace
 
-void PngWriter::write(const std::filesystem::path& file, const Image& image) const {
-  if (image.width > 0 && image.height > 0 &&
-      image.pixels.size() !=
-          static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height))
-    throw std::runtime_error("screenshot " + file.string() + ": no picture to write");
-  write(file, PixelRows{reinterpret_cast<const std::uint8_t*>(image.pixels.data()), image.width,
-                        image.height, static_cast<std::ptrdiff_t>(image.width) * 4});
-}
-
 void PngWriter::write(const std::filesystem::path& file, const PixelRows& rows) const {
   static_assert(sizeof(Rgba) == 4);
   (void)threads_;  // one thread here
-  const auto fail = [&](const std::string& why) {
-    return std::runtime_error("screenshot " + file.string() + ": " + why);
-  };
-  if (rows.width <= 0 || rows.height <= 0 || !rows.pixels ||
-      rows.pitch < static_cast<std::ptrdiff_t>(rows.width) * 4)
-    throw fail("no picture to write");
-  std::unique_ptr<std::FILE, FileCloser> out(std::fopen(file.string().c_str(), "wb"));
-  if (!out) throw fail("cannot open for writing");
-
-  static constexpr std::array<std::uint8_t, 8> kSignature{0x89, 'P',  'N',  'G',
-                                                          '\r', '\n', 0x1a, '\n'};
-  std::array<std::uint8_t, 13> header{};
-  putBigEndian(header.data(), static_cast<std::uint32_t>(rows.width));
-  putBigEndian(header.data() + 4, static_cast<std::uint32_t>(rows.height));
-  header[8] = 8;  // bits a channel
-  header[9] = 6;  // RGBA; compression, filter method and interlace stay 0
+  png::File out = png::open(file, rows);
   bool written = false;
   try {
-    written =
-        std::fwrite(kSignature.data(), 1, kSignature.size(), out.get()) == kSignature.size() &&
-        writeChunk(out.get(), "IHDR", header.data(), header.size()) &&
-        writeImageData(out.get(), rows, level_) && writeChunk(out.get(), "IEND", nullptr, 0);
+    written = png::writeStart(out.get(), rows, zlibCrc) &&
+              writeImageData(out.get(), rows, level_) && writeChunk(out.get(), "IEND", nullptr, 0);
   } catch (const std::bad_alloc&) {
-    throw fail("out of memory");
+    throw png::failure(file, "out of memory");
   }
   const bool flushed = std::fflush(out.get()) == 0 && !std::ferror(out.get());
   out.reset();
-  if (!written || !flushed) throw fail("write failed");
+  if (!written || !flushed) throw png::failure(file, "write failed");
 }
 
 }  // namespace engine
