@@ -8,6 +8,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "game/progress/file_lock.h"
+#include "game/progress/json_record.h"
 #include "game/progress/keep_aside.h"
 #include "game/progress/level_stars.h"
 #include "game/progress/stored_file.h"
@@ -18,15 +19,11 @@ namespace {
 
 using nlohmann::json;
 
-[[noreturn]] void damaged(std::string_view label, const std::string& what) {
-  throw XmlError(std::string(label) + ": " + what, XmlError::Kind::Damaged);
-}
-
 int wholeNumber(const json& v, std::string_view label, const std::string& place) {
-  if (!v.is_number_integer()) damaged(label, place + " is " + v.dump() + ", expected a whole number");
+  if (!v.is_number_integer()) damagedRecord(label, place + " is " + v.dump() + ", expected a whole number");
   if (v.is_number_unsigned() ? v.get<unsigned long long>() > 0x7fffffffULL
                              : (v.get<long long>() > 0x7fffffffLL || v.get<long long>() < -0x7fffffffLL - 1))
-    damaged(label, place + " is " + v.dump() + ", which does not fit a 32-bit integer");
+    damagedRecord(label, place + " is " + v.dump() + ", which does not fit a 32-bit integer");
   return static_cast<int>(v.get<long long>());
 }
 
@@ -35,7 +32,7 @@ int levelKey(const std::string& key, std::string_view label) {
   const auto [ptr, ec] = std::from_chars(key.data(), key.data() + key.size(), level);
   if (key.empty() || ec != std::errc() || ptr != key.data() + key.size() || level < 1 ||
       key.front() == '0')
-    damaged(label, "levels: \"" + key + "\" is not a level number");
+    damagedRecord(label, "levels: \"" + key + "\" is not a level number");
   return level;
 }
 
@@ -59,33 +56,26 @@ std::string LevelScores::toText(const Table& table) {
 }
 
 LevelScores::Table LevelScores::fromText(std::string_view bytes, std::string_view label) {
-  json doc;
-  try {
-    doc = json::parse(bytes);
-  } catch (const json::parse_error& err) {
-    damaged(label, "not valid JSON at byte " + std::to_string(err.byte));
-  }
-  if (!doc.is_object()) damaged(label, "expected an object at the top");
+  const json doc = parseJsonRecord(bytes, label);
   const auto version = doc.find("version");
-  if (version == doc.end()) damaged(label, "version is missing");
-  if (wholeNumber(*version, label, "version") < 1) damaged(label, "version is " + version->dump());
+  if (wholeNumber(*version, label, "version") < 1) damagedRecord(label, "version is " + version->dump());
   const auto levels = doc.find("levels");
-  if (levels == doc.end()) damaged(label, "levels is missing");
-  if (!levels->is_object()) damaged(label, "levels is " + levels->dump() + ", expected an object");
+  if (levels == doc.end()) damagedRecord(label, "levels is missing");
+  if (!levels->is_object()) damagedRecord(label, "levels is " + levels->dump() + ", expected an object");
   Table table;
   for (const auto& [key, entry] : levels->items()) {
     const int level = levelKey(key, label);
     const std::string place = "levels." + key;
-    if (!entry.is_object()) damaged(label, place + " is " + entry.dump() + ", expected an object");
+    if (!entry.is_object()) damagedRecord(label, place + " is " + entry.dump() + ", expected an object");
     LevelRecord r;
     const auto best = entry.find("best");
-    if (best == entry.end()) damaged(label, place + ".best is missing");
+    if (best == entry.end()) damagedRecord(label, place + ".best is missing");
     r.best = wholeNumber(*best, label, place + ".best");
     const auto stars = entry.find("stars");
-    if (stars == entry.end()) damaged(label, place + ".stars is missing");
+    if (stars == entry.end()) damagedRecord(label, place + ".stars is missing");
     r.stars = wholeNumber(*stars, label, place + ".stars");
     if (r.stars < 0 || r.stars > LevelStars::kMostStars)
-      damaged(label, place + ".stars is " + std::to_string(r.stars) + ", expected 0 to 3");
+      damagedRecord(label, place + ".stars is " + std::to_string(r.stars) + ", expected 0 to 3");
     table[level] = r;
   }
   return table;

@@ -13,6 +13,7 @@
 #include "engine/input/input.h"
 #include "game/lang/language.h"
 #include "game/progress/file_lock.h"
+#include "game/progress/json_record.h"
 #include "game/progress/keep_aside.h"
 #include "game/progress/stored_file.h"
 #include "game/progress/xml_helper.h"
@@ -22,10 +23,6 @@ namespace {
 
 using nlohmann::json;
 
-[[noreturn]] void damaged(std::string_view label, const std::string& what) {
-  throw XmlError(std::string(label) + ": " + what, XmlError::Kind::Damaged);
-}
-
 double stored(float volume) { return Settings::asWritten(volume); }
 
 float unitRange(float v) { return v >= 0 ? std::min(v, 1.0f) : 0.0f; }
@@ -34,7 +31,7 @@ void readVolume(const json& doc, const char* name, float& out, std::string_view 
                 std::vector<std::string>& clamped) {
   const auto it = doc.find(name);
   if (it == doc.end()) return;
-  if (!it->is_number()) damaged(label, std::string(name) + " is " + it->dump() + ", expected a number");
+  if (!it->is_number()) damagedRecord(label, std::string(name) + " is " + it->dump() + ", expected a number");
   const double v = it->get<double>();
   out = unitRange(static_cast<float>(v));
   if (v < 0 || v > 1) clamped.push_back(std::string(name) + " " + it->dump() + " became " + json(stored(out)).dump());
@@ -43,7 +40,7 @@ void readVolume(const json& doc, const char* name, float& out, std::string_view 
 void readSwitch(const json& doc, const char* name, bool& out, std::string_view label) {
   const auto it = doc.find(name);
   if (it == doc.end()) return;
-  if (!it->is_boolean()) damaged(label, std::string(name) + " is " + it->dump() + ", expected true or false");
+  if (!it->is_boolean()) damagedRecord(label, std::string(name) + " is " + it->dump() + ", expected true or false");
   out = it->get<bool>();
 }
 
@@ -52,15 +49,15 @@ void readSwitch(const json& doc, const char* name, bool& out, std::string_view l
 std::optional<engine::WindowPlacement> readWindow(const json& doc, std::string_view label) {
   const auto it = doc.find("window");
   if (it == doc.end()) return std::nullopt;
-  if (!it->is_object()) damaged(label, "window is " + it->dump() + ", expected an object");
+  if (!it->is_object()) damagedRecord(label, "window is " + it->dump() + ", expected an object");
   engine::WindowPlacement w;
   for (auto [name, out, least] : {std::tuple{"x", &w.x, INT_MIN}, std::tuple{"y", &w.y, INT_MIN},
                                   std::tuple{"width", &w.width, 1}, std::tuple{"height", &w.height, 1}}) {
     const auto field = it->find(name);
-    if (field == it->end()) damaged(label, std::string("window.") + name + " is missing");
+    if (field == it->end()) damagedRecord(label, std::string("window.") + name + " is missing");
     if (!field->is_number_integer() || field->get<long long>() < least ||
         field->get<long long>() > INT_MAX)
-      damaged(label, std::string("window.") + name + " is " + field->dump() + ", expected a whole number" +
+      damagedRecord(label, std::string("window.") + name + " is " + field->dump() + ", expected a whole number" +
                          (least == 1 ? " from 1" : ""));
     *out = field->get<int>();
   }
@@ -83,28 +80,28 @@ nlohmann::ordered_json controlsText(const ControlChoices& c) {
 void readControls(const json& doc, ControlChoices& out, std::string_view label) {
   const auto it = doc.find("controls");
   if (it == doc.end()) return;
-  if (!it->is_object()) damaged(label, "controls is " + it->dump() + ", expected an object");
+  if (!it->is_object()) damagedRecord(label, "controls is " + it->dump() + ", expected an object");
   for (const ControlAction a : kAllControlActions) {
     const std::string action(ControlSlots::buttonName(a));
     const auto slots = it->find(action);
     if (slots == it->end()) continue;
     const std::string place = "controls." + action;
     if (!slots->is_object())
-      damaged(label, place + " is " + slots->dump() + ", expected an object");
+      damagedRecord(label, place + " is " + slots->dump() + ", expected an object");
     for (const ControlDevice d : kAllControlDevices) {
       const std::string device(ControlSlots::deviceName(d));
       const auto value = slots->find(device);
       if (value == slots->end()) continue;
       const std::string at = place + "." + device;
       if (!value->is_string())
-        damaged(label, at + " is " + value->dump() + ", expected a key's name");
+        damagedRecord(label, at + " is " + value->dump() + ", expected a key's name");
       const auto key = engine::keyFromName(value->get<std::string>());
-      if (!key) damaged(label, at + " is " + value->dump() + ", which is no key's name");
+      if (!key) damagedRecord(label, at + " is " + value->dump() + ", which is no key's name");
       if (ControlSlots::deviceOf(*key) != d)
-        damaged(label, at + " is " + value->dump() + ", which is not a " + device + " key");
+        damagedRecord(label, at + " is " + value->dump() + ", which is not a " + device + " key");
       for (const ControlAction other : kAllControlActions)
         if (other != a && out.at(other, d) == key)
-          damaged(label, at + " is " + value->dump() + ", which controls." +
+          damagedRecord(label, at + " is " + value->dump() + ", which controls." +
                              std::string(ControlSlots::buttonName(other)) + "." + device +
                              " has too");
       out.at(a, d) = key;
@@ -116,7 +113,7 @@ void readLanguage(const json& doc, std::string& out, std::string_view label) {
   const auto it = doc.find("language");
   if (it == doc.end()) return;
   if (!it->is_string() || !Language::known(it->get<std::string>()))
-    damaged(label, "language is " + it->dump() + ", expected one of " + Language::codeList());
+    damagedRecord(label, "language is " + it->dump() + ", expected one of " + Language::codeList());
   out = it->get<std::string>();
 }
 
@@ -151,17 +148,10 @@ std::string Settings::toText(const SettingValues& v) {
 }
 
 Settings::Read Settings::fromText(std::string_view bytes, std::string_view label) {
-  json doc;
-  try {
-    doc = json::parse(bytes);
-  } catch (const json::parse_error& err) {
-    damaged(label, "not valid JSON at byte " + std::to_string(err.byte));
-  }
-  if (!doc.is_object()) damaged(label, "expected an object at the top");
+  const json doc = parseJsonRecord(bytes, label);
   const auto version = doc.find("version");
-  if (version == doc.end()) damaged(label, "version is missing");
   if (!version->is_number_integer() || version->get<long long>() < 1)
-    damaged(label, "version is " + version->dump() + ", expected a whole number from 1");
+    damagedRecord(label, "version is " + version->dump() + ", expected a whole number from 1");
   Read r;
   readVolume(doc, "effectsVolume", r.values.effectsVolume, label, r.clamped);
   readVolume(doc, "musicVolume", r.values.musicVolume, label, r.clamped);
