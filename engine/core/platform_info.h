@@ -12,7 +12,7 @@ namespace engine {
 /// What the game may ask of the device it runs on. The platform loop fills it in; the headless
 /// loop keeps a fixed screen and opens nothing.
 struct PlatformInfo {
-  /// The screen now: the output's size in pixels and the area the game draws in. The window
+  /// The screen now: the output's size in pixels and the widgets' area inside it. The window
   /// loop renews it whenever the output changes (resize, fullscreen, another display).
   Viewport viewport;
   bool android = false;       ///< running on an Android device

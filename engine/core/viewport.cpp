@@ -16,8 +16,8 @@ Viewport Viewport::fit(int width, int height) {
     areaHeight = std::min(h, (w * kNarrowestHeight + kNarrowestWidth / 2) / kNarrowestWidth);
   else if (w * kWidestHeight > h * kWidestWidth)
     areaWidth = std::min(w, (h * kWidestWidth + kWidestHeight / 2) / kWidestHeight);
-  v.area = {static_cast<float>((w - areaWidth) / 2), static_cast<float>((h - areaHeight) / 2),
-            static_cast<float>(areaWidth), static_cast<float>(areaHeight)};
+  v.widgetArea = {static_cast<float>((w - areaWidth) / 2), static_cast<float>((h - areaHeight) / 2),
+                  static_cast<float>(areaWidth), static_cast<float>(areaHeight)};
   return v;
 }
 

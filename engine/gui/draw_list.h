@@ -26,9 +26,6 @@ struct DrawCommand {
   /// Text: drawn smaller when it would not fit its rectangle (wider, or wrapped and taller).
   bool shrinkToFit = false;
   Color color{1, 1, 1, 1};  ///< Text colour, FillRect colour, Texture tint
-  /// Texture: a backdrop, which also covers the screen around its rectangle (mirrored copies at
-  /// the sides, its edge rows stretched up and down), letterbox bands included.
-  bool extend = false;
 };
 
 struct DrawList {

@@ -110,6 +110,8 @@ struct Gui::Impl {
   const GuiSkin defaultSkin = GuiSkin::defaults();
   std::shared_ptr<const GuiSkin> skin;  // the running behaviour's; null: the default skin
   Behaviour* current = nullptr;         // whose onGui runs now
+  std::string pressButton = "Submit";   // presses the focused button in the current onGui
+  bool claimsPresses = true;            // the current onGui's buttons claim their presses
   std::vector<std::uint64_t> scopes;    // the open id scopes of the current onGui, innermost last
   std::unordered_map<std::uint64_t, int> idUses;  // ids handed out so far in the current onGui
   std::unordered_map<const Behaviour*, int> depths;
@@ -203,12 +205,10 @@ struct Gui::Impl {
     }
   }
 
-  /// Whether an output pixel lies on the viewport's area: what lies past it is not drawn (a
-  /// letterbox), so it cannot be pressed either.
-  [[nodiscard]] bool onArea(const Vec2& pixel) const {
-    const Rect& a = gui.engine_.platform().viewport.area;
-    return pixel.x >= a.x && pixel.x <= a.x + a.width && pixel.y >= a.y &&
-           pixel.y <= a.y + a.height;
+  /// The whole output, pixels: the GUI lays out on all of it, whatever its shape.
+  [[nodiscard]] Vec2 screenSize() const {
+    const Viewport& v = gui.engine_.platform().viewport;
+    return {static_cast<float>(v.width), static_cast<float>(v.height)};
   }
 
   [[nodiscard]] bool hoverShown() const {
@@ -225,20 +225,18 @@ struct Gui::Impl {
                                                  const GuiStyle& style, ControlId id) const {
     const Input& in = gui.engine_.input();
     const Vec2 p = m.inverse({in.pointerX(), in.pointerY()});
-    const bool over = onArea({in.pointerX(), in.pointerY()}) && r.contains(p.x, p.y);
+    const bool over = r.contains(p.x, p.y);
     const bool pressed = hot && *hot == id;
     if (pressed && over) return style.active;
-    if (focusedAndShown(id) && !hot) return in.getButton("Submit") ? style.active : style.hover;
+    if (focusedAndShown(id) && !hot) return in.getButton(pressButton) ? style.active : style.hover;
     if (over && !hot && hoverShown()) return style.hover;
     return style.normal;
   }
 
   /// Notes a button the repaint draws, for the focus to move over.
   void noteDrawn(ControlId id, const Rect& screen) {
-    // On screen means inside the game's area: the bands around it show no buttons.
-    const Rect& area = gui.engine_.platform().viewport.area;
-    const Rect inArea{screen.x - area.x, screen.y - area.y, screen.width, screen.height};
-    if (onScreen(inArea, area.width, area.height)) drawnNow.push_back({id, screen});
+    const Vec2 size = screenSize();
+    if (onScreen(screen, size.x, size.y)) drawnNow.push_back({id, screen});
   }
 
   [[nodiscard]] const Focusable* drawnLastOf(const std::optional<ControlId>& id) const {
@@ -313,14 +311,14 @@ struct Gui::Impl {
   /// The frame around the highlighted button, over everything else the GUI drew.
   void drawFocus() {
     if (!focusAt) return;
-    const Rect& area = gui.engine_.platform().viewport.area;
-    const float t = std::max(2.0f, kFocusPixelsPer1080 * area.height / 1080);
-    // Around the button with a gap, but kept in the game's area: full-width pictures get one too.
+    const Vec2 size = screenSize();
+    const float t = std::max(2.0f, kFocusPixelsPer1080 * size.y / 1080);
+    // Around the button with a gap, but kept on the screen: full-width pictures get one too.
     const auto frame = [&](float grow, float thickness, const Color& color) {
-      const float x0 = std::max(focusAt->x - grow, area.x);
-      const float y0 = std::max(focusAt->y - grow, area.y);
-      const float x1 = std::min(focusAt->x + focusAt->width + grow, area.x + area.width);
-      const float y1 = std::min(focusAt->y + focusAt->height + grow, area.y + area.height);
+      const float x0 = std::max(focusAt->x - grow, 0.0f);
+      const float y0 = std::max(focusAt->y - grow, 0.0f);
+      const float x1 = std::min(focusAt->x + focusAt->width + grow, size.x);
+      const float y1 = std::min(focusAt->y + focusAt->height + grow, size.y);
       if (x1 - x0 < 2 * thickness || y1 - y0 < 2 * thickness) return;
       const Rect sides[] = {{x0, y0, x1 - x0, thickness},
                             {x0, y1 - thickness, x1 - x0, thickness},
@@ -343,7 +341,7 @@ struct Gui::Impl {
     GuiEvent& ev = gui.event_;
     const auto over = [&] {
       const Vec2 p = gui.matrix_.inverse(ev.screen);
-      return r && onArea(ev.screen) && r->contains(p.x, p.y);
+      return r && r->contains(p.x, p.y);
     };
     if (ev.type == GuiEvent::Type::PointerDown) {
       if (!hot && over()) {
@@ -368,10 +366,12 @@ struct Gui::Impl {
     bool clicked = buttonEvent(r, id);
     if (!repaint()) return clicked;  // pointer passes draw nothing: skip the copies below
     // Once a frame, in its repaint: "Submit" let go over the highlight, if it was on the screen.
-    if (focusedAndShown(id) && focusAt && gui.engine_.input().getButtonUp("Submit")) clicked = true;
+    if (focusedAndShown(id) && focusAt && gui.engine_.input().getButtonUp(pressButton))
+      clicked = true;
     paint(entry, placed,
-          [this, m = gui.matrix_, style, id, text = std::string(text), picture](const Rect& at) {
-            drawnButtons.push_back(m.apply(at));
+          [this, m = gui.matrix_, style, id, text = std::string(text), picture,
+           claims = claimsPresses](const Rect& at) {
+            if (claims) drawnButtons.push_back(m.apply(at));
             paintControl(at, m, style, buttonState(at, m, style, id), text, picture);
             noteDrawn(id, m.apply(at));
           });
@@ -387,13 +387,12 @@ struct Gui::Impl {
 
   // --- layout ---------------------------------------------------------------------------------
 
-  /// Layout calls outside an area go into one covering the viewport's area.
+  /// Layout calls outside an area go into one covering the screen.
   void ensureArea() {
     if (layout.open()) return;
-    const Rect& screen = gui.engine_.platform().viewport.area;
     const GuiMatrix& m = gui.matrix_;
-    const Vec2 origin = m.inverse({screen.x, screen.y});
-    const Vec2 corner = m.inverse({screen.x + screen.width, screen.y + screen.height});
+    const Vec2 origin = m.inverse({0, 0});
+    const Vec2 corner = m.inverse(screenSize());
     layout.beginArea({origin.x, origin.y, corner.x - origin.x, corner.y - origin.y});
   }
 
@@ -442,6 +441,8 @@ struct Gui::Impl {
 
   void runBehaviour(Behaviour& b) {
     current = &b;
+    pressButton = "Submit";
+    claimsPresses = true;
     scopes.clear();
     idUses.clear();
     skin.reset();
@@ -547,24 +548,15 @@ bool Gui::button(const Rect& r, const std::shared_ptr<const Texture>& picture,
   return impl_->button(&r, -1, r, id, {}, style, picture);
 }
 
-void Gui::drawPicture(const Rect& r, const std::shared_ptr<const Texture>& picture, bool extend) {
+void Gui::drawTexture(const Rect& r, const std::shared_ptr<const Texture>& picture) {
   if (!impl_->current || !picture) return;
-  impl_->paint(-1, r, [this, m = matrix_, picture, extend](const Rect& at) {
+  impl_->paint(-1, r, [this, m = matrix_, picture](const Rect& at) {
     DrawCommand c;
     c.kind = DrawCommand::Kind::Texture;
     c.rect = m.apply(at);
     c.texture = picture;
-    c.extend = extend;
     impl_->push(std::move(c));
   });
-}
-
-void Gui::drawTexture(const Rect& r, const std::shared_ptr<const Texture>& picture) {
-  drawPicture(r, picture, false);
-}
-
-void Gui::drawBackdrop(const Rect& r, const std::shared_ptr<const Texture>& picture) {
-  drawPicture(r, picture, true);
 }
 
 void Gui::beginArea(const Rect& r) {
@@ -636,6 +628,14 @@ void Gui::moveFocus(GuiDirection direction) { impl_->moveFocus(direction); }
 
 void Gui::holdFocus() {
   if (impl_->current && impl_->repaint()) impl_->holderNow = impl_->current;
+}
+
+void Gui::pressFocusWith(std::string_view name) {
+  if (impl_->current) impl_->pressButton = name;
+}
+
+void Gui::letPressesThrough() {
+  if (impl_->current) impl_->claimsPresses = false;
 }
 
 std::optional<Rect> Gui::focusRect() const {

@@ -81,9 +81,6 @@ class Gui final : public Module {
               std::string_view key = {});
   /// Stretches the picture over the rectangle.
   void drawTexture(const Rect& r, const std::shared_ptr<const Texture>& picture);
-  /// drawTexture() for a full-screen picture: around the rectangle it also covers the rest of
-  /// the screen, so a letterboxed screen shows no empty bands beside it.
-  void drawBackdrop(const Rect& r, const std::shared_ptr<const Texture>& picture);
   void box(const Rect& r, std::string_view text, const GuiStyle& style);
 
   // Automatic layout: areas hold rows (horizontal) and columns (vertical) of controls placed one
@@ -91,8 +88,7 @@ class Gui final : public Module {
   // spaces share the room left over. A control's size is the style's fixed size, else its
   // content's (text measure or picture size) plus padding. Repaint places everything once the
   // outermost area has closed; pointer passes hit-test the places of the behaviour's previous
-  // pass (what is on the screen). Layout calls outside an area go into one covering the
-  // viewport's area.
+  // pass (what is on the screen). Layout calls outside an area go into one covering the screen.
   // See engine/gui/gui_layout.h for the rules.
   void beginArea(const Rect& r);
   void endArea();
@@ -118,6 +114,14 @@ class Gui final : public Module {
   /// begins, or finds the highlight elsewhere, the highlight goes to its first button on the
   /// screen and shows; after that it moves, hides and comes back as usual.
   void holdFocus();
+  /// Inside onGui(): the focused button of this behaviour's pass is pressed by letting go of
+  /// the input mapping's button `name` instead of "Submit" (a screen whose "Submit" already
+  /// means something else, like a paused level's fire). For the rest of the pass.
+  void pressFocusWith(std::string_view name);
+  /// Inside onGui(): a press on the buttons drawn for the rest of this behaviour's pass is the
+  /// button's and the game's alike: such buttons do not claim it (see controlAt), so the
+  /// named buttons and touches still see it.
+  void letPressesThrough();
   /// Where the shown highlight sits, in screen pixels; none while hidden or nothing is focused.
   [[nodiscard]] std::optional<Rect> focusRect() const;
 
@@ -127,7 +131,8 @@ class Gui final : public Module {
   void onObjectDestroyed(Object& object) override;
   /// What the last repaint pass drew.
   [[nodiscard]] const DrawList& drawList() const { return drawList_; }
-  /// Whether the pixel lies on a button that the last repaint pass drew.
+  /// Whether the pixel lies on a button that the last repaint pass drew, other than those
+  /// drawn after letPressesThrough().
   [[nodiscard]] bool controlAt(const Vec2& pixel) const override;
   /// Text size in reference units for layout; the renderer installs a real measure. The default
   /// guesses 0.55 x font size per character and 1.2 x font size per line.
@@ -135,8 +140,6 @@ class Gui final : public Module {
   void setTextMeasure(TextMeasure measure) { measure_ = std::move(measure); }
 
  private:
-  void drawPicture(const Rect& r, const std::shared_ptr<const Texture>& picture, bool extend);
-
   struct Impl;
   std::unique_ptr<Impl> impl_;
   Engine& engine_;

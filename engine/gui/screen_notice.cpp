@@ -48,18 +48,17 @@ void ScreenNotice::guiPasses() {
   drawList_.clear();
   if (!showing()) return;
   // Sized by the screen's height, so it reads the same at 1280x720 as at 1920x1080; a band
-  // across the top of the game's area, as tall as the wrapped message (a file's path and the
-  // reason) needs.
-  const Rect& area = engine_.platform().viewport.area;
-  const float width = area.width;
-  const float height = area.height;
+  // across the top of the screen, as tall as the wrapped message (a file's path and the reason)
+  // needs.
+  const auto width = static_cast<float>(engine_.platform().viewport.width);
+  const auto height = static_cast<float>(engine_.platform().viewport.height);
   const float letters = std::max(14.0f, height * 0.03f);
   const float margin = letters * 0.6f;
   const float textWidth = width * 0.92f - 2 * margin;
   // Bold letters run about 0.62 of their size wide on average.
   const auto perLine = static_cast<std::size_t>(std::max(textWidth / (letters * 0.62f), 1.0f));
   const auto lines = static_cast<float>(wrappedLines(text_, perLine));
-  const Rect band{area.x + width * 0.04f, area.y + height * 0.02f, width * 0.92f,
+  const Rect band{width * 0.04f, height * 0.02f, width * 0.92f,
                   (lines + 0.5f) * letters * 1.2f + 2 * margin};
 
   DrawCommand back;

@@ -7,8 +7,9 @@ namespace engine {
 
 /// An orthographic camera looking down -z. The object tagged "MainCamera" is the scene's main
 /// camera. Scenes are composed in a 16:9 box, 2 x orthographicSize high, around the camera; the
-/// box always fits the viewport's area, so a narrower area sees more above and below, a wider
-/// one more at the sides.
+/// box always fits the whole output. A taller output sees more above the box, which stands on
+/// the output's bottom edge (the ground stays at the bottom); a wider one sees more at the
+/// sides, the box in the middle.
 class Camera final : public Component {
  public:
   /// The shape of the composed box, width : height.

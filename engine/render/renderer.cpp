@@ -8,7 +8,6 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
-#include <numeric>
 #include <optional>
 #include <stdexcept>
 
@@ -45,8 +44,13 @@ constexpr const char* kLabelFont = "DejaVu Sans:style=Bold";
 constexpr const char* kLabelFontRegular = "DejaVu Sans";
 // Angles a picture is turned at by the software renderer, per degree.
 constexpr float kSoftwareAngleSteps = 4;
-// About how many of a picture's own pixels an edge pixel of an extended sprite stands for.
-constexpr int kEdgeCoarseness = 24;
+// An edge of a backdrop this close to the output's edge reaches it: the camera puts the scene's
+// box on the output's edge give or take rounding, and the drawn rectangle goes to whole pixels.
+constexpr float kEdgeSlack = 0.5f;
+// How far past the output's edge an extended backdrop's short ends go, of the output's size.
+constexpr float kRimOverhang = 0.02f;
+// Past this a backdrop is not grown further: it lies nearly off the output anyway.
+constexpr float kMostGrowth = 16;
 
 std::shared_ptr<Log> standardErrorLog() {
   auto log = std::make_shared<Log>();
@@ -122,72 +126,46 @@ void drawBand(SDL_Renderer* r, SDL_FPoint a, SDL_FPoint b, float half, SDL_Color
                      static_cast<int>(idx.size()));
 }
 
-/// A small raster size of the picture that its shape fills exactly (its own size divided by a
-/// whole number up to kEdgeCoarseness), so no edge pixel of it is partly covered; {0, 0} when
-/// its size has no such divisor.
-Vec2 coarseSize(const Texture& picture) {
-  const auto w = static_cast<int>(std::lround(picture.width()));
-  const auto h = static_cast<int>(std::lround(picture.height()));
-  if (w <= 0 || h <= 0 || static_cast<float>(w) != picture.width() ||
-      static_cast<float>(h) != picture.height())
-    return {};
-  const int common = std::gcd(w, h);
-  for (int d = std::min(common, kEdgeCoarseness); d > 1; --d)
-    if (common % d == 0 && w / d >= 4 && h / d >= 4)
-      return {static_cast<float>(w / d), static_cast<float>(h / d)};
-  return {};
-}
+/// Where an upright backdrop sprite drawn at `at` goes so that it covers the output (see
+/// Sprite::Extend); `at` itself where it covers already. The ends that reach the output's edges
+/// stay where they are, and those that fall short go a little past them, so the picture's own
+/// rim (an outline along its border) stays off the screen. `sideways` stretches the picture
+/// across only; `everywhere` grows it evenly about its bottom edge where that reaches the
+/// output's bottom (the scenery stands on the ground), else about an edge that reaches, else
+/// about its middle. A moved rectangle goes out to whole pixels, as SDL's software renderer cuts
+/// a copy down to them.
+SDL_FRect extendToCover(const SDL_FRect& at, Sprite::Extend how, float outputW, float outputH) {
+  const float left = at.x, right = at.x + at.w, top = at.y, bottom = at.y + at.h;
+  const bool toLeft = left <= kEdgeSlack, toRight = right >= outputW - kEdgeSlack;
+  const bool toTop = top <= kEdgeSlack, toBottom = bottom >= outputH - kEdgeSlack;
+  const bool onOutput = right > 0 && left < outputW && bottom > 0 && top < outputH;
+  if (how == Sprite::Extend::none || !onOutput || !(at.w > 0) || !(at.h > 0)) return at;
+  if (toLeft && toRight && (how == Sprite::Extend::sideways || (toTop && toBottom))) return at;
 
-/// A picture, and how to extend it past its edges to cover the output.
-struct Backdrop {
-  SDL_Texture* texture;  // the picture's raster, as drawn
-  int width, height;
-  SDL_Texture* coarse;  // a small raster of it, for the rows stretched up and down (or null)
-  int coarseWidth, coarseHeight;
-};
-
-void copy(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect& src, const SDL_FRect& dst, int flip) {
-  if (flip == SDL_FLIP_NONE)
-    SDL_RenderCopyF(r, t, &src, &dst);
-  else
-    SDL_RenderCopyExF(r, t, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
-}
-
-/// Covers the output around a picture drawn at `at`: mirrored copies of it side by side to the
-/// left and right, so the scenery runs on without a seam; and, when `upAndDown`, the top and the
-/// bottom rows of each copy stretched to the top and the bottom of the output (sky above,
-/// ground below). The rows come from the coarse raster, where each pixel averages a stretch of
-/// the picture's border, so a thin detail that touches the border does not run on as a streak;
-/// they are taken one pixel in, since the outermost row of a raster may be only partly covered.
-void drawBackdropAround(SDL_Renderer* r, const Backdrop& b, const SDL_FRect& at, float outputW,
-                        float outputH, bool upAndDown, int flip) {
-  if (!(at.w > 0) || !(at.h > 0)) return;
-  // The copies that touch the output, counted from the picture itself (0). Each overlaps its
-  // neighbour by a pixel: a raster's outermost column is only partly covered, and would show
-  // as a seam.
-  constexpr float kMostCopies = 64;  // past that a picture far off screen is left as it is
-  const float step = std::max(at.w - 1, 1.0f);
-  const auto copies = [&](float room) {
-    return static_cast<int>(std::clamp(std::ceil(room / step), -kMostCopies, kMostCopies));
-  };
-  const int first = std::min(0, -copies(at.x));
-  const int last = std::max(0, copies(outputW - at.x - at.w));
-  const bool rows = upAndDown && b.coarse && b.coarseWidth >= 3 && b.coarseHeight >= 3;
-  const bool flipY = (flip & SDL_FLIP_VERTICAL) != 0;
-  for (int k = first; k <= last; ++k) {
-    const SDL_FRect tile{at.x + static_cast<float>(k) * step, at.y, at.w, at.h};
-    // Every other copy is mirrored, so neighbours meet edge to edge.
-    const int tileFlip = (k % 2 != 0) ? flip ^ SDL_FLIP_HORIZONTAL : flip;
-    if (k != 0) copy(r, b.texture, {0, 0, b.width, b.height}, tile, tileFlip);
-    if (!rows) continue;
-    const int top = flipY ? b.coarseHeight - 2 : 1, bottom = flipY ? 1 : b.coarseHeight - 2;
-    const int rowFlip = tileFlip & SDL_FLIP_HORIZONTAL;
-    if (tile.y > 0)
-      copy(r, b.coarse, {0, top, b.coarseWidth, 1}, {tile.x, 0, tile.w, tile.y}, rowFlip);
-    if (tile.y + tile.h < outputH)
-      copy(r, b.coarse, {0, bottom, b.coarseWidth, 1},
-           {tile.x, tile.y + tile.h, tile.w, outputH - tile.y - tile.h}, rowFlip);
+  const float padX = kRimOverhang * outputW, padY = kRimOverhang * outputH;
+  const float wantLeft = toLeft ? left : -padX, wantRight = toRight ? right : outputW + padX;
+  const float wantTop = toTop ? top : -padY, wantBottom = toBottom ? bottom : outputH + padY;
+  float x0 = wantLeft, x1 = wantRight, y0 = top, y1 = bottom;
+  if (how == Sprite::Extend::everywhere) {
+    const float ax = toLeft && !toRight ? left : toRight && !toLeft ? right : (left + right) / 2;
+    const float ay = toBottom ? bottom : toTop ? top : (top + bottom) / 2;
+    // The least even growth about the anchor that takes both ends where they must get to.
+    const auto growth = [](float anchor, float low, float high, float wantLow, float wantHigh) {
+      float k = 1;
+      if (anchor > low) k = std::max(k, (anchor - wantLow) / (anchor - low));
+      if (high > anchor) k = std::max(k, (wantHigh - anchor) / (high - anchor));
+      return k;
+    };
+    const float k = std::min(std::max(growth(ax, left, right, wantLeft, wantRight),
+                                      growth(ay, top, bottom, wantTop, wantBottom)),
+                             kMostGrowth);
+    x0 = ax - (ax - left) * k;
+    x1 = ax + (right - ax) * k;
+    y0 = ay - (ay - top) * k;
+    y1 = ay + (bottom - ay) * k;
   }
+  x0 = std::floor(x0), x1 = std::ceil(x1), y0 = std::floor(y0), y1 = std::ceil(y1);
+  return {x0, y0, x1 - x0, y1 - y0};
 }
 
 }  // namespace
@@ -220,12 +198,6 @@ struct Renderer::Device {
   SdlSurfacePtr surface;  // offscreen only
   SdlRendererPtr owned;
   SDL_Renderer* sdl = nullptr;  // null once released
-};
-
-struct Renderer::Clip {
-  SDL_Rect rect;
-  /// SDL's form of a clip that may be none.
-  [[nodiscard]] static const SDL_Rect* of(const Clip* clip) { return clip ? &clip->rect : nullptr; }
 };
 
 struct Renderer::Item {
@@ -376,19 +348,19 @@ std::optional<Renderer::View> Renderer::cameraView() const {
   const Camera* camera = Camera::main(engine_);
   if (!camera || !(camera->orthographicSize > 0)) return std::nullopt;
   const Vec3 at = camera->object().transform().position();
-  const Rect& area = engine_.platform().viewport.area;
   View view;
   view.cx = at.x;
   view.cy = at.y;
-  // The scene's box fits the area: an area narrower than the box sees more above and below.
-  const float boxHeight = 2 * camera->orthographicSize;
-  view.ppu = area.width * Camera::kAspectHeight < area.height * Camera::kAspectWidth
-                 ? area.width * Camera::kAspectHeight / (boxHeight * Camera::kAspectWidth)
-                 : area.height / boxHeight;
-  view.centreX = area.x + area.width / 2;
-  view.centreY = area.y + area.height / 2;
   view.outputW = static_cast<float>(width());
   view.outputH = static_cast<float>(height());
+  // The scene's box fits the whole output. A taller output shows more sky: the box stands on
+  // its bottom edge, where the ground is. A wider one shows more at the sides, the box centred.
+  const float boxHeight = 2 * camera->orthographicSize;
+  const bool taller = view.outputW * Camera::kAspectHeight < view.outputH * Camera::kAspectWidth;
+  view.ppu = taller ? view.outputW * Camera::kAspectHeight / (boxHeight * Camera::kAspectWidth)
+                    : view.outputH / boxHeight;
+  view.centreX = view.outputW / 2;
+  view.centreY = taller ? view.outputH - boxHeight * view.ppu / 2 : view.outputH / 2;
   return view;
 }
 
@@ -459,16 +431,22 @@ void Renderer::drawWorld(const View& view) {
       if (art->empty()) continue;
       const auto& pic = picture(*art);
       if (!pic) continue;
-      const float w = std::abs(sprite.size.x * scale.x) * view.ppu;
-      const float h = std::abs(sprite.size.y * scale.y) * view.ppu;
+      float w = std::abs(sprite.size.x * scale.x) * view.ppu;
+      float h = std::abs(sprite.size.y * scale.y) * view.ppu;
       if (w < 0.5f || h < 0.5f) continue;
-      const SDL_FPoint centre = view.toScreen(t.position());
+      SDL_FPoint centre = view.toScreen(t.position());
       float degrees = zAngle(t.rotation());
       // Turning on the CPU goes in steps, so a picture turning slowly (a paused level creeping
       // on) is drawn anew only when the step changes.
       if (turned_) degrees = std::round(degrees * kSoftwareAngleSteps) / kSoftwareAngleSteps;
-      const bool extend = sprite.extend != Sprite::Extend::none && std::abs(degrees) < 0.01f;
-      if (!extend && !view.visible(centre, std::hypot(w, h) / 2)) continue;
+      if (sprite.extend != Sprite::Extend::none && std::abs(degrees) < 0.01f) {
+        const SDL_FRect at = extendToCover({centre.x - w / 2, centre.y - h / 2, w, h},
+                                           sprite.extend, view.outputW, view.outputH);
+        centre = {at.x + at.w / 2, at.y + at.h / 2};
+        w = at.w;
+        h = at.h;
+      }
+      if (!view.visible(centre, std::hypot(w, h) / 2)) continue;
       const auto raster = textures_->get(pic, w, h);
       if (!raster.texture) continue;
       tint(raster.texture, sprite.tint);
@@ -479,16 +457,6 @@ void Renderer::drawWorld(const View& view) {
                          -static_cast<double>(degrees), flip))
         drawCentred(r, raster.texture, raster.width, raster.height, centre, w, h, degrees,
                     static_cast<SDL_RendererFlip>(flip));
-      if (extend) {
-        const Vec2 small = coarseSize(*pic);
-        const auto coarse = small.x > 0 ? textures_->get(pic, small.x, small.y) : raster;
-        if (coarse.texture) tint(coarse.texture, sprite.tint);
-        drawBackdropAround(r,
-                           {raster.texture, raster.width, raster.height, coarse.texture,
-                            coarse.width, coarse.height},
-                           {centre.x - w / 2, centre.y - h / 2, w, h}, view.outputW, view.outputH,
-                           sprite.extend == Sprite::Extend::everywhere, flip);
-      }
     } else if (item.layer == 1) {
       const auto& line = static_cast<const LineRenderer&>(*item.component);
       const SDL_FPoint a = view.toScreen(line.points[0]), b = view.toScreen(line.points[1]);
@@ -590,9 +558,7 @@ void Renderer::drawOverlay() {
     drawFrameWorld();
   }
   // The widgets lie under the immediate-mode GUI: the level's overlay stays on top.
-  // Widgets may reach past the area (a dimming layer wider than the screen); the immediate-mode
-  // GUI is laid out on the area alone.
-  if (const auto* widgets = engine_.module<WidgetCanvas>()) drawGui(widgets->drawList(), false);
+  if (const auto* widgets = engine_.module<WidgetCanvas>()) drawGui(widgets->drawList());
   if (const Gui* gui = engine_.module<Gui>()) drawGui(gui->drawList());
   if (const auto* notice = engine_.module<ScreenNotice>()) drawGui(notice->drawList());
   textures_->endFrame();
@@ -635,7 +601,6 @@ std::uint64_t Renderer::signature() const {
   };
   const auto angle = [&](const Quat& q) { sig.add(static_cast<int>(std::lround(zAngle(q) * 20))); };
   sig.add(width()), sig.add(height());
-  sig.add(engine_.platform().viewport.area);
   const Camera* camera = Camera::main(engine_);
   if (camera) colour(camera->background);
   if (const auto found = cameraView()) {
@@ -697,7 +662,7 @@ std::uint64_t Renderer::signature() const {
   auto addList = [&](const DrawList& list) {
     sig.add(static_cast<int>(list.commands.size()));
     for (const DrawCommand& c : list.commands) {
-      sig.add(static_cast<int>(c.kind)), sig.add(c.rect), sig.add(c.color), sig.add(c.extend);
+      sig.add(static_cast<int>(c.kind)), sig.add(c.rect), sig.add(c.color);
       sig.add(static_cast<const void*>(c.texture.get()));
       sig.add(std::string_view(c.text)), sig.add(std::string_view(c.font));
       sig.add(c.fontPixels), sig.add(static_cast<int>(c.alignment)), sig.add(c.wordWrap);
@@ -710,21 +675,14 @@ std::uint64_t Renderer::signature() const {
   return sig.value();
 }
 
-void Renderer::drawGui(const DrawList& list, bool clipToArea) {
+void Renderer::drawGui(const DrawList& list) {
   if (!device_->sdl) return;
-  // Whatever lies outside the area (a menu screen parked off it) stays unseen on a letterbox.
-  const Viewport& viewport = engine_.platform().viewport;
-  const Rect& a = viewport.area;
-  const Clip area{{static_cast<int>(a.x), static_cast<int>(a.y), static_cast<int>(a.width),
-                   static_cast<int>(a.height)}};
-  const Clip* clip = clipToArea && viewport.letterboxed() ? &area : nullptr;
-  SDL_RenderSetClipRect(device_->sdl, Clip::of(clip));
-  SDL_SetRenderDrawBlendMode(device_->sdl, SDL_BLENDMODE_BLEND);
-  for (const DrawCommand& c : list.commands) drawGuiCommand(c, clip);
   SDL_RenderSetClipRect(device_->sdl, nullptr);
+  SDL_SetRenderDrawBlendMode(device_->sdl, SDL_BLENDMODE_BLEND);
+  for (const DrawCommand& c : list.commands) drawGuiCommand(c);
 }
 
-void Renderer::drawGuiCommand(const DrawCommand& c, const Clip* clip) {
+void Renderer::drawGuiCommand(const DrawCommand& c) {
   SDL_Renderer* r = device_->sdl;
   const SDL_FRect dst{c.rect.x, c.rect.y, c.rect.width, c.rect.height};
   if (!(dst.w > 0) || !(dst.h > 0) || c.color.a <= 0) return;
@@ -740,28 +698,15 @@ void Renderer::drawGuiCommand(const DrawCommand& c, const Clip* clip) {
       tint(raster.texture, c.color);
       const SDL_Rect src{0, 0, raster.width, raster.height};
       SDL_RenderCopyF(r, raster.texture, &src, &dst);
-      if (c.extend) {
-        // A backdrop covers the letterbox bands too: the clip is for what lies past the area.
-        const Vec2 small = coarseSize(*c.texture);
-        const auto coarse = small.x > 0 ? textures_->get(c.texture, small.x, small.y) : raster;
-        if (coarse.texture) tint(coarse.texture, c.color);
-        SDL_RenderSetClipRect(r, nullptr);
-        drawBackdropAround(r,
-                           {raster.texture, raster.width, raster.height, coarse.texture,
-                            coarse.width, coarse.height},
-                           dst, static_cast<float>(width()), static_cast<float>(height()), true,
-                           SDL_FLIP_NONE);
-        SDL_RenderSetClipRect(r, Clip::of(clip));
-      }
       break;
     }
     case DrawCommand::Kind::Text:
-      drawGuiText(c, clip);
+      drawGuiText(c);
       break;
   }
 }
 
-void Renderer::drawGuiText(const DrawCommand& c, const Clip* clip) {
+void Renderer::drawGuiText(const DrawCommand& c) {
   if (c.text.empty()) return;
   const int pixels = static_cast<int>(std::lround(c.fontPixels));
   if (pixels < 1) return;
@@ -814,12 +759,10 @@ void Renderer::drawGuiText(const DrawCommand& c, const Clip* clip) {
     const int left = static_cast<int>(std::floor(x0)), top = static_cast<int>(std::floor(y0));
     const SDL_Rect box{left, top, static_cast<int>(std::ceil(x0 + w)) - left,
                        static_cast<int>(std::ceil(y0 + h)) - top};
-    SDL_Rect inside = box;
-    if (clip && !SDL_IntersectRect(&box, Clip::of(clip), &inside)) return;
-    SDL_RenderSetClipRect(device_->sdl, &inside);
+    SDL_RenderSetClipRect(device_->sdl, &box);
   }
   SDL_RenderCopyF(device_->sdl, raster.texture, nullptr, &dst);
-  if (c.wordWrap) SDL_RenderSetClipRect(device_->sdl, Clip::of(clip));
+  if (c.wordWrap) SDL_RenderSetClipRect(device_->sdl, nullptr);
 }
 
 Vec2 Renderer::measureText(std::string_view text, const GuiStyle& style) const {

@@ -40,10 +40,11 @@ struct WindowHandle {
 /// GUI's draw list on top in drawOverlay(), which the platform loop calls once engine.frame() has
 /// run the GUI passes (present() does both that and the flip).
 ///
-/// The world: the camera (tag "MainCamera") is orthographic, `orthographicSize` half the view's
-/// height in world units, x right and y up. Sprites, lines and text labels of active objects
-/// draw in `order`, then sprites below lines below labels, then creation order; the sparks of
-/// the particle system over them; the debug view's spheres and the camera fade last.
+/// The world: the camera (tag "MainCamera") is orthographic, `orthographicSize` half the height
+/// of the scene's 16:9 box in world units, x right and y up; the box fits the whole output (see
+/// Camera). Sprites, lines and text labels of active objects draw in `order`, then sprites below
+/// lines below labels, then creation order; the sparks of the particle system over them; the
+/// debug view's spheres and the camera fade last.
 ///
 /// Making one also adds the engine's ParticleSystem module when there is none, and gives the
 /// GUI module, if there is one, a text measure that uses the real fonts.
@@ -85,9 +86,8 @@ class Renderer final : public Module {
   void setSkipUnchangedFrames(bool skip);
   /// The picture on show was lost (the window was exposed or resized): the next present() draws.
   void invalidate() { stale_ = true; }
-  /// Draws a GUI draw list now, in output pixels; on a letterboxed screen only inside the
-  /// viewport's area unless told otherwise.
-  void drawGui(const DrawList& list, bool clipToArea = true);
+  /// Draws a GUI draw list now, in output pixels.
+  void drawGui(const DrawList& list);
 
   /// The frame as drawn so far, overlay included.
   [[nodiscard]] Image readPixels();
@@ -121,8 +121,6 @@ class Renderer final : public Module {
   struct Geometry;
   /// What it draws with: SDL's renderer, and the surface an offscreen one draws into.
   struct Device;
-  /// A clip rectangle in output pixels.
-  struct Clip;
   /// Lets offscreen() use make_unique on a constructor no one else can call.
   class Key {
     friend class Renderer;
@@ -143,9 +141,8 @@ class Renderer final : public Module {
   void drawParticles(const View& view);
   void drawDebug(const View& view);
   void drawFade();
-  // `clip`: the GUI list's clip rectangle, or null for none.
-  void drawGuiCommand(const DrawCommand& c, const Clip* clip);
-  void drawGuiText(const DrawCommand& c, const Clip* clip);
+  void drawGuiCommand(const DrawCommand& c);
+  void drawGuiText(const DrawCommand& c);
   [[nodiscard]] const std::shared_ptr<const Texture>& picture(const std::string& art);
 
   Engine& engine_;

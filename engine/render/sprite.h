@@ -16,9 +16,9 @@ class Sprite final : public Component {
   Color tint{1, 1, 1, 1};
   int order = 0;
   /// A backdrop's way of meeting a screen of any shape (while the sprite is unrotated):
-  /// `sideways` repeats the picture to the left and right, every other copy mirrored, so its
-  /// scenery runs on to the screen's edges; `everywhere` also stretches its top and bottom rows
-  /// up and down to the screen's edges.
+  /// `sideways` stretches it across, and only across, to the screen's sides when it falls short
+  /// of them (a ground strip); `everywhere` grows it evenly, its shape kept, just enough to cover
+  /// the whole screen, its bottom edge and middle staying put where they meet the screen (a sky).
   enum class Extend { none, sideways, everywhere };
   Extend extend = Extend::none;
 };

@@ -15,7 +15,7 @@ namespace engine {
 
 WidgetCanvas::WidgetCanvas(Engine& engine) : engine_(engine) {}
 
-WidgetSpace WidgetCanvas::space() const { return {engine_.platform().viewport.area}; }
+WidgetSpace WidgetCanvas::space() const { return {engine_.platform().viewport.widgetArea}; }
 
 void WidgetCanvas::placeTree(Object& o, const WidgetSpace& space, std::vector<Placed>& out) const {
   // An inactive or departing object hides its whole subtree.

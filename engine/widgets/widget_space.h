@@ -4,13 +4,13 @@
 
 namespace engine {
 
-/// The widgets' screen space: origin at the centre of the viewport's area, y up, 1080 units to
-/// the area's height whatever its size (the width follows its shape), scaled to the output's
-/// pixels.
+/// The widgets' screen space: origin at the centre of the viewport's widget area, y up, 1080
+/// units to the area's height whatever its size (the width follows its shape), scaled to the
+/// output's pixels.
 struct WidgetSpace {
   static constexpr float kHeight = 1080;
 
-  Rect area{0, 0, 1920, 1080};  ///< the viewport's area, output pixels
+  Rect area{0, 0, 1920, 1080};  ///< the viewport's widget area, output pixels
 
   [[nodiscard]] float pixelsPerUnit() const { return area.height > 0 ? area.height / kHeight : 0; }
   /// The area's width in widget units.

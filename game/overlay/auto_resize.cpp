@@ -10,10 +10,10 @@ void AutoResize(int screenWidth, int screenHeight) {
   if (!e) return;
   auto* gui = e->module<engine::Gui>();
   if (!gui) return;
-  const engine::Rect& area = e->platform().viewport.area;
-  const float sx = area.width / static_cast<float>(screenWidth);
-  const float sy = area.height / static_cast<float>(screenHeight);
-  gui->setMatrix(engine::GuiMatrix::trs({area.x, area.y, 0}, {sx, sy, 1}));
+  const engine::Viewport& screen = e->platform().viewport;
+  const float sx = static_cast<float>(screen.width) / static_cast<float>(screenWidth);
+  const float sy = static_cast<float>(screen.height) / static_cast<float>(screenHeight);
+  gui->setMatrix(engine::GuiMatrix::trs({0, 0, 0}, {sx, sy, 1}));
 }
 
 }  // namespace game

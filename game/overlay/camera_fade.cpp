@@ -41,8 +41,8 @@ void CameraFade::onGui() {
   if (!isBlack) return;
   auto* gui = engine().module<engine::Gui>();
   if (!gui) return;
-  // The loading screen covers the whole screen, letterbox bands included.
-  if (BackBroundTexture) gui->drawBackdrop({0, 0, 1920, 1080}, BackBroundTexture);
+  // Stretched over the whole screen, as the rest of the overlay is.
+  if (BackBroundTexture) gui->drawTexture({0, 0, 1920, 1080}, BackBroundTexture);
   if (LoadingTexture) {
     constexpr engine::Rect kBand{0, 450, 1920, 200};
     gui->drawTexture(kBand, LoadingTexture);

@@ -3,12 +3,11 @@
 
 #include <cctype>
 #include <fstream>
-#include <sstream>
+#include <nlohmann/json.hpp>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "tests/system/run_game.h"
 
@@ -42,7 +41,8 @@ constexpr const char* kLevelMenuButton = "1720 80";
 TEST_F(MenuFlow, TouchMenuNewGameThenTheLevelsMenuButtonComesBack) {
   const std::string script =
       "150 pointer-down 1400 372\n151 pointer-up 1400 372\n"  // the menu's first button
-      "500 pointer-down " + std::string(kLevelMenuButton) + "\n501 pointer-up " + kLevelMenuButton + "\n";
+      "500 pointer-down " +
+      std::string(kLevelMenuButton) + "\n501 pointer-up " + kLevelMenuButton + "\n";
   auto j = run({"--menu", "touch"}, script, 300);
   EXPECT_EQ(j["scene"], "Level1");
   EXPECT_FLOAT_EQ(j["timeScale"].get<float>(), 1.0f) << "a level starts unpaused";
@@ -57,7 +57,8 @@ TEST_F(MenuFlow, TouchMenuNewGameThenTheLevelsMenuButtonComesBack) {
 TEST_F(MenuFlow, EachSceneChoosesItsSongAndHeadlessOpensNoDevice) {
   const std::string script =
       "150 pointer-down 1400 372\n151 pointer-up 1400 372\n"
-      "500 pointer-down " + std::string(kLevelMenuButton) + "\n501 pointer-up " + kLevelMenuButton + "\n";
+      "500 pointer-down " +
+      std::string(kLevelMenuButton) + "\n501 pointer-up " + kLevelMenuButton + "\n";
   const std::string disk = dir + "/played.raw";
   const auto j = run({"--menu", "touch"}, script, 560,
                      {{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", disk}});
@@ -148,7 +149,8 @@ TEST_F(MenuFlow, TouchMenuMainScreenIgnoresTheBackKeys) {
 
 TEST_F(MenuFlow, PanelMenuSubmitStartsTheGameAndTheRemotesBackKeyReturns) {
   // "Submit" on the highlighted first button (new game); on a TV the back key during play.
-  const std::string script = "5 key-down return\n6 key-up return\n700 pad-down back\n701 pad-up back\n";
+  const std::string script =
+      "5 key-down return\n6 key-up return\n700 pad-down back\n701 pad-up back\n";
   auto j = run({"--tv"}, script, 300);
   EXPECT_EQ(j["scene"], "Level1");
   j = run({"--tv"}, script, 760);
@@ -159,7 +161,8 @@ TEST_F(MenuFlow, PanelMenuSubmitStartsTheGameAndTheRemotesBackKeyReturns) {
 // The panel menu's tutorial and credits, by keys and remote and by the pointer: forward a page,
 // back a page, out to the main panel, whose "New game" then starts level 1. Each panel logs its
 // number of buttons the first time it shows: the main panel 7, the tutorial's first page 2
-// (Menu, >), its second 3 (Menu, <, >), the credits 1.
+// (Menu, >), its second 3 (Menu, <, >), the credits 1. The pointer leaves by the page's "Menu"
+// button; a back key loads the menu scene afresh, whose main panel then logs its 7 again.
 struct PanelPagesCase {
   const char* name;
   const char* script;
@@ -184,14 +187,15 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // Down twice to "How to play"; right to ">" and OK; left to "<" and OK; the remote's
         // back key; OK on "New game".
-        PanelPagesCase{"TutorialByKeys",
-                       "5 key-down down\n6 key-up down\n10 key-down down\n11 key-up down\n"
-                       "15 key-down return\n16 key-up return\n"
-                       "40 key-down right\n41 key-up right\n45 key-down return\n46 key-up return\n"
-                       "70 key-down left\n71 key-up left\n75 key-down left\n76 key-up left\n"
-                       "80 key-down return\n81 key-up return\n"
-                       "110 pad-down back\n111 pad-up back\n140 key-down return\n141 key-up return\n",
-                       "723"},
+        PanelPagesCase{
+            "TutorialByKeys",
+            "5 key-down down\n6 key-up down\n10 key-down down\n11 key-up down\n"
+            "15 key-down return\n16 key-up return\n"
+            "40 key-down right\n41 key-up right\n45 key-down return\n46 key-up return\n"
+            "70 key-down left\n71 key-up left\n75 key-down left\n76 key-up left\n"
+            "80 key-down return\n81 key-up return\n"
+            "110 pad-down back\n111 pad-up back\n140 key-down return\n141 key-up return\n",
+            "7237"},
         // The pointer on "How to play", ">", "<", "Menu", "New game".
         PanelPagesCase{"TutorialByPointer",
                        "10 pointer-down 960 448\n11 pointer-up 960 448\n"
@@ -201,17 +205,80 @@ INSTANTIATE_TEST_SUITE_P(
                        "130 pointer-down 960 292\n131 pointer-up 960 292\n",
                        "723"},
         // Down three times to "Credits", OK, Escape, OK on "New game".
-        PanelPagesCase{"CreditsByKeys",
-                       "5 key-down down\n6 key-up down\n10 key-down down\n11 key-up down\n"
-                       "15 key-down down\n16 key-up down\n20 key-down return\n21 key-up return\n"
-                       "50 key-down escape\n51 key-up escape\n80 key-down return\n81 key-up return\n",
-                       "71"}),
+        PanelPagesCase{
+            "CreditsByKeys",
+            "5 key-down down\n6 key-up down\n10 key-down down\n11 key-up down\n"
+            "15 key-down down\n16 key-up down\n20 key-down return\n21 key-up return\n"
+            "50 key-down escape\n51 key-up escape\n80 key-down return\n81 key-up return\n",
+            "717"}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+// The back keys on the panel menu's other screens load the menu scene afresh, on its main
+// screen; Return at 180 then starts level 1 from "New game". On the controls a back key that
+// comes while a slot listens for its key only ends the listening (the game never sees it): the
+// screen stays, and the Return listens again.
+struct ScreenBack {
+  const char* name;
+  std::string script;  // to the screen and the back key, all before frame 180
+  int menuStarts;      // how often the menu scene started
+  const char* scene;
+};
+void PrintTo(const ScreenBack& c, std::ostream* os) { *os << c.name; }
+
+class PanelMenuScreenBack : public MenuFlow, public ::testing::WithParamInterface<ScreenBack> {};
+
+TEST_P(PanelMenuScreenBack, LoadsTheMenuAfresh) {
+  const ScreenBack& c = GetParam();
+  const auto j =
+      run({"--menu", "panel"}, c.script + "180 key-down return\n181 key-up return\n", 200);
+  EXPECT_EQ(j["scene"], c.scene);
+  int starts = 0;
+  for (std::size_t at = last.out.find("MenuScript start"); at != std::string::npos;
+       at = last.out.find("MenuScript start", at + 1))
+    ++starts;
+  EXPECT_EQ(starts, c.menuStarts) << last.out;
+}
+
+// Down four times and Return: the settings; there down four times to "Controls" and Return;
+// there Return listens for fire's keyboard key.
+const std::string kToSettings =
+    "30 key-down down\n31 key-up down\n40 key-down down\n41 key-up down\n"
+    "50 key-down down\n51 key-up down\n60 key-down down\n61 key-up down\n"
+    "70 key-down return\n71 key-up return\n";
+const std::string kToControls = kToSettings +
+                                "100 key-down down\n101 key-up down\n106 key-down down\n"
+                                "107 key-up down\n112 key-down down\n113 key-up down\n"
+                                "118 key-down down\n119 key-up down\n"
+                                "130 key-down return\n131 key-up return\n";
+const std::string kListen = "150 key-down return\n151 key-up return\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    MenuFlow, PanelMenuScreenBack,
+    ::testing::Values(
+        ScreenBack{"SettingsBackspace",
+                   kToSettings + "100 key-down backspace\n101 key-up backspace\n", 2, "Level1"},
+        ScreenBack{"TutorialSecondPagePadB",
+                   "5 key-down down\n6 key-up down\n10 key-down down\n11 key-up down\n"
+                   "15 key-down return\n16 key-up return\n"
+                   "40 key-down right\n41 key-up right\n45 key-down return\n46 key-up return\n"
+                   "100 pad-down b\n101 pad-up b\n",
+                   2, "Level1"},
+        ScreenBack{"ControlsRemoteBack", kToControls + "160 key-down ac back\n161 key-up ac back\n",
+                   2, "Level1"},
+        ScreenBack{"ControlsEscapeWhileListening",
+                   kToControls + kListen + "160 key-down escape\n161 key-up escape\n", 1, "Menu"},
+        ScreenBack{"ControlsPadBackWhileListening",
+                   kToControls + kListen + "160 pad-down back\n161 pad-up back\n", 1, "Menu"},
+        // B is no key for the keyboard's slot: refused, and no way back either.
+        ScreenBack{"ControlsPadBWhileListening",
+                   kToControls + kListen + "160 pad-down b\n161 pad-up b\n", 1, "Menu"}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(MenuFlow, PanelMenuLevelGridStartsAnUnlockedLevel) {
-  writeFile(dir + "/levels.xml",
-            "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<XmlData>\n  <MaxAllowLevel>3</MaxAllowLevel>\n"
-            "  <BestScore>0</BestScore>\n</XmlData>");
+  writeFile(
+      dir + "/levels.xml",
+      "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<XmlData>\n  <MaxAllowLevel>3</MaxAllowLevel>\n"
+      "  <BestScore>0</BestScore>\n</XmlData>");
   // Down to "Levels", press it; right twice to level 3, press it.
   const std::string script =
       "5 key-down down\n6 key-up down\n10 key-down return\n11 key-up return\n"
@@ -301,9 +368,10 @@ INSTANTIATE_TEST_SUITE_P(Downs, PanelMenuTaps,
                          ::testing::Values(GridTaps{5, "Level6"}, GridTaps{6, "Level11"}),
                          [](const auto& p) { return std::to_string(p.param.downs); });
 
-// On screens of other shapes the menus are letterboxed into the middle; a click lands on what
-// is drawn there. Pixels worked out through the viewport: at 800x600 the game's area is 800x500
-// from y 50, at 640x900 it is 640x400 from y 250.
+// On screens of other shapes a click lands on what is drawn there. The touch menu is stretched
+// over the whole screen: a reference point (x, y) is drawn at (x * W / 1920, y * H / 1080). The
+// panel menu's widgets keep to their letterboxed area: at 800x600 it is 800x500 from y 50, at
+// 640x900 640x400 from y 250.
 struct ShapeClick {
   const char* name;
   const char* size;
@@ -337,17 +405,19 @@ INSTANTIATE_TEST_SUITE_P(
     Shapes, MenuFlowShapes,
     ::testing::Values(
         // The touch menu's new-game button (reference 1400, 373).
-        ShapeClick{"touch_new_game_4_3", "800x600", "touch", {"583 223"}, "Level1"},
-        ShapeClick{"touch_new_game_portrait", "640x900", "touch", {"467 388"}, "Level1"},
+        ShapeClick{"touch_new_game_4_3", "800x600", "touch", {"583 207"}, "Level1"},
+        ShapeClick{"touch_new_game_portrait", "640x900", "touch", {"467 311"}, "Level1"},
+        ShapeClick{"touch_new_game_double_wide", "3840x1080", "touch", {"2800 373"}, "Level1"},
         // Its levels button (1400, 519), then level 3 on the first page (1250, 400).
-        ShapeClick{"touch_level_4_3", "800x600", "touch", {"583 290", "521 235"}, "Level3"},
-        ShapeClick{"touch_level_portrait", "640x900", "touch", {"467 442", "417 398"}, "Level3"},
+        ShapeClick{"touch_level_4_3", "800x600", "touch", {"583 288", "521 222"}, "Level3"},
+        ShapeClick{"touch_level_portrait", "640x900", "touch", {"467 432", "417 333"}, "Level3"},
+        ShapeClick{
+            "touch_level_double_wide", "3840x1080", "touch", {"2800 519", "2500 400"}, "Level3"},
         // The panel menu's "New game" (widget 0, 290).
         ShapeClick{"panel_new_game_4_3", "800x600", "panel", {"400 172"}, "Level1"},
         ShapeClick{"panel_new_game_portrait", "640x900", "panel", {"320 347"}, "Level1"},
-        // A click in the band beside the touch menu's area (at 3840x1080 it is 2520 wide from x
-        // 660), right on level 1 of the first page where it waits, unseen, past the area: nothing.
-        ShapeClick{"band_takes_no_click", "3840x1080", "touch", {"3300 100"}, "Menu"}),
+        // Where the new-game button would be unstretched (reference 700, 373): nothing there.
+        ShapeClick{"touch_unstretched_place", "3840x1080", "touch", {"1400 373"}, "Menu"}),
     [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace
@@ -358,15 +428,15 @@ TEST_F(MenuFlow, TouchMenuSettingsByKeysChangeTheStoredFile) {
   const std::string script =
       "5 key-down down\n6 key-up down\n10 key-down right\n11 key-up right\n"  // new game, gear
       "15 key-down return\n16 key-up return\n"
-      "250 key-down return\n251 key-up return\n"                    // effects −
-      "260 key-down down\n261 key-up down\n"                        // music −, twice
+      "250 key-down return\n251 key-up return\n"  // effects −
+      "260 key-down down\n261 key-up down\n"      // music −, twice
       "270 key-down return\n271 key-up return\n280 key-down return\n281 key-up return\n"
-      "290 key-down down\n291 key-up down\n"                        // fullscreen on
+      "290 key-down down\n291 key-up down\n"  // fullscreen on
       "300 key-down return\n301 key-up return\n"
       "310 key-down escape\n311 key-up escape\n";
   const auto j = run({"--menu", "touch"}, script, 420);
-  const nlohmann::json expected = {{"effectsVolume", 0.9}, {"musicVolume", 0.8},
-                                   {"fullscreen", true}, {"reduceMotion", false}};
+  const nlohmann::json expected = {
+      {"effectsVolume", 0.9}, {"musicVolume", 0.8}, {"fullscreen", true}, {"reduceMotion", false}};
   EXPECT_EQ(j["settings"], expected);
   auto stored = nlohmann::json::parse(readFile(dir + "/settings.json"));
   EXPECT_EQ(stored["version"], 1);
@@ -382,14 +452,14 @@ TEST_F(MenuFlow, PanelMenuSettingsByKeysChangeTheStoredFile) {
       "30 key-down down\n31 key-up down\n40 key-down down\n41 key-up down\n"
       "50 key-down down\n51 key-up down\n60 key-down down\n61 key-up down\n"  // Settings
       "70 key-down return\n71 key-up return\n"
-      "100 key-down return\n101 key-up return\n"                             // effects −
+      "100 key-down return\n101 key-up return\n"                                      // effects −
       "110 key-down down\n111 key-up down\n120 key-down return\n121 key-up return\n"  // music −
-      "130 key-down down\n131 key-up down\n140 key-down right\n141 key-up right\n"   // reduce motion
+      "130 key-down down\n131 key-up down\n140 key-down right\n141 key-up right\n"  // reduce motion
       "150 key-down return\n151 key-up return\n"
       "160 key-down escape\n161 key-up escape\n";
   const auto j = run({"--menu", "panel"}, script, 200);
-  const nlohmann::json expected = {{"effectsVolume", 0.9}, {"musicVolume", 0.9},
-                                   {"fullscreen", false}, {"reduceMotion", true}};
+  const nlohmann::json expected = {
+      {"effectsVolume", 0.9}, {"musicVolume", 0.9}, {"fullscreen", false}, {"reduceMotion", true}};
   EXPECT_EQ(j["settings"], expected);
   auto stored = nlohmann::json::parse(readFile(dir + "/settings.json"));
   stored.erase("version");
@@ -406,11 +476,13 @@ TEST_F(MenuFlow, PanelMenuLanguageByKeysSpeaksAtOnceAndIsStored) {
   const std::string toLanguage =
       "100 key-down down\n101 key-up down\n110 key-down down\n111 key-up down\n"
       "120 key-down down\n121 key-up down\n130 key-down right\n131 key-up right\n";  // ">"
-  const std::string twice = "140 key-down return\n141 key-up return\n"   // English
-                            "150 key-down return\n151 key-up return\n";  // Deutsch
+  const std::string twice =
+      "140 key-down return\n141 key-up return\n"   // English
+      "150 key-down return\n151 key-up return\n";  // Deutsch
   const auto shot = [&](const std::string& name) {
-    return std::vector<std::string>{"--menu", "panel", "--size", "640x360", "--screenshot",
-                                    dir + "/" + name + ".png", "--at-frame", "199"};
+    return std::vector<std::string>{"--menu",     "panel",        "--size",
+                                    "640x360",    "--screenshot", dir + "/" + name + ".png",
+                                    "--at-frame", "199"};
   };
   const auto picked = run(shot("picked"), toSettings + toLanguage + twice, 200);
   auto stored = nlohmann::json::parse(readFile(dir + "/settings.json"));
@@ -419,9 +491,13 @@ TEST_F(MenuFlow, PanelMenuLanguageByKeysSpeaksAtOnceAndIsStored) {
   // The same screen, the highlight on the same button, in a run that asks for German from the
   // start, and in one that stays English (the choice left as it was, "System").
   writeFile(dir + "/settings.json", "{\"version\": 1}");
-  const auto asked =
-      run([&] { auto a = shot("asked"); a.insert(a.end(), {"--lang", "de"}); return a; }(),
-          toSettings + toLanguage, 200);
+  const auto asked = run(
+      [&] {
+        auto a = shot("asked");
+        a.insert(a.end(), {"--lang", "de"});
+        return a;
+      }(),
+      toSettings + toLanguage, 200);
   writeFile(dir + "/settings.json", "{\"version\": 1}");
   const auto english = run(shot("english"), toSettings + toLanguage, 200);
   EXPECT_EQ(asked, english) << "a report is never translated";
@@ -450,8 +526,9 @@ TEST_F(MenuFlow, TouchMenuLanguageByKeysIsStored) {
 // pictures are the same on every machine.
 TEST_F(MenuFlow, AHeadlessRunIsEnglishWhateverTheStoredLanguage) {
   const auto shot = [&](const std::string& name, std::vector<std::string> more) {
-    std::vector<std::string> args{"--menu", "panel", "--size", "640x360", "--screenshot",
-                                  dir + "/" + name + ".png", "--at-frame", "30"};
+    std::vector<std::string> args{
+        "--menu",     "panel", "--size", "640x360", "--screenshot", dir + "/" + name + ".png",
+        "--at-frame", "30"};
     args.insert(args.end(), more.begin(), more.end());
     (void)run(args, "", 31);
     return readFile(dir + "/" + name + ".png");

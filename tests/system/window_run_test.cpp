@@ -4,6 +4,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <tuple>
 
 #include "tests/system/run_game.h"
 
@@ -55,30 +58,47 @@ TEST_F(WindowRun, RunsOnTheDummyVideoDriver) {
   expectRanAndClosed(run({{"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"}}));
 }
 
-// A window of another shape than the game's: the menu is letterboxed into its middle (at 640x900
-// the game's area is 640x400 from y 250), and a click on the new-game button drawn there starts
-// the first level. The window loop works the viewport out from its renderer's output.
-class WindowShapeRun : public WindowRun, public ::testing::WithParamInterface<bool> {};
+// A window of another shape than the game's: the touch menu is stretched over all of it, and a
+// click on the new-game button where it is drawn (reference 1400, 373, times W / 1920 and
+// H / 1080) starts the first level. The window loop works the screen out from its renderer's
+// output.
+struct WindowShape {
+  const char* name;
+  const char* size;
+  int width, height;
+  const char* click;  // "X Y", window pixels
+};
 
-TEST_P(WindowShapeRun, ALetterboxedWindowTakesAClickWhereTheButtonIsDrawn) {
-  const bool onDisplay = GetParam();
+class WindowShapeRun : public WindowRun,
+                       public ::testing::WithParamInterface<std::tuple<bool, WindowShape>> {};
+
+TEST_P(WindowShapeRun, AClickLandsWhereTheStretchedMenuDrawsTheButton) {
+  const auto& [onDisplay, shape] = GetParam();
   const char* display = std::getenv("DISPLAY");
   if (onDisplay && (!display || !*display)) GTEST_SKIP() << "no DISPLAY (start Xvfb to run this)";
-  writeFile(dir + "/in.txt", "10 pointer-down 467 388\n11 pointer-up 467 388\n20 quit\n");
+  writeFile(dir + "/in.txt", std::string("10 pointer-down ") + shape.click + "\n11 pointer-up " +
+                                 shape.click + "\n20 quit\n");
   const auto r =
-      runGame({"--menu", "touch", "--size", "640x900", "--input", dir + "/in.txt", "--data-dir",
+      runGame({"--menu", "touch", "--size", shape.size, "--input", dir + "/in.txt", "--data-dir",
                dir, "--screenshot", dir + "/w.png", "--at-frame", "5", "--report", dir + "/r.json"},
               {{"SDL_VIDEODRIVER", onDisplay ? std::nullopt : std::optional<std::string>("dummy")},
                {"SDL_AUDIODRIVER", "dummy"}});
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(pngSize(dir + "/w.png"), std::make_pair(640, 900));
+  EXPECT_EQ(pngSize(dir + "/w.png"), std::make_pair(shape.width, shape.height));
   EXPECT_EQ(nlohmann::json::parse(readFile(dir + "/r.json"))["scene"], "Level1");
 }
 
-INSTANTIATE_TEST_SUITE_P(Drivers, WindowShapeRun, ::testing::Values(false, true),
-                         [](const auto& param) {
-                           return param.param ? "display" : "dummy_driver";
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Drivers, WindowShapeRun,
+    ::testing::Combine(
+        ::testing::Values(false, true),
+        ::testing::Values(WindowShape{"four_by_three", "800x600", 800, 600, "583 207"},
+                          WindowShape{"portrait", "640x900", 640, 900, "467 311"},
+                          WindowShape{"double_wide", "3840x1080", 3840, 1080, "2800 373"})),
+    [](const auto& param) {
+      return std::string(std::get<0>(param.param) ? "display_" : "dummy_driver_") +
+             std::get<1>(param.param).name;
+    });
 
 // The window opens where and as large as the player left it, and the run stores where it was.
 class WindowPlaceRun : public WindowRun, public ::testing::WithParamInterface<bool> {

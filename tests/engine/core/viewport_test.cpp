@@ -1,4 +1,5 @@
-// The screen's viewport: which part of the output the game draws in.
+// The screen's viewport: the whole output, and the part of it the retained widgets lay out in
+// (the immediate-mode GUI and the world use the whole output; their tests pin that).
 #include "engine/core/viewport.h"
 
 #include <gtest/gtest.h>
@@ -16,19 +17,17 @@ struct FitCase {
 
 class ViewportFitTest : public ::testing::TestWithParam<FitCase> {};
 
-TEST_P(ViewportFitTest, AreaIsTheLargestCentredPhoneShape) {
+TEST_P(ViewportFitTest, WidgetAreaIsTheLargestCentredPhoneShape) {
   const FitCase& c = GetParam();
   const Viewport v = Viewport::fit(c.width, c.height);
   EXPECT_EQ(v.width, c.width);
   EXPECT_EQ(v.height, c.height);
-  EXPECT_EQ(v.area, c.area);
-  EXPECT_EQ(v.letterboxed(), c.area.width < static_cast<float>(c.width) ||
-                                 c.area.height < static_cast<float>(c.height));
+  EXPECT_EQ(v.widgetArea, c.area);
 }
 
 INSTANTIATE_TEST_SUITE_P(Outputs, ViewportFitTest,
                          ::testing::Values(
-                             // From 16:10 to 21:9 the whole output is the area.
+                             // From 16:10 to 21:9 the widgets have the whole output.
                              FitCase{"reference", 1920, 1080, {0, 0, 1920, 1080}},
                              FitCase{"window", 1280, 720, {0, 0, 1280, 720}},
                              FitCase{"uhd", 3840, 2160, {0, 0, 3840, 2160}},
@@ -54,8 +53,7 @@ TEST(ViewportTest, EmptyOutputCountsAsOnePixel) {
   const Viewport v = Viewport::fit(0, -5);
   EXPECT_EQ(v.width, 1);
   EXPECT_EQ(v.height, 1);
-  EXPECT_EQ(v.area, (Rect{0, 0, 1, 1}));
-  EXPECT_FALSE(v.letterboxed());
+  EXPECT_EQ(v.widgetArea, (Rect{0, 0, 1, 1}));
 }
 
 }  // namespace

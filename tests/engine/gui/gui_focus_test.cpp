@@ -135,6 +135,30 @@ TEST_F(Focus, TheHighlightIsAFrameOverEverythingTheGuiDrew) {
   EXPECT_EQ(c[c.size() - 1].rect, (Rect{300, 100, 8, 200}));
 }
 
+// On a screen of any shape all of it counts: a button by its top edge takes the highlight,
+// and the frame around it is cut by the screen's edge alone.
+TEST_F(Focus, OnEveryShapeAButtonByTheScreensEdgeIsOnIt) {
+  for (const auto& [w, h] : {std::pair{300, 300}, {1000, 100}}) {
+    engine.platform().viewport = Viewport::fit(w, h);
+    Object& o = engine.createObject("Edge");
+    auto& p = o.addComponent<GuiProbe>();
+    p.draw = [](Gui& g) {
+      (void)g.button({100, 2, 60, 30}, "Top", g.skin().button);
+      (void)g.button({100, 50, 60, 30}, "Lower", g.skin().button);
+    };
+    engine.finishCreation(o);
+    frame();
+    move(GuiDirection::Down);
+    EXPECT_EQ(gui.focusRect(), (Rect{100, 2, 60, 30})) << w << "x" << h;
+    // The glow's top side: cut at the screen's top edge, not pushed down off the button.
+    const auto& c = drawn();
+    ASSERT_GE(c.size(), 8u);
+    EXPECT_EQ(c[c.size() - 8].rect.y, 0) << w << "x" << h;
+    engine.destroy(o);
+    frame();
+  }
+}
+
 TEST_F(Focus, SubmitClicksTheHighlightedButtonWhenReleasedOnce) {
   grid();
   move(GuiDirection::Down);

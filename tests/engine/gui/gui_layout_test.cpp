@@ -218,6 +218,27 @@ INSTANTIATE_TEST_SUITE_P(Gui, LayoutTable,
                                                       {{"A", {896, 50, 64, 64}}}}),
                          [](const auto& c) { return std::string(c.param.name); });
 
+// Outside an area the layout has the whole screen, whatever its shape: pushed to the far
+// corner, a button lands in the screen's corner and takes a press there.
+TEST_F(Layout, OutsideAnAreaTheWholeScreenOfEveryShapeIsTheArea) {
+  int clicks = 0;
+  probe("Corner", [&](Gui& g) {
+    g.flexibleSpace();
+    g.beginHorizontal();
+    g.flexibleSpace();
+    if (g.layoutButton("A", fixed(120, 60))) ++clicks;
+    g.endHorizontal();
+  });
+  for (const auto& [w, h] : {std::pair{300, 300}, {1000, 100}}) {
+    engine.platform().viewport = Viewport::fit(w, h);
+    frame();
+    const auto fw = static_cast<float>(w), fh = static_cast<float>(h);
+    EXPECT_EQ(places().at("A"), (Rect{fw - 120, fh - 60, 120, 60})) << w << "x" << h;
+    frame({down(fw - 2, fh - 2), up(fw - 2, fh - 2)});
+  }
+  EXPECT_EQ(clicks, 2);
+}
+
 TEST_F(Layout, ALaidOutButtonIsClickedWhereItWasDrawn) {
   std::vector<std::string> clicks;
   probe("Menu", [&](Gui& g) {

@@ -184,6 +184,30 @@ TEST_F(GuiFixture, OnlyButtonsOnTheScreenTakePressesWhereTheMatrixPutThem) {
   EXPECT_FALSE(gui.controlAt({150, 90})) << "hidden since the last repaint";
 }
 
+// Buttons drawn after letPressesThrough() still take their clicks, but leave the press to the
+// game as well (a level's pause button, whose tap also fires); the claim comes back with the
+// next behaviour's pass and the next frame's.
+TEST_F(GuiFixture, ButtonsThatLetPressesThroughStillClickButClaimNothing) {
+  int clicks = 0;
+  probe("Through", [&](Gui& g) {
+    if (g.button({0, 0, 100, 100}, "claims", g.skin().button)) ++clicks;
+    g.letPressesThrough();
+    if (g.button({200, 0, 100, 100}, "through", g.skin().button)) ++clicks;
+  });
+  probe("Next", [&](Gui& g) { (void)g.button({400, 0, 100, 100}, "next", g.skin().button); });
+  frame();
+  EXPECT_TRUE(gui.controlAt({50, 50}));
+  EXPECT_FALSE(gui.controlAt({250, 50}));
+  EXPECT_TRUE(gui.controlAt({450, 50})) << "another behaviour's buttons claim again";
+  frame({down(250, 50)});
+  EXPECT_FALSE(engine.input().pointerOnControl());
+  EXPECT_TRUE(engine.input().getButtonDown("Fire1")) << "the game sees the press";
+  frame({up(250, 50)});
+  EXPECT_EQ(clicks, 1) << "and the button its click";
+  frame();
+  EXPECT_FALSE(gui.controlAt({250, 50})) << "every frame, as its pass says";
+}
+
 TEST_F(Clicks, APressWhoseReleaseWasLostGivesWayToTheNextPress) {
   frame({touchDown(1, 50, 50)});
   engine.input().releaseAll();  // focus lost: the finger is cancelled without an event
@@ -192,17 +216,18 @@ TEST_F(Clicks, APressWhoseReleaseWasLostGivesWayToTheNextPress) {
   EXPECT_THAT(clicks, ElementsAre("B:up"));
 }
 
-TEST_F(Clicks, OnALetterboxTheBandTakesNoClickButTheAreaDoes) {
-  // A square screen: the area is 300x188 from y 56; button A reaches up into the band.
-  engine.platform().viewport = Viewport::fit(300, 300);
-  frame({down(50, 20)});
-  frame({up(50, 20)});
-  frame({down(50, 20)});
-  frame({up(50, 80)});  // pressed in the band: no press, so no click either
-  EXPECT_THAT(clicks, IsEmpty());
-  frame({down(50, 80)});
-  frame({up(50, 80)});
-  EXPECT_THAT(clicks, ElementsAre("A:up"));
+// The GUI has the whole output whatever its shape: no band around a middle part of it is
+// kept from the buttons (the widgets' letterboxed area is theirs alone).
+TEST_F(Clicks, OnEveryShapeTheWholeScreenTakesPresses) {
+  for (const auto& [w, h] : {std::pair{300, 300}, {1000, 100}, {1920, 1080}}) {
+    engine.platform().viewport = Viewport::fit(w, h);
+    clicks.clear();
+    frame({down(2, 2)});  // A's top-left corner, the screen's too
+    frame({up(2, 2)});
+    frame({down(298, 98)});  // B's far corner
+    frame({up(298, 98)});
+    EXPECT_THAT(clicks, ElementsAre("A:up", "B:up")) << w << "x" << h;
+  }
 }
 
 TEST_F(Clicks, APressedButtonThatVanishesIsNoLongerPressed) {

@@ -75,64 +75,47 @@ TEST_F(GuiDrawTest, LaterCommandsDrawOverEarlierOnes) {
   EXPECT_EQ(img.at(75, 75), kGreen);
 }
 
-TEST_F(GuiDrawTest, OnALetterboxTheGuiStaysOnTheAreaAndWidgetsMayNot) {
-  // A 4:3 output: the area is 240x150, 15 pixels down; above and below is backdrop.
-  auto tall = Renderer::offscreen(engine, assets, 240, 180);
-  engine.platform().viewport = Viewport::fit(240, 180);
-  DrawList list;
-  DrawCommand fill;
-  fill.kind = DrawCommand::Kind::FillRect;
-  fill.rect = {0, 0, 240, 180};
-  fill.color = {0, 1, 0, 1};
-  list.commands.push_back(fill);
-  DrawCommand wrapped = text("a wrapped line long enough to break", {0, 0, 240, 180});
-  wrapped.wordWrap = true;
-  wrapped.color = {1, 0, 0, 1};
-  list.commands.push_back(wrapped);
+// The GUI lists draw on the whole output whatever its shape; no part of it is clipped away.
+// A wrapped text keeps to its own rectangle, and the clip it needs is gone again after it.
+TEST_F(GuiDrawTest, OnEveryShapeTheListDrawsOnTheWholeOutput) {
+  for (const auto& [w, h] : {std::pair{240, 180}, {180, 320}, {480, 180}}) {
+    engine.platform().viewport = Viewport::fit(w, h);
+    auto other = Renderer::offscreen(engine, assets, w, h);
+    const auto fw = static_cast<float>(w), fh = static_cast<float>(h);
+    DrawList list;
+    DrawCommand pic;  // a full-screen picture, as the loading screen draws its backdrop
+    pic.kind = DrawCommand::Kind::Texture;
+    pic.rect = {0, 0, fw, fh};
+    pic.texture = assets.get<Texture>("red");
+    list.commands.push_back(pic);
+    DrawCommand wrapped = text("a wrapped line long enough to break", {0, 0, fw, 12});
+    wrapped.wordWrap = true;
+    wrapped.color = {0, 1, 0, 1};
+    list.commands.push_back(wrapped);
+    DrawCommand fill;  // after the wrapped text: no clip of its left behind
+    fill.kind = DrawCommand::Kind::FillRect;
+    fill.rect = {0, fh - 10, fw, 10};
+    fill.color = {0, 0, 1, 1};
+    list.commands.push_back(fill);
 
-  engine.frame(1 / 60.0f);
-  tall->render();
-  tall->drawGui(list);
-  Image img = tall->readPixels();
-  EXPECT_EQ(img.at(120, 14), kBackground);
-  EXPECT_EQ(img.at(120, 165), kBackground);
-  EXPECT_EQ(img.at(0, 164), kGreen);
-  EXPECT_EQ(img.at(239, 164), kGreen);
-  // The wrapped text starts at the top of its rectangle, in the band: cut off there too.
-  for (int x = 0; x < 240; ++x)
-    for (int y = 0; y < 15; ++y) ASSERT_EQ(img.at(x, y), kBackground) << x << "," << y;
-  bool textShows = false;  // red letters on the green, below the band
-  for (int x = 0; x < 240; ++x)
-    for (int y = 15; y < 165; ++y) textShows = textShows || img.at(x, y) == kRed;
-  EXPECT_TRUE(textShows);
-
-  tall->render();
-  tall->drawGui(list, false);
-  img = tall->readPixels();
-  EXPECT_EQ(img.at(120, 5), kGreen);
-  EXPECT_EQ(img.at(120, 175), kGreen);
-}
-
-TEST_F(GuiDrawTest, ABackdropPictureCoversTheLetterboxBandsToo) {
-  auto tall = Renderer::offscreen(engine, assets, 240, 180);
-  engine.platform().viewport = Viewport::fit(240, 180);
-  DrawList list;
-  DrawCommand pic;
-  pic.kind = DrawCommand::Kind::Texture;
-  pic.rect = engine.platform().viewport.area;
-  pic.texture = assets.get<Texture>("red");
-  list.commands.push_back(pic);
-  engine.frame(1 / 60.0f);
-  tall->render();
-  tall->drawGui(list);
-  EXPECT_EQ(tall->readPixels().at(120, 5), kBackground) << "a plain picture keeps to the area";
-
-  list.commands[0].extend = true;
-  tall->render();
-  tall->drawGui(list);
-  const Image img = tall->readPixels();
-  for (const auto& [x, y] : {std::pair{0, 0}, {120, 5}, {120, 90}, {239, 179}})
-    EXPECT_EQ(img.at(x, y), kRed) << x << "," << y;
+    engine.frame(1 / 60.0f);
+    other->render();
+    other->drawGui(list);
+    const Image img = other->readPixels();
+    const std::string shape = std::to_string(w) + "x" + std::to_string(h);
+    for (const auto& [x, y] : {std::pair{0, 14}, {w - 1, 14}, {w / 2, h / 2}, {w - 1, h - 11}})
+      EXPECT_EQ(img.at(x, y), kRed) << shape << " at " << x << "," << y;
+    for (const auto& [x, y] : {std::pair{0, h - 1}, {w - 1, h - 1}, {w / 2, h - 5}})
+      EXPECT_EQ(img.at(x, y), (Rgba{0, 0, 255, 255})) << shape << " at " << x << "," << y;
+    bool textShows = false, textSpills = false;  // green letters: in the top 12 rows only
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const bool green = img.at(x, y).g > 128 && img.at(x, y).r < 128;
+        (y < 12 ? textShows : textSpills) |= green;
+      }
+    EXPECT_TRUE(textShows) << shape;
+    EXPECT_FALSE(textSpills) << shape;
+  }
 }
 
 // --- text -------------------------------------------------------------------------------------

@@ -79,67 +79,158 @@ struct ShapeCase {
 
 class SceneBoxTest : public ScreenShapeTest, public ::testing::WithParamInterface<ShapeCase> {};
 
-TEST_P(SceneBoxTest, TheSixteenByNineBoxFitsTheAreaWhole) {
+TEST_P(SceneBoxTest, TheSixteenByNineBoxFitsTheWholeOutput) {
   const ShapeCase& c = GetParam();
-  // A unit square at the box's top-left corner: it must be on the screen, at its place.
-  const float cornerX = -5 * 16.0f / 9 + 0.5f, cornerY = 5 - 0.5f;
-  sprite("red", {cornerX, cornerY, 0});
+  // Unit squares in the box's top-left and bottom-right corners: both on the screen, in place.
+  const float right = 5 * 16.0f / 9 - 0.5f, top = 5 - 0.5f;
+  sprite("red", {-right, top, 0});
+  sprite("green", {right, -top, 0});
   const Image img = frameOn(c.width, c.height);
   const auto px = [&](float x) { return static_cast<int>(c.centreX + x * c.ppu); };
   const auto py = [&](float y) { return static_cast<int>(c.centreY - y * c.ppu); };
-  EXPECT_EQ(img.at(px(cornerX), py(cornerY)), kRed);
-  EXPECT_EQ(img.at(px(cornerX + 0.75f), py(cornerY)), kBackground);
-  EXPECT_EQ(img.at(px(cornerX), py(cornerY - 0.75f)), kBackground);
+  EXPECT_EQ(img.at(px(-right), py(top)), kRed);
+  EXPECT_EQ(img.at(px(-right + 0.75f), py(top)), kBackground);
+  EXPECT_EQ(img.at(px(-right), py(top - 0.75f)), kBackground);
+  EXPECT_EQ(img.at(px(right), py(-top)), kGreen);
+  EXPECT_EQ(img.at(px(right - 0.75f), py(-top)), kBackground);
+  EXPECT_EQ(img.at(px(right), py(-top + 0.75f)), kBackground);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Shapes, SceneBoxTest,
     ::testing::Values(ShapeCase{"sixteen_by_nine", 320, 180, 18, 160, 90},
-                      // Narrower than the box: it fits the width, more shows above and below.
-                      ShapeCase{"sixteen_by_ten", 288, 180, 288 * 9 / 160.0f, 144, 90},
-                      ShapeCase{"letterboxed_four_by_three", 240, 180, 240 * 9 / 160.0f, 120, 90},
-                      ShapeCase{"letterboxed_portrait", 180, 320, 180 * 9 / 160.0f, 90, 159.5f},
-                      // Wider: it fits the height, more shows at the sides.
+                      // Taller than the box: it fits the width and stands on the bottom edge,
+                      // with more room above.
+                      ShapeCase{"sixteen_by_ten", 288, 180, 288 * 9 / 160.0f, 144, 99},
+                      ShapeCase{"four_by_three", 240, 180, 240 * 9 / 160.0f, 120, 112.5f},
+                      ShapeCase{"portrait", 180, 320, 180 * 9 / 160.0f, 90, 269.375f},
+                      // Wider: it fits the height, in the middle, more showing at the sides.
                       ShapeCase{"twenty_one_by_nine", 420, 180, 18, 210, 90},
-                      ShapeCase{"letterboxed_wider", 480, 180, 18, 240, 90}),
+                      ShapeCase{"double_wide", 480, 180, 18, 240, 90},
+                      ShapeCase{"triple_wide", 960, 180, 18, 480, 90}),
     [](const auto& param) { return std::string(param.param.name); });
 
-TEST_F(ScreenShapeTest, AnExtendedBackdropCoversTheScreenMirroredSidewaysStretchedUpAndDown) {
-  // Red on the left, blue on the right, as large as the 16:9 box.
-  art.write("halves",
-            "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 160 90\"><rect width=\"80\" "
-            "height=\"90\" fill=\"#ff0000\"/><rect x=\"80\" width=\"80\" height=\"90\" "
-            "fill=\"#0000ff\"/></svg>");
-  constexpr Rgba kBlue{0, 0, 255, 255};
-  Object& backdrop = sprite("halves", {}, {10 * 16.0f / 9, 10});
+// A sky as large as the box (`everywhere`) and a ground strip a little wider than it along the
+// bottom (`sideways`), as the worlds have them, on outputs of other shapes.
+struct Probe {
+  int x, y;
+  Rgba colour;
+};
+struct BackdropCase {
+  const char* name;
+  int width, height;
+  std::vector<Probe> probes;
+};
+void PrintTo(const BackdropCase& c, std::ostream* os) { *os << c.name; }
 
-  // 4:3: bands above and below, each half continuing its own colour.
-  Image img = frameOn(240, 180);
-  EXPECT_EQ(img.at(0, 0), kBackground) << "not extended yet";
-  backdrop.getComponent<Sprite>()->extend = Sprite::Extend::sideways;
-  img = frameOn(240, 180);
-  EXPECT_EQ(img.at(1, 1), kBackground) << "sideways only";
-  backdrop.getComponent<Sprite>()->extend = Sprite::Extend::everywhere;
-  img = frameOn(240, 180);
-  for (const auto& [x, y] : {std::pair{1, 1}, {60, 10}, {60, 170}, {1, 178}})
-    EXPECT_EQ(img.at(x, y), kRed);
-  for (const auto& [x, y] : {std::pair{238, 1}, {180, 10}, {180, 170}, {238, 178}})
-    EXPECT_EQ(img.at(x, y), kBlue);
+class Backdrop : public ScreenShapeTest {
+ protected:
+  Backdrop() {
+    // Red on the left, blue on the right, a green band along the top and a white stripe a
+    // quarter of the way across: where they land shows how the picture was grown.
+    art.write("sky",
+              "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 160 90\">"
+              "<rect width=\"80\" height=\"90\" fill=\"#ff0000\"/>"
+              "<rect x=\"80\" width=\"80\" height=\"90\" fill=\"#0000ff\"/>"
+              "<rect x=\"36\" width=\"8\" height=\"90\" fill=\"#ffffff\"/>"
+              "<rect width=\"160\" height=\"9\" fill=\"#00ff00\"/></svg>");
+    art.write("ground",
+              "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 200 10\">"
+              "<rect width=\"200\" height=\"10\" fill=\"#ffff00\"/></svg>");
+    sky = &sprite("sky", {}, {10 * 16.0f / 9, 10});
+    sky->getComponent<Sprite>()->extend = Sprite::Extend::everywhere;
+    ground = &sprite("ground", {0, -4.6f, 0}, {10 * 16.0f / 9 * 1.05f, 1}, 1);
+    ground->getComponent<Sprite>()->extend = Sprite::Extend::sideways;
+  }
+  Object* sky = nullptr;
+  Object* ground = nullptr;
+};
 
-  // Wider: bands at the sides take mirrored copies, the halves meeting colour to colour.
-  img = frameOn(480, 180);
-  for (const auto& [x, y] : {std::pair{1, 1}, {40, 90}, {1, 178}}) EXPECT_EQ(img.at(x, y), kRed);
-  for (const auto& [x, y] : {std::pair{478, 1}, {440, 90}, {478, 178}})
-    EXPECT_EQ(img.at(x, y), kBlue);
-  // The picture spans 320..640 here; the copies beside it show their far halves further out.
-  img = frameOn(960, 180);
-  for (const int x : {100, 500, 700, 790}) EXPECT_EQ(img.at(x, 90), kBlue) << x;
-  for (const int x : {200, 400, 810, 900}) EXPECT_EQ(img.at(x, 90), kRed) << x;
+class BackdropTest : public Backdrop, public ::testing::WithParamInterface<BackdropCase> {};
 
-  // Turned, it is a picture like any other.
-  backdrop.transform().setRotation(Quat::euler({0, 0, 10}));
-  img = frameOn(480, 180);
-  EXPECT_EQ(img.at(1, 90), kBackground);
+constexpr Rgba kBlue{0, 0, 255, 255}, kWhite{255, 255, 255, 255}, kYellow{255, 255, 0, 255};
+
+TEST_P(BackdropTest, CoversTheWholeOutputGrownEvenlyWithoutCopiesOrSmears) {
+  const BackdropCase& c = GetParam();
+  const Image img = frameOn(c.width, c.height);
+  for (int y = 0; y < c.height; ++y)
+    for (int x = 0; x < c.width; ++x)
+      ASSERT_NE(img.at(x, y), kBackground) << "uncovered at " << x << "," << y;
+  for (const Probe& p : c.probes) EXPECT_EQ(img.at(p.x, p.y), p.colour) << p.x << "," << p.y;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, BackdropTest,
+    ::testing::Values(
+        // The box's own shape: both cover it already and are drawn as they are.
+        BackdropCase{"sixteen_by_nine",
+                     320,
+                     180,
+                     {{5, 5, kGreen},
+                      {40, 90, kRed},
+                      {80, 90, kWhite},
+                      {240, 90, kBlue},
+                      {5, 175, kYellow},
+                      {5, 160, kRed}}},
+        // Taller: the sky grows about its bottom edge by 1.36, just past the top. The rows
+        // above are the picture's own (red under the green band, not the band stretched), and
+        // the stripe moved out with the even growth (a stretch up alone would leave it at 60).
+        BackdropCase{"four_by_three",
+                     240,
+                     180,
+                     {{5, 5, kGreen},
+                      {235, 5, kGreen},
+                      {5, 30, kRed},
+                      {235, 30, kBlue},
+                      {38, 100, kWhite},
+                      {60, 100, kRed},
+                      {180, 100, kBlue},
+                      {2, 175, kYellow},
+                      {237, 175, kYellow},
+                      {2, 163, kRed}}},
+        // Much taller: grown by 3.2, the stripe is off the left edge.
+        BackdropCase{"portrait",
+                     180,
+                     320,
+                     {{5, 5, kGreen},
+                      {5, 60, kRed},
+                      {175, 60, kBlue},
+                      {45, 200, kRed},
+                      {175, 200, kBlue},
+                      {2, 316, kYellow}}},
+        // Wider: the sky grows about its bottom middle by 1.56, the band off the top; no
+        // mirrored copy at the sides (it would bring the band and the stripe back there). The
+        // ground is stretched across only: the row above it is still sky.
+        BackdropCase{"double_wide",
+                     480,
+                     180,
+                     {{5, 5, kRed},
+                      {475, 5, kBlue},
+                      {60, 90, kRed},
+                      {115, 90, kWhite},
+                      {300, 90, kBlue},
+                      {1, 175, kYellow},
+                      {478, 175, kYellow},
+                      {1, 160, kRed}}},
+        BackdropCase{"triple_wide",
+                     960,
+                     180,
+                     {{100, 90, kRed},
+                      {230, 90, kWhite},
+                      {470, 90, kRed},
+                      {490, 90, kBlue},
+                      {860, 90, kBlue},
+                      {1, 175, kYellow},
+                      {958, 175, kYellow}}}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(Backdrop, OnlyAnUprightExtendedSpriteGrows) {
+  sky->transform().setRotation(Quat::euler({0, 0, 10}));
+  EXPECT_EQ(frameOn(480, 180).at(1, 90), kBackground) << "turned, it is a picture like any other";
+  sky->transform().setRotation({});
+  sky->getComponent<Sprite>()->extend = Sprite::Extend::none;
+  EXPECT_EQ(frameOn(480, 180).at(1, 90), kBackground);
+  EXPECT_EQ(frameOn(480, 180).at(100, 90), kRed) << "drawn where it is";
 }
 
 TEST_F(WorldRenderTest, BackgroundIsTheCameraColourAndOpaque) {

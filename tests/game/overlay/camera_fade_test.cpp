@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/render/texture.h"
 #include "game/overlay/loading_words.h"
@@ -136,5 +138,45 @@ TEST_F(CameraFadeTest, DrawsTheLoadingPictureScaledWithItsWordInFrontOfTheOtherO
     EXPECT_NE(c.text, "LOADING\xE2\x80\xA6");
   }
 }
+
+struct Shape {
+  int width, height;
+};
+
+class CameraFadeShapeTest : public CameraFadeTest, public testing::WithParamInterface<Shape> {};
+
+// The overlay is stretched to the screen, so the loading picture fills it edge to edge on any
+// shape, with nothing drawn past it.
+TEST_P(CameraFadeShapeTest, TheLoadingPictureFillsTheWholeScreen) {
+  SKIP_WITHOUT_GUI();
+  const auto w = static_cast<float>(GetParam().width), h = static_cast<float>(GetParam().height);
+  engine().platform().viewport = engine::Viewport::fit(GetParam().width, GetParam().height);
+  load(kScene);
+  const auto bg = std::make_shared<const engine::Texture>("bg", "<svg/>", 1920, 1080);
+  const auto band = std::make_shared<const engine::Texture>("band", "<svg/>", 1920, 200);
+  fade().BackBroundTexture = bg;
+  fade().LoadingTexture = band;
+  frames(1);
+
+  std::vector<engine::Rect> pictures;
+  for (const auto& c : gui().drawList().commands)
+    if (c.kind == engine::DrawCommand::Kind::Texture) pictures.push_back(c.rect);
+  ASSERT_EQ(pictures.size(), 2u);
+  const auto expectNear = [](const engine::Rect& r, const engine::Rect& want) {
+    EXPECT_NEAR(r.x, want.x, 0.01f);
+    EXPECT_NEAR(r.y, want.y, 0.01f);
+    EXPECT_NEAR(r.width, want.width, 0.01f);
+    EXPECT_NEAR(r.height, want.height, 0.01f);
+  };
+  expectNear(pictures[0], {0, 0, w, h});
+  expectNear(pictures[1], {0, 450 * h / 1080, w, 200 * h / 1080});
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, CameraFadeShapeTest,
+                         testing::Values(Shape{800, 600}, Shape{640, 900}, Shape{3840, 1080}),
+                         [](const auto& p) {
+                           return std::to_string(p.param.width) + "x" +
+                                  std::to_string(p.param.height);
+                         });
 
 }  // namespace

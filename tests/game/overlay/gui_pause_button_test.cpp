@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -56,15 +57,15 @@ class PauseControlsTest : public testing_support::OverlayFixture {
 struct ScreenCase {
   int width, height;
   float sx, sy;
-  float tx = 0, ty = 0;  ///< where the letterboxed area starts
 };
 
 class AutoResizeTest : public PauseControlsTest, public testing::WithParamInterface<ScreenCase> {};
 
-TEST_P(AutoResizeTest, ScalesEachAxisOnItsOwnToTheScreenAsItIsNow) {
+TEST_P(AutoResizeTest, ScalesEachAxisOnItsOwnToTheWholeScreenAsItIsNow) {
   const ScreenCase c = GetParam();
   engine().platform().viewport = engine::Viewport::fit(c.width, c.height);
-  const auto expected = engine::GuiMatrix::trs({c.tx, c.ty, 0}, {c.sx, c.sy, 1});
+  // A pure scale: no offset, whatever the shape.
+  const auto expected = engine::GuiMatrix::trs({0, 0, 0}, {c.sx, c.sy, 1});
   // Every overlay class goes through the one routine.
   for (auto resize : {&game::AutoResize, &game::CameraFade::AutoResize, &GuiPauseButton::AutoResize,
                       &game::GuiPauseText::AutoResize, &game::GuiStartCounter::AutoResize}) {
@@ -78,11 +79,10 @@ INSTANTIATE_TEST_SUITE_P(Screens, AutoResizeTest,
                          testing::Values(ScreenCase{1920, 1080, 1, 1},
                                          ScreenCase{960, 540, 0.5f, 0.5f},
                                          ScreenCase{2400, 1080, 1.25f, 1},
-                                         // Past 16:10 and 21:9 the overlay keeps to the
-                                         // centred area of the nearer shape.
-                                         ScreenCase{800, 600, 800 / 1920.0f, 500 / 1080.0f, 0, 50},
-                                         ScreenCase{640, 900, 640 / 1920.0f, 400 / 1080.0f, 0, 250},
-                                         ScreenCase{3840, 1080, 2520 / 1920.0f, 1, 660, 0}));
+                                         // Far from 16:9 too: stretched to fill the screen.
+                                         ScreenCase{800, 600, 800 / 1920.0f, 600 / 1080.0f},
+                                         ScreenCase{640, 900, 640 / 1920.0f, 900 / 1080.0f},
+                                         ScreenCase{3840, 1080, 2, 1}));
 
 // --- the buttons ------------------------------------------------------------------------------
 
@@ -111,6 +111,33 @@ INSTANTIATE_TEST_SUITE_P(Clicks, ButtonHitTest,
                          testing::Values(ClickCase{900, 20, 1, 0, 0}, ClickCase{850, 60, 0, 1, 0},
                                          ClickCase{770, 15, 0, 0, 1}, ClickCase{900, 80, 0, 0, 0},
                                          ClickCase{760, 20, 0, 0, 0}));
+
+// A finger works as the mouse does: on the half-size screen the pause button is drawn over
+// (895, 10, 64, 64), and a touch just inside its far corner presses it, one just below nothing.
+TEST_F(PauseControlsTest, ATouchOnTheHalfSizePauseButtonPressesIt) {
+  SKIP_WITHOUT_GUI();
+  engine().platform().viewport = engine::Viewport::fit(960, 540);
+  load(kScene);
+  picture();
+  GuiPauseButton::IsShowing = true;
+  frames(1);
+  std::optional<engine::Rect> drawn;
+  for (const auto& c : gui().drawList().commands)
+    if (c.texture == buttons().Pause) drawn = c.rect;
+  EXPECT_EQ(drawn, (engine::Rect{895, 10, 64, 64}));
+  const auto touch = [&](int finger, float x, float y) {
+    engine().input().beginFrame();
+    engine().input().touchBegan(finger, x, y);
+    engine().frame(kFrame);
+    engine().input().beginFrame();
+    engine().input().touchEnded(finger, x, y);
+    engine().frame(kFrame);
+  };
+  touch(1, 920, 76);
+  EXPECT_EQ(pause.calls, 0);
+  touch(2, 957, 72);
+  EXPECT_EQ(pause.calls, 1);
+}
 
 TEST_F(PauseControlsTest, NoButtonBeforeTheyAreShown) {
   SKIP_WITHOUT_GUI();

@@ -1,11 +1,12 @@
 // A mouse click on the window lands on the overlay button drawn under it, whatever the window's
-// shape (letterboxed or not) and its pixel density: the window's coordinates become output
-// pixels once, in the event translator, and the viewport maps them for the GUI.
+// shape and its pixel density: the window's coordinates become output pixels once, in the event
+// translator, and the overlay is a pure scale of its reference space onto those pixels.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -73,23 +74,27 @@ TEST_P(ViewportPointerTest, AWindowClickPressesTheButtonDrawnThere) {
   GuiPauseButton::IsShowing = true;
   frames(1);
 
-  const engine::DrawCommand* drawn = nullptr;
+  std::optional<engine::Rect> drawn;
   for (const auto& d : gui().drawList().commands)
-    if (d.texture == buttons.Pause) drawn = &d;
-  ASSERT_NE(drawn, nullptr);
-  const engine::Rect& area = viewport.area;
-  ASSERT_GE(drawn->rect.x, area.x) << "drawn inside the area";
-  ASSERT_LE(drawn->rect.x + drawn->rect.width, area.x + area.width);
+    if (d.texture == buttons.Pause) drawn = d.rect;
+  ASSERT_TRUE(drawn);
+  // The pause button's reference place (1790, 20, 128, 128), each axis scaled on its own.
+  const float sx = static_cast<float>(viewport.width) / 1920;
+  const float sy = static_cast<float>(viewport.height) / 1080;
+  EXPECT_NEAR(drawn->x, 1790 * sx, 0.01f);
+  EXPECT_NEAR(drawn->y, 20 * sy, 0.01f);
+  EXPECT_NEAR(drawn->width, 128 * sx, 0.01f);
+  EXPECT_NEAR(drawn->height, 128 * sy, 0.01f);
 
-  // Just past the button's top-right corner: the band, or the area's edge. Nothing.
-  const float right = drawn->rect.x + drawn->rect.width, top = drawn->rect.y;
-  clickWindow(static_cast<int>(std::ceil(right / static_cast<float>(c.density))) + 1,
-              static_cast<int>(std::floor(top / static_cast<float>(c.density))) - 1);
+  // Just past the button's top-right corner: nothing.
+  const auto density = static_cast<float>(c.density);
+  const float right = drawn->x + drawn->width, top = drawn->y;
+  clickWindow(static_cast<int>(std::ceil(right / density)) + 1,
+              static_cast<int>(std::floor(top / density)) - 1);
   EXPECT_EQ(pause.calls, 0);
   // The middle of where it was drawn, in window coordinates.
-  clickWindow(
-      static_cast<int>((drawn->rect.x + drawn->rect.width / 2) / static_cast<float>(c.density)),
-      static_cast<int>((drawn->rect.y + drawn->rect.height / 2) / static_cast<float>(c.density)));
+  clickWindow(static_cast<int>((drawn->x + drawn->width / 2) / density),
+              static_cast<int>((drawn->y + drawn->height / 2) / density));
   EXPECT_EQ(pause.calls, 1);
 }
 
@@ -98,7 +103,8 @@ INSTANTIATE_TEST_SUITE_P(Windows, ViewportPointerTest,
                                          WindowCase{"window_on_a_dense_screen", 640, 360, 2},
                                          WindowCase{"four_by_three", 800, 600, 1},
                                          WindowCase{"portrait_dense", 320, 450, 2},
-                                         WindowCase{"ultra_wide", 1920, 540, 1}),
+                                         WindowCase{"ultra_wide", 1920, 540, 1},
+                                         WindowCase{"double_wide", 3840, 1080, 1}),
                          [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace
