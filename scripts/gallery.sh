@@ -46,8 +46,8 @@ countdown        | --level 1                    |                               
 play-beam        | --level 1                    | 560 key-down space                            | 575
 burst            | --level 9                    |                                               | 2535
 pause            | --level 1                    | 600 pointer-down 1235 57; 600 pointer-up 1235 57 | 660
-pause-settings   | --level 1                    | 560 key-down p; 561 key-up p; 580 key-down right; 581 key-up right; 590 key-down return; 591 key-up return | 600
-pause-controls   | --level 1                    | 560 key-down p; 561 key-up p; 580 key-down right; 581 key-up right; 590 key-down return; 591 key-up return; 600 key-down down; 601 key-up down; 608 key-down down; 609 key-up down; 616 key-down down; 617 key-up down; 624 key-down down; 625 key-up down; 632 key-down down; 633 key-up down; 640 key-down return; 641 key-up return | 660
+pause-settings   | --level 1                    | 560 key-down p; 561 key-up p; 580 key-down right; 581 key-up right; 590 key-down right ctrl; 591 key-up right ctrl | 600
+pause-controls   | --level 1                    | 560 key-down p; 561 key-up p; 580 key-down right; 581 key-up right; 590 key-down right ctrl; 591 key-up right ctrl; 600 key-down down; 601 key-up down; 608 key-down down; 609 key-up down; 616 key-down down; 617 key-up down; 624 key-down down; 625 key-up down; 632 key-down down; 633 key-up down; 640 key-down right ctrl; 641 key-up right ctrl | 660
 win-panel        | --level 1 --autoplay         |                                               | 4500
 loss-panel       | --level 1                    |                                               | 4500
 world-1          | --level 1 --autoplay         |                                               | 700

@@ -76,8 +76,8 @@ std::optional<std::size_t> nearestInDirection(const Rect& from, const std::vecto
   return inCone ? inCone : past;
 }
 
-void GuiNavigator::update(const Input& input, Gui& gui) {
-  const float h = input.getAxisRaw("Horizontal"), v = input.getAxisRaw("Vertical");
+void GuiNavigator::update(const Input& input, Gui& gui, bool verticalSideways) {
+  const float h = input.getAxisRaw(horizontal_), v = input.getAxisRaw(vertical_);
   if (h == 0 && v == 0) {
     latched_ = false;
     return;
@@ -85,7 +85,8 @@ void GuiNavigator::update(const Input& input, Gui& gui) {
   if (latched_) return;
   latched_ = true;
   if (h != 0) gui.moveFocus(h > 0 ? GuiDirection::Right : GuiDirection::Left);
-  if (v != 0) gui.moveFocus(v > 0 ? GuiDirection::Up : GuiDirection::Down);
+  if (v != 0 && verticalSideways) gui.moveFocus(v > 0 ? GuiDirection::Left : GuiDirection::Right);
+  if (v != 0 && !verticalSideways) gui.moveFocus(v > 0 ? GuiDirection::Up : GuiDirection::Down);
 }
 
 }  // namespace engine

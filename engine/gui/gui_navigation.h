@@ -2,6 +2,8 @@
 
 #include <cstddef>
 #include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -27,15 +29,22 @@ enum class GuiDirection { Left, Right, Up, Down };
                                                             const std::vector<Rect>& candidates,
                                                             GuiDirection direction);
 
-/// Turns the named axes "Horizontal" and "Vertical" into focus moves, one per press: a held
-/// direction moves once and again only after both axes have come back to rest. A diagonal
-/// moves sideways, then up or down.
+/// Turns two named axes ("Horizontal" and "Vertical" unless told) into focus moves, one per
+/// press: a held direction moves once and again only after both axes have come back to rest.
+/// A diagonal moves sideways, then up or down.
 class GuiNavigator final {
  public:
-  /// Call once a frame, before the GUI passes.
-  void update(const Input& input, Gui& gui);
+  GuiNavigator() = default;
+  GuiNavigator(std::string horizontal, std::string vertical)
+      : horizontal_(std::move(horizontal)), vertical_(std::move(vertical)) {}
+
+  /// Call once a frame, before the GUI passes. With `verticalSideways`, up moves left and down
+  /// moves right (a single row of buttons, which up and down then step through).
+  void update(const Input& input, Gui& gui, bool verticalSideways = false);
 
  private:
+  std::string horizontal_ = "Horizontal";
+  std::string vertical_ = "Vertical";
   bool latched_ = false;
 };
 

@@ -23,12 +23,30 @@ InputMapping InputMapping::defaults() {
       {"Fire1", {Key::LeftControl, Key::Mouse0, Key::JoystickButton2}},
       {"Cancel", {Key::Escape, Key::JoystickButton1}},
       {"Pause", {Key::P, Key::Pause, Key::JoystickButton7, Key::Menu}},
+      {"PauseSelect", {Key::RightControl, Key::JoystickButton3}},
   };
   m.axes = {
-      {"Horizontal", {Key::LeftArrow, Key::A, Key::PadDpadLeft},
-       {Key::RightArrow, Key::D, Key::PadDpadRight}, {PadAxis::LeftX}, false},
-      {"Vertical", {Key::DownArrow, Key::S, Key::PadDpadDown},
-       {Key::UpArrow, Key::W, Key::PadDpadUp}, {PadAxis::LeftY}, true},
+      {"Horizontal",
+       {Key::LeftArrow, Key::A, Key::PadDpadLeft},
+       {Key::RightArrow, Key::D, Key::PadDpadRight},
+       {PadAxis::LeftX},
+       false},
+      {"Vertical",
+       {Key::DownArrow, Key::S, Key::PadDpadDown},
+       {Key::UpArrow, Key::W, Key::PadDpadUp},
+       {PadAxis::LeftY},
+       true},
+      // A paused level's screen: the Horizontal axis without Left Arrow, which leaves the level.
+      {"PauseHorizontal",
+       {Key::A, Key::PadDpadLeft},
+       {Key::RightArrow, Key::D, Key::PadDpadRight},
+       {PadAxis::LeftX},
+       false},
+      {"PauseVertical",
+       {Key::DownArrow, Key::S, Key::PadDpadDown},
+       {Key::UpArrow, Key::W, Key::PadDpadUp},
+       {PadAxis::LeftY},
+       true},
   };
   return m;
 }

@@ -36,6 +36,8 @@ void GuiPauseButton::onGui() {
   if (!gui) return;
   if (myGUISkin) gui->setSkin(myGUISkin);
   if (!IsShowing || isTv) return;
+  // A tap on a button is a touch on the level too: during play it also fires.
+  gui->letPressesThrough();
   // Each handler runs before the next button is drawn: a menu click may end the scene.
   if (gui->button(kPauseRect, Pause, "pause")) OnClickedPause.raise();
   if (gui->button(kMenuRect, Menu, "menu")) OnClickedMenu.raise();

@@ -36,7 +36,9 @@ void GuiPauseMenu::update() {
     controlsRebind.close();
   }
   if (!showPauseMenu) return;
-  if (auto* gui = engine().module<engine::Gui>()) navigator.update(engine().input(), *gui);
+  // The row is one line of buttons: up and down step through it as well.
+  if (auto* gui = engine().module<engine::Gui>())
+    navigator.update(engine().input(), *gui, !settingsShown);
 }
 
 void GuiPauseMenu::onGui() {
@@ -46,6 +48,9 @@ void GuiPauseMenu::onGui() {
   AutoResize(resolutions.width, resolutions.height);
   if (myGUISkin) gui->setSkin(myGUISkin);
   gui->holdFocus();
+  // A paused level still reads its own keys ("Submit" fires, Left Arrow leaves): the screen's
+  // highlight moves and presses with keys that mean nothing there.
+  gui->pressFocusWith(kPressButton);
   const engine::GuiIdScope scope(*gui, "pause");
   if (settingsShown) {
     // The menu's screen, a little smaller and lower: the score and the buttons above stay clear.
@@ -63,6 +68,8 @@ void GuiPauseMenu::onGui() {
     gui->setMatrix(base);
     return;
   }
+  // A tap on the row is a tap on the level too: it may start a shot, as anywhere else.
+  gui->letPressesThrough();
   const std::vector<Entry> row = entries();
   for (std::size_t i = 0; i < row.size(); ++i) {
     const Entry& e = row[i];

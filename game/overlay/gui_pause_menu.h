@@ -20,8 +20,10 @@ namespace game {
 
 /// The buttons of the pause screen, a row under the "Pause" text: "Resume" presses the pause
 /// button and "Menu" the menu button, exactly as clicks on those would. While the screen shows
-/// it holds the keys: the highlight starts on the first button, the arrows and the d-pad move
-/// it, "Submit" presses it, and the pause key resumes as always. Follows
+/// it holds the keys, which are its own, since a paused level still fires on "Submit" and
+/// leaves on Left Arrow: the highlight starts on the first button, the mapping's axes
+/// "PauseHorizontal" and "PauseVertical" move it (up and down step through the row), its
+/// button "PauseSelect" presses it, and the pause key resumes as always. Follows
 /// GuiPauseButton::IsPause one frame late, like the text. Drawn on a television too. "Settings"
 /// opens the settings screen over the paused level; its back button comes back to the row.
 class GuiPauseMenu final : public engine::Behaviour {
@@ -33,6 +35,11 @@ class GuiPauseMenu final : public engine::Behaviour {
     std::shared_ptr<const engine::Texture> picture;
     void (*press)();  ///< null: the entry opens the settings screen
   };
+
+  /// The input mapping's axes and button that drive the highlight.
+  static constexpr const char* kHorizontalAxis = "PauseHorizontal";
+  static constexpr const char* kVerticalAxis = "PauseVertical";
+  static constexpr const char* kPressButton = "PauseSelect";
 
   static constexpr float kButtonSize = 160;
   static constexpr float kButtonGap = 120;
@@ -75,7 +82,7 @@ class GuiPauseMenu final : public engine::Behaviour {
   bool controlsShown = false;  // the settings' controls screen in their place
   ControlsRebind controlsRebind;
   ScreenResolution resolutions;
-  engine::GuiNavigator navigator;
+  engine::GuiNavigator navigator{kHorizontalAxis, kVerticalAxis};
 };
 
 }  // namespace game

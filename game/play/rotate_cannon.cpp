@@ -133,13 +133,12 @@ void RotateCannon::rotateCannon() {
 void RotateCannon::scanButton() {
   const engine::Input& in = engine().input();
   if (in.getKey(engine::Key::Space)) isFireButtonPressed = true;
-  // While paused the arrows and "Submit" are the pause screen's: they move its highlight and
-  // press its buttons. The back keys still leave.
+  // Paused or not: a shot can be started while paused, and the back keys leave.
   if (in.getKeyDown(engine::Key::Backspace) || in.getKeyDown(engine::Key::Escape) ||
-      (!pause && in.getKeyDown(engine::Key::LeftArrow)) ||
-      in.getKeyDown(engine::Key::JoystickButton6) || ControlSlots::reboundBackDown(in))
+      in.getKeyDown(engine::Key::LeftArrow) || in.getKeyDown(engine::Key::JoystickButton6) ||
+      ControlSlots::reboundBackDown(in))
     engine().loadScene("Menu");
-  if ((!pause && in.getButtonUp("Submit")) || in.getButtonDown("Fire1")) isFireButtonPressed = true;
+  if (in.getButtonUp("Submit") || in.getButtonDown("Fire1")) isFireButtonPressed = true;
   scanTouchScreen2();
 }
 
@@ -148,10 +147,11 @@ void RotateCannon::scanTouchScreen2() {
   if (!p.android && !p.touchScreen) return;  // touches count where a touch screen exists
   const auto& touches = engine().input().touches();
   for (const engine::Touch& t : touches) {
-    if (t.onControl) continue;  // a tap on an on-screen button is the button's
     const bool down = t.phase == engine::TouchPhase::Began || t.phase == engine::TouchPhase::Moved ||
                       t.phase == engine::TouchPhase::Stationary;
-    if (down && allowNextTouch) {
+    // The level's own buttons let their taps through; a screen over a paused level (the
+    // settings) keeps its own.
+    if (down && allowNextTouch && !t.onControl) {
       isFireButtonPressed = true;
       allowNextTouch = false;
     }
@@ -321,9 +321,6 @@ void RotateCannon::Score_OnTimeZero(int, int) {
   isFindedObject = false;
   isFireButtonPressed = false;
   allowNextTouch = true;
-  // A level that ends paused would show its outcome at a thousandth of the speed under
-  // "Pause", with the pause button gone from over the panel: it ends running.
-  if (pause) GuiPauseButton_OnClickedPause();
   require(Laser, "Laser").setActive(false);
   require(hviezdicky, "hviezdicky").setActive(false);
   engine::AudioSource& s = source();

@@ -128,6 +128,16 @@ engine::InputMapping ControlSlots::mapping(const engine::InputMapping& base,
       }
     }
   }
+  const auto yielding = std::find_if(m.buttons.begin(), m.buttons.end(),
+                                     [](const auto& b) { return b.name == kYieldingButton; });
+  if (yielding != m.buttons.end())
+    std::erase_if(yielding->keys, [&](Key k) {
+      return std::any_of(
+          kAllControlActions.begin(), kAllControlActions.end(), [&](ControlAction a) {
+            return std::any_of(kAllControlDevices.begin(), kAllControlDevices.end(),
+                               [&](ControlDevice d) { return choices.at(a, d) == k; });
+          });
+    });
   return m;
 }
 
@@ -147,7 +157,8 @@ std::optional<ControlRefusal> ControlSlots::check(const engine::InputMapping& ba
   for (const auto& b : now.buttons) {
     const bool slotted = std::any_of(kAllControlActions.begin(), kAllControlActions.end(),
                                      [&](ControlAction x) { return b.name == buttonName(x); });
-    if (!slotted && has(b.keys, key)) return ControlRefusal{ControlRefusal::Why::reserved, key};
+    if (!slotted && b.name != kYieldingButton && has(b.keys, key))
+      return ControlRefusal{ControlRefusal::Why::reserved, key};
   }
   for (const auto& axis : now.axes)
     if (has(axis.negative, key) || has(axis.positive, key))

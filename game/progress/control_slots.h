@@ -55,6 +55,10 @@ struct ControlRefusal {
 /// nobody's slot and stay as they are.
 class ControlSlots final {
  public:
+  /// The mapping's button whose keys give way to the player's: the pause screen's press, whose
+  /// keys (right Ctrl, the pad's Y) were free to bind before it had them. A key bound to an
+  /// action is that action's alone, and such a key may still be bound.
+  static constexpr std::string_view kYieldingButton = "PauseSelect";
   /// The mapping's button behind an action: "Fire1", "Pause", "Cancel".
   [[nodiscard]] static std::string_view buttonName(ControlAction a);
   /// The device's name in settings.json: "keyboard", "pad", "remote".
@@ -70,7 +74,7 @@ class ControlSlots final {
   [[nodiscard]] static std::optional<engine::Key> bound(const engine::InputMapping& base,
                                                         const ControlChoices& choices,
                                                         ControlAction a, ControlDevice d);
-  /// `base` with the choices in their slots.
+  /// `base` with the choices in their slots (and gone from kYieldingButton).
   [[nodiscard]] static engine::InputMapping mapping(const engine::InputMapping& base,
                                                     const ControlChoices& choices);
   /// Whether `key` may go into the slot; the slot's own default always may unless another

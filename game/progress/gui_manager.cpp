@@ -8,7 +8,6 @@
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
 #include "engine/widgets/label.h"
-#include "game/overlay/gui_pause_button.h"
 #include "game/play/score.h"
 #include "game/progress/gui_result.h"
 #include "game/progress/level_scores.h"
@@ -76,9 +75,6 @@ void GuiManager::Score_OnTimeZero(int, int) {
   LevelScores::RecordLevel(currentLevel, Score::Points, stars);
   if (!panel) return;
   panel->setActive(true);
-  // A finished level has nothing to pause: the panel's own buttons take over from the
-  // level's, which would otherwise stay clickable over it.
-  GuiPauseButton::IsShowing = false;
   engine::Object* score = panel->findChild("Score");
   auto* label = score ? score->getComponent<engine::Label>() : nullptr;
   if (!label) throw std::runtime_error("panel '" + panel->name() + "' has no \"Score\" label");

@@ -20,14 +20,15 @@ std::string tap(int frame, const std::string& event, const std::string& what) {
 }
 std::string key(int frame, const std::string& k) { return tap(frame, "key", k); }
 
-// Play starts near frame 547. P pauses; on the pause screen Right and Return open the
-// settings, five times Down reaches "Controls" (under the language), Return opens them with
-// the highlight on fire's keyboard slot, Return listens, F goes into the slot; P resumes. The level hardly moved
-// meanwhile (paused), so a shot at 740 lands where one at 600 would.
+// Play starts near frame 547. P pauses; on the pause screen Right and right Ctrl (its press:
+// Return still fires while paused) open the settings, five times Down reaches "Controls"
+// (under the language), right Ctrl opens them with the highlight on fire's keyboard slot,
+// right Ctrl listens, F goes into the slot; P resumes. The level hardly moved meanwhile
+// (paused), so a shot at 740 lands where one at 600 would.
 std::string rebindFireToFOnThePauseScreen() {
-  std::string s = key(560, "p") + key(580, "right") + key(590, "return");
+  std::string s = key(560, "p") + key(580, "right") + key(590, "right ctrl");
   for (int f = 600; f <= 632; f += 8) s += key(f, "down");
-  return s + key(640, "return") + key(660, "return") + key(680, "f") + key(700, "p");
+  return s + key(640, "right ctrl") + key(660, "right ctrl") + key(680, "f") + key(700, "p");
 }
 
 class Controls : public ::testing::Test {
@@ -71,9 +72,9 @@ TEST_F(Controls, AReboundBackKeyLeavesTheLevelAndTheDefaultsDoAsBefore) {
   EXPECT_EQ(run({"--level", "1"}, tap(620, "pad", "b"), 640)["scene"], "Level1");
   writeFile(
       dir + "/settings.json",
-      R"({"version": 1, "controls": {"Cancel": {"keyboard": "q", "pad": "joystick button 3"}}})");
+      R"({"version": 1, "controls": {"Cancel": {"keyboard": "q", "pad": "joystick button 4"}}})");
   EXPECT_EQ(run({"--level", "1"}, key(620, "q"), 640)["scene"], "Menu");
-  EXPECT_EQ(run({"--level", "1"}, tap(620, "pad", "y"), 640)["scene"], "Menu");
+  EXPECT_EQ(run({"--level", "1"}, tap(620, "pad", "leftshoulder"), 640)["scene"], "Menu");
   EXPECT_EQ(run({"--level", "1"}, key(620, "escape"), 640)["scene"], "Menu");
   EXPECT_EQ(run({"--level", "1"}, tap(620, "pad", "b"), 640)["scene"], "Level1");
 }

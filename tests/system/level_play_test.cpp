@@ -81,42 +81,37 @@ TEST_F(LevelPlay, ButtonsDoNothingDuringTheLoadingScreen) {
   EXPECT_FLOAT_EQ(j["timeScale"].get<float>(), 1.0f);
 }
 
-// Just after play starts the cannon points into the candy: a press that fires pays points.
+// Just after play starts the cannon points into the candy: a press that fires pays points. A
+// press on the mute button is a press on the level too: it mutes and fires.
 struct PressCase {
   const char* name;
   const char* script;
-  bool fires;  ///< else it clicked mute
+  bool onMute;
 };
 void PrintTo(const PressCase& c, std::ostream* os) { *os << c.name; }
 
 class PressesDuringPlay : public LevelPlay, public ::testing::WithParamInterface<PressCase> {};
 
-TEST_P(PressesDuringPlay, APressOnAButtonIsTheButtonsAndFiresNothing) {
+TEST_P(PressesDuringPlay, FireWhereverTheyLandAndPressTheButtonUnderThem) {
   const auto j = play(GetParam().script, 700);
-  if (GetParam().fires) {
-    EXPECT_GT(j["points"], 0);
-    EXPECT_EQ(j["volume"], 1.0);
-  } else {
-    EXPECT_EQ(j["points"], 0) << "no beam";
-    EXPECT_EQ(j["volume"], 0.0) << "muted";
-  }
+  EXPECT_GT(j["points"], 0) << "the beam fired";
+  EXPECT_EQ(j["volume"], GetParam().onMute ? 0.0 : 1.0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PressesDuringPlay,
     ::testing::Values(
-        PressCase{"ClickOnMute", "560 pointer-down 1590 80\n561 pointer-up 1590 80\n", false},
-        PressCase{"ClickOnTheField", "560 pointer-down 960 700\n561 pointer-up 960 700\n", true},
-        PressCase{"TapOnMute", "560 touch-began 0 1590 80\n561 touch-ended 0 1590 80\n", false},
-        PressCase{"TapOnTheField", "560 touch-began 0 960 700\n561 touch-ended 0 960 700\n", true},
+        PressCase{"ClickOnMute", "560 pointer-down 1590 80\n561 pointer-up 1590 80\n", true},
+        PressCase{"ClickOnTheField", "560 pointer-down 960 700\n561 pointer-up 960 700\n", false},
+        PressCase{"TapOnMute", "560 touch-began 0 1590 80\n561 touch-ended 0 1590 80\n", true},
+        PressCase{"TapOnTheField", "560 touch-began 0 960 700\n561 touch-ended 0 960 700\n", false},
         // Down and up within one frame, as a quick tap on a phone gives.
-        PressCase{"QuickTapOnMute", "560 touch-began 0 1590 80\n560 touch-ended 0 1590 80\n",
-                  false},
+        PressCase{"QuickTapOnMute", "560 touch-began 0 1590 80\n560 touch-ended 0 1590 80\n", true},
         PressCase{"QuickTapOnTheField", "560 touch-began 0 960 700\n560 touch-ended 0 960 700\n",
-                  true},
-        PressCase{"QuickClickOnMute", "560 pointer-down 1590 80\n560 pointer-up 1590 80\n", false},
+                  false},
+        PressCase{"QuickClickOnMute", "560 pointer-down 1590 80\n560 pointer-up 1590 80\n", true},
         PressCase{"QuickClickOnTheField", "560 pointer-down 960 700\n560 pointer-up 960 700\n",
-                  true}),
+                  false}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(LevelPlay, ATapFiresLikeAKey) {

@@ -2,8 +2,11 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <nlohmann/json.hpp>
+#include <ostream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "tests/system/run_game.h"
@@ -64,27 +67,88 @@ TEST_F(Outcome, AWonFirstLevelUnlocksTheSecondAndNextGoesThere) {
   EXPECT_NE(progress().find("<BestScore>10</BestScore>"), std::string::npos) << progress();
 }
 
-// The quick level's clock runs out near frame 735; from then on the win panel shows.
-TEST_F(Outcome, TheLevelsButtonsAreGoneOverThePanelAndClicksThereDoNothing) {
+// The quick level's clock runs out near frame 735; from then on the win panel shows, and the
+// level's pause, menu and mute buttons stay over it and still work.
+struct AfterTheEnd {
+  const char* name;
+  const char* at;
+  const char* scene;
+  float timeScale;
+  double volume;
+};
+void PrintTo(const AfterTheEnd& c, std::ostream* os) { *os << c.name; }
+
+class ButtonsAfterTheEnd : public Outcome, public ::testing::WithParamInterface<AfterTheEnd> {};
+
+TEST_P(ButtonsAfterTheEnd, StillWorkOverThePanel) {
+  const AfterTheEnd& c = GetParam();
   const std::string level = dir + "/Level1.json";
   writeQuickLevel(level);
-  const std::string win = "500 key-down space\n560 key-up space\n";
-  const std::vector<std::string> args{"--scene-file", level, "--frames", "900", "--screenshot",
-                                      dir + "/shot.png", "--at-frame", "880"};
-  const auto clicked = run(args, win + click(800, kPause) + click(820, kMute) + click(840, kMenu));
-  EXPECT_EQ(clicked["scene"], "Level1");
-  EXPECT_FLOAT_EQ(clicked["timeScale"].get<float>(), 1.0f) << "a finished level does not pause";
-  EXPECT_EQ(clicked["volume"], 1.0);
-  const Picture withClicks = loadPicture(dir + "/shot.png");
-  (void)run(args, win);
-  const Picture without = loadPicture(dir + "/shot.png");
-  ASSERT_TRUE(withClicks && without);
-  int changed = 0;
-  for (int y = 0; y < without->h; ++y)
-    for (int x = 0; x < without->w; ++x)
-      changed += pixel(*withClicks, x, y) != pixel(*without, x, y);
-  EXPECT_EQ(changed, 0) << "no \"Pause\" over the score, and no buttons to show";
+  const auto j = run({"--scene-file", level, "--frames", "900"},
+                     "500 key-down space\n560 key-up space\n" + click(800, c.at));
+  EXPECT_EQ(j["scene"], c.scene);
+  EXPECT_FLOAT_EQ(j["timeScale"].get<float>(), c.timeScale);
+  EXPECT_EQ(j["volume"], c.volume);
+  EXPECT_EQ(j["maxAllowLevel"], 2) << "the win was stored before";
 }
+
+INSTANTIATE_TEST_SUITE_P(Buttons, ButtonsAfterTheEnd,
+                         ::testing::Values(AfterTheEnd{"PausePauses", kPause, "Level1", 0.001f,
+                                                       1.0},
+                                           AfterTheEnd{"MuteMutes", kMute, "Level1", 1.0f, 0.0},
+                                           AfterTheEnd{"MenuLeaves", kMenu, "Menu", 1.0f, 1.0}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(Outcome, TheLevelsButtonsShowOverThePanel) {
+  const std::string level = dir + "/Level1.json";
+  writeQuickLevel(level);
+  const auto j = run({"--scene-file", level, "--frames", "900", "--screenshot", dir + "/shot.png",
+                      "--at-frame", "880"},
+                     "500 key-down space\n560 key-up space\n");
+  EXPECT_EQ(j["maxAllowLevel"], 2);
+  const Picture shot = loadPicture(dir + "/shot.png");
+  ASSERT_TRUE(shot);
+  // The pause button's teal disc: far from the panel's dimmed purple.
+  const auto [r, g, b] = [&] {
+    const std::uint32_t p = pixel(*shot, 1815, 84);  // RGBA in memory order
+    return std::tuple{p & 0xff, (p >> 8) & 0xff, (p >> 16) & 0xff};
+  }();
+  EXPECT_GT(g, r) << "teal, not purple: " << r << "," << g << "," << b;
+}
+
+// A tap on the pause button is a touch on the level too: it also fires, and the shot goes on
+// once the level resumes. The quick level's sweet lies under the barrel as play starts; caught,
+// it pays 10.
+struct TapCase {
+  const char* name;
+  std::string script;
+};
+void PrintTo(const TapCase& c, std::ostream* os) { *os << c.name; }
+
+class ButtonTapsFire : public Outcome, public ::testing::WithParamInterface<TapCase> {};
+
+TEST_P(ButtonTapsFire, AndPressTheButton) {
+  const TapCase& c = GetParam();
+  const std::string level = dir + "/Level1.json";
+  writeQuickLevel(level);
+  const auto j = run({"--scene-file", level, "--frames", "700"}, c.script);
+  EXPECT_EQ(j["scene"], "Level1");
+  EXPECT_EQ(j["points"], 10) << "the tap fired the beam";
+  EXPECT_FLOAT_EQ(j["timeScale"].get<float>(), 1.0f);
+}
+
+std::string touch(int frame, const char* at) {
+  return std::to_string(frame) + " touch-began 1 " + at + "\n" + std::to_string(frame + 1) +
+         " touch-ended 1 " + at + "\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Taps, ButtonTapsFire,
+    ::testing::Values(  // Paused with the shot out; resumed, the shot pays. (The mute button's
+                        // taps are among the presses during play.)
+        TapCase{"MouseOnPause", click(548, kPause) + click(560, kPause)},
+        TapCase{"FingerOnPause", touch(548, kPause) + touch(560, kPause)}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 /// Where the level's win panel puts its card (the picture with its crown of stars), in pixels of
 /// a screen `height` pixels high and `width` wide, as the shared level file lays it out.
@@ -196,16 +260,22 @@ TEST_P(OutcomeKeys, LeaveThePanel) {
 INSTANTIATE_TEST_SUITE_P(
     Panels, OutcomeKeys,
     ::testing::Values(
-        // The back keys are the home button; Left is an arrow here, not a way back.
-        PanelKeys{"EscapeGoesHome", true, true, "800 key-down escape\n801 key-up escape\n", "Menu",
-                  -1},
-        PanelKeys{"BackspaceGoesHome", true, false,
-                  "800 key-down backspace\n801 key-up backspace\n", "Menu", -1},
-        PanelKeys{"PadBGoesHome", false, true, "800 pad-down b\n801 pad-up b\n", "Menu", -1},
-        PanelKeys{"PadBackGoesHome", true, true, "800 pad-down back\n801 pad-up back\n", "Menu",
-                  -1},
-        PanelKeys{"RemoteBackGoesHome", false, true, "800 key-down ac back\n801 key-up ac back\n",
+        // The back keys load the menu; Left is an arrow here, not a way back.
+        PanelKeys{"EscapeLoadsTheMenu", true, true, "800 key-down escape\n801 key-up escape\n",
                   "Menu", -1},
+        PanelKeys{"BackspaceLoadsTheMenu", true, false,
+                  "800 key-down backspace\n801 key-up backspace\n", "Menu", -1},
+        PanelKeys{"PadBLoadsTheMenu", false, true, "800 pad-down b\n801 pad-up b\n", "Menu", -1},
+        PanelKeys{"PadBackLoadsTheMenu", true, true, "800 pad-down back\n801 pad-up back\n", "Menu",
+                  -1},
+        PanelKeys{"RemoteBackLoadsTheMenu", false, true,
+                  "800 key-down ac back\n801 key-up ac back\n", "Menu", -1},
+        // The rest of a back key's frame still runs: a Return let go in it presses next, whose
+        // level is the later of the two loads asked for.
+        PanelKeys{"EscapeAsReturnIsLetGoStillPressesNext", true, false,
+                  "800 key-down return\n810 key-up return\n810 key-down escape\n"
+                  "811 key-up escape\n",
+                  "Level2", -1},
         // A win selects next, a loss repeat.
         PanelKeys{"ReturnPressesNext", true, false, "800 key-down return\n801 key-up return\n",
                   "Level2", -1},

@@ -102,15 +102,18 @@ TEST_F(PauseKeys, NothingBeforePlayStartsAndNoRetriggerOfAKeyHeldFromThen) {
   EXPECT_FLOAT_EQ(held["timeScale"].get<float>(), 1.0f) << "held from the countdown into play";
 }
 
-TEST_F(PauseKeys, NothingOnceTheLevelHasEnded) {
-  // The quick level is won with the first shot and its clock runs out near frame 735.
+TEST_F(PauseKeys, AfterTheLevelHasEndedTheyPauseThePanelLikeTheButton) {
+  // The quick level is won with the first shot and its clock runs out near frame 735; the
+  // pause button stays over the panel, and so does its key.
   const std::string level = dir + "/Level1.json";
   writeQuickLevel(level);
-  const auto j = play("500 key-down space\n560 key-up space\n" + press(800, "key", "p") +
-                          press(820, "pad", "start"),
-                      900, false, level);
-  EXPECT_EQ(j["scene"], "Level1");
-  EXPECT_FLOAT_EQ(j["timeScale"].get<float>(), 1.0f);
+  const std::string win = "500 key-down space\n560 key-up space\n";
+  const auto paused = play(win + press(800, "key", "p"), 900, false, level);
+  EXPECT_EQ(paused["scene"], "Level1");
+  EXPECT_FLOAT_EQ(paused["timeScale"].get<float>(), kPaused);
+  const auto resumed =
+      play(win + press(800, "key", "p") + press(820, "pad", "start"), 900, false, level);
+  EXPECT_FLOAT_EQ(resumed["timeScale"].get<float>(), 1.0f);
 }
 
 // --- the pause screen --------------------------------------------------------------------------
@@ -139,30 +142,58 @@ TEST_P(PauseScreenKeys, ReachItsButtons) {
 INSTANTIATE_TEST_SUITE_P(
     Screen, PauseScreenKeys,
     ::testing::Values(
-        // The highlight starts on "Resume".
-        ScreenKeys{"ReturnResumes", false, "660 key-down return\n661 key-up return\n", "Level1",
-                   1.0f},
-        ScreenKeys{"PadAResumesOnTv", true, "660 pad-down a\n661 pad-up a\n", "Level1", 1.0f},
-        ScreenKeys{"RightTwiceThenReturnGoesToTheMenu", false,
-                   "640 key-down right\n641 key-up right\n645 key-down right\n646 key-up right\n"
-                   "660 key-down return\n661 key-up return\n",
-                   "Menu", 1.0f},
-        ScreenKeys{"DpadRightTwiceThenAGoesToTheMenuOnTv", true,
-                   "640 pad-down dpright\n641 pad-up dpright\n645 pad-down dpright\n"
-                   "646 pad-up dpright\n660 pad-down a\n661 pad-up a\n",
-                   "Menu", 1.0f},
-        ScreenKeys{"RightLeftThenReturnResumes", false,
-                   "640 key-down right\n641 key-up right\n650 key-down left\n651 key-up left\n"
-                   "660 key-down return\n661 key-up return\n",
+        // The highlight starts on "Resume"; right Ctrl or the pad's Y presses it.
+        ScreenKeys{"RightCtrlResumes", false, "660 key-down right ctrl\n661 key-up right ctrl\n",
                    "Level1", 1.0f},
-        ScreenKeys{"LeftOnlyMovesTheHighlight", false, "640 key-down left\n641 key-up left\n",
-                   "Level1", kPaused},
-        ScreenKeys{"EscapeStillLeavesForTheMenu", false, "660 key-down escape\n661 key-up escape\n",
+        ScreenKeys{"PadYResumesOnTv", true, "660 pad-down y\n661 pad-up y\n", "Level1", 1.0f},
+        ScreenKeys{"RightTwiceThenRightCtrlGoesToTheMenu", false,
+                   "640 key-down right\n641 key-up right\n645 key-down right\n646 key-up right\n"
+                   "660 key-down right ctrl\n661 key-up right ctrl\n",
                    "Menu", 1.0f},
+        ScreenKeys{"DownTwiceThenRightCtrlGoesToTheMenu", false,
+                   "640 key-down down\n641 key-up down\n645 key-down down\n646 key-up down\n"
+                   "660 key-down right ctrl\n661 key-up right ctrl\n",
+                   "Menu", 1.0f},
+        ScreenKeys{"DownThenUpThenRightCtrlResumes", false,
+                   "640 key-down down\n641 key-up down\n650 key-down up\n651 key-up up\n"
+                   "660 key-down right ctrl\n661 key-up right ctrl\n",
+                   "Level1", 1.0f},
+        ScreenKeys{"DpadRightTwiceThenYGoesToTheMenuOnTv", true,
+                   "640 pad-down dpright\n641 pad-up dpright\n645 pad-down dpright\n"
+                   "646 pad-up dpright\n660 pad-down y\n661 pad-up y\n",
+                   "Menu", 1.0f},
+        ScreenKeys{"DpadRightThenDpadLeftThenYResumes", false,
+                   "640 pad-down dpright\n641 pad-up dpright\n650 pad-down dpleft\n"
+                   "651 pad-up dpleft\n660 pad-down y\n661 pad-up y\n",
+                   "Level1", 1.0f},
+        // The level's own keys keep their meaning while paused.
+        ScreenKeys{"LeftLeavesForTheMenu", false, "640 key-down left\n641 key-up left\n", "Menu",
+                   1.0f},
+        ScreenKeys{"EscapeLeavesForTheMenu", false, "660 key-down escape\n661 key-up escape\n",
+                   "Menu", 1.0f},
+        ScreenKeys{"BackspaceLeavesForTheMenu", false,
+                   "660 key-down backspace\n661 key-up backspace\n", "Menu", 1.0f},
+        ScreenKeys{"PadBackLeavesForTheMenuOnTv", true, "660 pad-down back\n661 pad-up back\n",
+                   "Menu", 1.0f},
+        ScreenKeys{"ReturnPressesNoButton", false, "660 key-down return\n661 key-up return\n",
+                   "Level1", kPaused},
         ScreenKeys{"ThePauseKeyResumesFromMenuToo", false,
                    "640 key-down right\n641 key-up right\n660 key-down p\n661 key-up p\n", "Level1",
                    1.0f}),
     [](const auto& p) { return std::string(p.param.name); });
+
+// "Submit" let go while paused starts a shot, which runs on once the level resumes: the quick
+// level's sweet lies under the barrel as play starts, and pays 10 when caught.
+TEST_F(PauseKeys, ReturnWhilePausedStartsAShot) {
+  const std::string level = dir + "/Level1.json";
+  writeQuickLevel(level);
+  const std::string pause = press(548, "key", "p");
+  const auto shot =
+      play(pause + press(552, "key", "return") + press(570, "key", "p"), 700, false, level);
+  EXPECT_EQ(shot["points"], 10);
+  const auto none = play(pause + press(570, "key", "p"), 700, false, level);
+  EXPECT_EQ(none["points"], 0) << "without it the barrel has swung away from the sweet";
+}
 
 TEST_F(PauseKeys, ThePauseScreensButtonsTakeClicksToo) {
   // The buttons of a 1920x1080 screen: "Resume" left, "Settings" in the middle, "Menu" right.
@@ -180,14 +211,14 @@ TEST_F(PauseKeys, ThePauseScreensButtonsTakeClicksToo) {
 // the paused level; a change there is applied and kept at once, and the pause key still
 // resumes from it.
 TEST_F(PauseKeys, TheSettingsOpenFromThePauseScreenAndKeepAChange) {
-  const auto j = play("620 key-down p\n621 key-up p\n640 key-down right\n641 key-up right\n"
-                      "650 key-down return\n651 key-up return\n"  // opens the settings
-                      "670 key-down return\n671 key-up return\n"  // the highlighted "-"
-                      "690 key-down p\n691 key-up p\n",            // resumes
-                      760);
+  const auto j = play(
+      "620 key-down p\n621 key-up p\n640 key-down right\n641 key-up right\n"
+      "650 key-down right ctrl\n651 key-up right ctrl\n"  // opens the settings
+      "670 key-down right ctrl\n671 key-up right ctrl\n"  // the highlighted "-"
+      "690 key-down p\n691 key-up p\n",                   // resumes
+      760);
   EXPECT_EQ(j["scene"], "Level1");
   EXPECT_FLOAT_EQ(j["timeScale"].get<float>(), 1.0f);
-  EXPECT_EQ(j["points"], 0) << "the settings' keys fire no beam";
   EXPECT_NEAR(j["settings"]["effectsVolume"].get<double>(), 0.9, 1e-6);
   const auto stored = nlohmann::json::parse(readFile(dir + "/settings.json"));
   EXPECT_NEAR(stored["effectsVolume"].get<double>(), 0.9, 1e-6);

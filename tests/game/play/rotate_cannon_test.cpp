@@ -310,15 +310,17 @@ TEST_F(CannonTest, PauseTogglesTheTimeScaleAndMuteTheVolume) {
   EXPECT_EQ(audioModule.masterVolume(), 0.5f) << "unmuting always gives half volume";
 }
 
-TEST_F(CannonTest, ALevelThatEndsPausedEndsRunning) {
+TEST_F(CannonTest, ALevelThatEndsPausedStaysPaused) {
+  // The pause button stays over the outcome panel, and resumes it like any pause.
   load(cannonScene(block("Sweet", "score", 8, -5)));
   startPlay();
   cannon().GuiPauseButton_OnClickedPause();
   cannon().Score_OnTimeZero(0, 0);
+  EXPECT_FLOAT_EQ(engine().time().timeScale, 0.001f);
+  EXPECT_TRUE(game::GuiPauseButton::IsPause);
+  cannon().GuiPauseButton_OnClickedPause();
   EXPECT_FLOAT_EQ(engine().time().timeScale, 1);
   EXPECT_FALSE(game::GuiPauseButton::IsPause);
-  cannon().Score_OnTimeZero(0, 0);  // a second time-out leaves it running
-  EXPECT_FLOAT_EQ(engine().time().timeScale, 1);
 }
 
 TEST_F(CannonTest, PausedClockStandsStillForAMinuteOfFrames) {
@@ -339,16 +341,36 @@ TEST_F(CannonTest, LeavingWhilePausedRestoresTheTimeScale) {
   EXPECT_FALSE(game::GuiPauseButton::IsPause);
 }
 
-TEST_F(CannonTest, BackKeysLeaveForTheMenuDuringPlay) {
+// Pausing changes none of the level's keys: the back keys leave, and "Submit" and space still
+// start a shot, which then runs at the paused pace.
+class CannonKeys : public CannonTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(CannonKeys, BackKeysLeaveForTheMenu) {
   for (engine::Key k : {engine::Key::Escape, engine::Key::Backspace, engine::Key::LeftArrow,
                         engine::Key::JoystickButton6}) {
     load(cannonScene(""));
     startPlay();
+    if (GetParam()) cannon().GuiPauseButton_OnClickedPause();
     tap(k);
     frames(1);
     EXPECT_EQ(engine().sceneName(), "Menu") << engine::keyName(k);
   }
 }
+
+TEST_P(CannonKeys, SubmitAndSpaceStartAShot) {
+  for (engine::Key k : {engine::Key::Return, engine::Key::KeypadEnter, engine::Key::Space,
+                        engine::Key::LeftControl, engine::Key::JoystickButton0}) {
+    load(cannonScene(""));
+    startPlay();
+    if (GetParam()) cannon().GuiPauseButton_OnClickedPause();
+    tap(k);
+    frames(3);  // a request raised on the release is acted on in the next frame
+    EXPECT_TRUE(cannon().state().isFire) << engine::keyName(k) << ": a shot is out";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(PausedOrNot, CannonKeys, ::testing::Bool(),
+                         [](const auto& p) { return p.param ? "Paused" : "Running"; });
 
 TEST_F(CannonTest, OneFingerFiresOnceHoweverLongItStays) {
   load(cannonScene(""));

@@ -127,13 +127,13 @@ TEST_F(GuiManagerTest, AWinAtExactlyTheTargetShowsTheWinPanelAndUnlocks) {
   EXPECT_TRUE(fileHolds(8, 0)) << file();
 }
 
-TEST_F(GuiManagerTest, EitherPanelHidesTheLevelsPauseMenuAndMuteButtons) {
+TEST_F(GuiManagerTest, EitherPanelLeavesTheLevelsPauseMenuAndMuteButtonsShowing) {
   for (const int points : {50, 20}) {
     store(7, 0);
     loadAs("Level7", outcomeScene());
     game::GuiPauseButton::IsShowing = true;  // as after the loading screen
     timeOut(points);
-    EXPECT_FALSE(game::GuiPauseButton::IsShowing) << points << " points";
+    EXPECT_TRUE(game::GuiPauseButton::IsShowing) << points << " points";
   }
 }
 
