@@ -54,8 +54,7 @@ def button(path, name, pos, size, text, show, hide, key=None):
 
 def nav(path, names):
     return {"type": "ArrowDetect", "countColumns": len(names), "countRows": 1,
-            "Buttons": [path + "/" + n for n in names], "BackButton": path + "/Back",
-            "FreshPressOnly": True}
+            "Buttons": [path + "/" + n for n in names], "FreshPressOnly": True}
 
 objs = []
 # Credits: a card with the words, and a button back to the main panel.
@@ -177,7 +176,7 @@ kids.append(label("Message", [0, -152], [1160, 56], control("kHint"), 34, INK, T
 kids.append(slot("Reset", [-170, -240], control("kReset"), "ResetToDefaults", (440, 90), 38))
 kids.append(button(path, "Return", [230, -240], [280, 90], control("kReturn"), "PanelMenu/Settings", path))
 nav3 = nav(path, slots + ["Reset", "Reset", "Return"])
-nav3["countColumns"], nav3["countRows"], nav3["BackButton"] = 3, 4, path + "/Return"
+nav3["countColumns"], nav3["countRows"] = 3, 4
 panel = {"type": "ControlsPanel", "Slots": [path + "/" + n for n in slots], "Message": path + "/Message",
          "Words": [path + "/" + n for n in wordNames], "ResetButton": path + "/Reset",
          "ReturnButton": path + "/Return"}

@@ -4,27 +4,19 @@
 #include <string>
 
 #include "engine/core/engine.h"
-#include "engine/core/object.h"
 #include "engine/input/input.h"
-#include "engine/input/keys.h"
 #include "engine/widgets/button.h"
-#include "game/progress/control_slots.h"
 #include "game/select/levels_buttons.h"
 
 namespace game {
 
 void ArrowDetect::onEnable() {
-  // A group shown again starts at its start button; the highlight follows next frame.
+  // A group shown again starts at its first button; the highlight follows next frame.
   prevButton = ButtonRef();
-  selectStart();
+  selectIndexRow = 0;
+  selectIndexColumn = 0;
   keys.shown(engine().time().frameCount, FreshPressOnly);
   if (FreshPressOnly) isPressed = true;  // a direction held as the group shows waits for rest
-}
-
-void ArrowDetect::selectStart() {
-  // Before the grid check the column count may still be 0: then the first cell.
-  selectIndexRow = countColumns > 0 ? StartSelection / countColumns : 0;
-  selectIndexColumn = countColumns > 0 ? StartSelection % countColumns : 0;
 }
 
 bool ArrowDetect::gridFits(int buttonCount, int columns, int rows) {
@@ -36,18 +28,8 @@ void ArrowDetect::start() {
   gridOk = gridFits(static_cast<int>(Buttons.size()), countColumns, countRows);
   if (!gridOk) throw std::runtime_error(kGridMismatch);
   if (Buttons.empty()) return;
-  const int asked = StartSelection;
-  // Past the end, the group still works from its first button; the failure is logged.
-  if (asked >= static_cast<int>(Buttons.size())) {
-    StartSelection = 0;
-    selectStart();
-  }
-  selectButton = Buttons[static_cast<std::size_t>(StartSelection)];
+  selectButton = Buttons.front();
   if (engine::Button* b = selectButton.get()) b->setHighlighted(true);
-  if (asked != StartSelection)
-    throw std::runtime_error("ArrowDetect on '" + object().name() + "': StartSelection " +
-                             std::to_string(asked) + " is past its " +
-                             std::to_string(Buttons.size()) + " buttons");
 }
 
 ArrowDetect::Cell ArrowDetect::wrap(int row, int column, int rows, int columns) {
@@ -74,17 +56,9 @@ void ArrowDetect::update() {
   const engine::Input& input = engine().input();
   const long frame = engine().time().frameCount;
   LevelsButtons::stepDirection(input, isPressed, selectIndexRow, selectIndexColumn);
-  if (keys.takesKeyDowns(frame)) {
-    if (BackButton.object().unset()) {
-      if (input.getKeyDown(engine::Key::Backspace) || ControlSlots::reboundBackDown(input))
-        engine().loadScene("Menu");
-    } else if (KeyGate::backDown(input)) {
-      // The back button's action is the frame's only one: a "Submit" let go at the same
-      // moment presses nothing.
-      LevelsButtons::press(BackButton);
-      return;
-    }
-  }
+  // Not the frame's last word: the load happens next frame, and this frame's arrow and
+  // "Submit" still count.
+  if (keys.takesKeyDowns(frame) && KeyGate::backDown(input)) engine().loadScene("Menu");
   if (!gridOk) return;
   const Cell cell = wrap(selectIndexRow, selectIndexColumn, countRows, countColumns);
   selectIndexRow = cell.row;

@@ -14,20 +14,17 @@ namespace game {
 
 /// Drives an authored grid of widget buttons with arrow keys, a d-pad or a TV remote: a
 /// direction moves the highlight (wrapping column-wise at the edges), releasing "Submit"
-/// presses the highlighted button, Backspace goes back to "Menu" (or, with a `BackButton`,
-/// every back key presses that button instead).
+/// presses the highlighted button, and every back key (KeyGate::backDown) loads "Menu".
+/// Showing the group selects `Buttons` entry 0, so the list's order says where it opens.
 class ArrowDetect final : public engine::Behaviour {
  public:
   using ButtonRef = engine::Ref<engine::Button>;
 
-  /// Row by row, left to right, `countColumns` per row.
+  /// Row by row, `countColumns` per row, in the order the arrows step through them (which
+  /// need not be the screen's); the first is selected whenever the group shows.
   std::vector<ButtonRef> Buttons;
   int countColumns = 0;
   int countRows = 0;
-  /// The entry selected when the group shows.
-  int StartSelection = 0;
-  /// Set: the back keys (KeyGate::backDown) press it, and Backspace no longer loads "Menu".
-  ButtonRef BackButton;
   /// Keys already down when the group shows do nothing on it (see KeyGate): a held direction
   /// waits until both axes rest, a held "Submit" presses nothing.
   bool FreshPressOnly = false;
@@ -36,8 +33,7 @@ class ArrowDetect final : public engine::Behaviour {
   static constexpr const char* kGridMismatch = "nesedi pocet riadkov a stlpcov";
 
   void onEnable() override;
-  /// Logs the number of buttons and checks the grid (and the start selection); a failed check
-  /// throws.
+  /// Logs the number of buttons and checks the grid; a failed check throws.
   void start() override;
   void update() override;
 
@@ -56,9 +52,6 @@ class ArrowDetect final : public engine::Behaviour {
   [[nodiscard]] engine::Button* selectedButton() const { return selectButton.get(); }
 
  private:
-  /// Row and column of `StartSelection`.
-  void selectStart();
-
   int selectIndexRow = 0;
   int selectIndexColumn = 0;
   ButtonRef selectButton;

@@ -35,12 +35,6 @@ void registerSelectComponents(engine::ComponentRegistry& r) {
       .field("Buttons", &ArrowDetect::Buttons)
       .field("countColumns", &ArrowDetect::countColumns)
       .field("countRows", &ArrowDetect::countRows)
-      .custom("StartSelection",
-              [](ArrowDetect& a, const nlohmann::json& j, engine::LoadContext& ctx) {
-                engine::readField(j, a.StartSelection, ctx);
-                if (a.StartSelection < 0) ctx.fail("expected 0 or more");
-              })
-      .field("BackButton", &ArrowDetect::BackButton)
       .field("FreshPressOnly", &ArrowDetect::FreshPressOnly);
   r.add<SettingsPanel>("SettingsPanel")
       .field("EffectsValue", &SettingsPanel::EffectsValue)

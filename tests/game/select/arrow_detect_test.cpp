@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "engine/widgets/button.h"
 #include "game/overlay/gui_pause_button.h"
+#include "game/progress/control_slots.h"
 #include "game/select/enable_button.h"
 #include "tests/game/select/select_fixture.h"
 
@@ -79,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(Counts, ArrowDetectCheck,
 // --- in a scene -------------------------------------------------------------------------------
 
 /// A group of `count` buttons named B0.. in rows of `columns`, 200 units apart; `extra` adds
-/// fields to the ArrowDetect (", \"StartSelection\": 1").
+/// fields to the ArrowDetect (", \"FreshPressOnly\": true").
 std::string groupScene(int count, int columns, int rows, const std::string& extra = "") {
   std::string children, refs;
   for (int i = 0; i < count; ++i) {
@@ -88,8 +90,8 @@ std::string groupScene(int count, int columns, int rows, const std::string& extr
       refs += ",";
     }
     const std::string name = "B" + std::to_string(i);
-    children += R"({"name": ")" + name + R"(", "position": [)" + std::to_string(200 * (i % columns)) +
-                ", " + std::to_string(-200 * (i / columns)) +
+    children += R"({"name": ")" + name + R"(", "position": [)" +
+                std::to_string(200 * (i % columns)) + ", " + std::to_string(-200 * (i / columns)) +
                 R"(], "components": [{"type": "Button", "size": [150, 150]}]})";
     refs += "\"" + name + "\"";
   }
@@ -150,16 +152,134 @@ TEST_F(ArrowDetectTest, ShowingTheGroupAgainStartsAtTheFirstButton) {
   EXPECT_EQ(lit(), std::vector<std::string>{"B0"});
 }
 
-TEST_F(ArrowDetectTest, BackspaceGoesToTheMenuWithNoDirectionPressed) {
-  load(groupScene(8, 4, 2));
+// Hidden on its first button and shown again there, the group must still put its rim right:
+// while it was away the buttons' rims may have changed.
+TEST_F(ArrowDetectTest, ShowingTheGroupAgainForgetsTheButtonLitBefore) {
+  load(groupScene(3, 3, 1));
+  ASSERT_EQ(lit(), std::vector<std::string>{"B0"});
+  object("Group").setActive(false);
+  object("B0").getComponent<engine::Button>()->setHighlighted(false);
+  object("B1").getComponent<engine::Button>()->setHighlighted(true);
+  object("Group").setActive(true);
+  frames(1);
+  EXPECT_EQ(lit(), std::vector<std::string>{"B0"});
+}
+
+// The list's order, not the screen's, says where the group opens: the win panel lists next,
+// home, repeat and shows repeat, next, home; the wrap still reaches the neighbours on screen.
+TEST_F(ArrowDetectTest, TheFirstEntryOfTheListIsWhereTheGroupOpens) {
+  const auto button = [](const char* name, int x) {
+    return R"({"name": ")" + std::string(name) + R"(", "position": [)" + std::to_string(x) +
+           R"(, 0], "components": [{"type": "Button", "size": [170, 170]}]})";
+  };
+  load(R"({"objects": [{"name": "Group", "components": [{"type": "ArrowDetect",
+         "countColumns": 3, "countRows": 1, "Buttons": ["Next", "Home", "Repeat"]}],
+         "children": [)" +
+       button("Repeat", -230) + "," + button("Next", 0) + "," + button("Home", 230) + "]}]}");
+  EXPECT_EQ(lit(), std::vector<std::string>{"Next"});
+  tap(Key::RightArrow);
+  EXPECT_EQ(lit(), std::vector<std::string>{"Home"});
+  tap(Key::LeftArrow);
+  tap(Key::LeftArrow);
+  EXPECT_EQ(lit(), std::vector<std::string>{"Repeat"}) << "left of next, round the end";
+  object("Group").setActive(false);
+  object("Group").setActive(true);
+  frames(1);
+  EXPECT_EQ(lit(), std::vector<std::string>{"Next"});
+}
+
+// Fields the group once had: a scene still naming one fails its load rather than being read
+// as if it meant something. The values are ones the fields took.
+struct GoneField {
+  const char* name;
+  const char* value;
+};
+void PrintTo(const GoneField& c, std::ostream* os) { *os << c.name; }
+
+class ArrowDetectGoneField : public ArrowDetectTest,
+                             public ::testing::WithParamInterface<GoneField> {};
+
+TEST_P(ArrowDetectGoneField, FailsTheLoadNamingTheField) {
+  const GoneField& c = GetParam();
+  try {
+    load(groupScene(3, 3, 1, std::string(", \"") + c.name + "\": " + c.value));
+    FAIL() << "the scene loaded";
+  } catch (const std::exception& e) {
+    const std::string what = e.what();
+    EXPECT_NE(what.find(c.name), std::string::npos) << what;
+    EXPECT_NE(what.find("Group"), std::string::npos) << what;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Fields, ArrowDetectGoneField,
+                         ::testing::Values(GoneField{"StartSelection", "1"},
+                                           GoneField{"BackButton", "\"B2\""}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+// --- the back keys ------------------------------------------------------------------------------
+
+struct BackKey {
+  const char* name;
+  Key key;
+  bool boundToBack;  // the player bound Q to back on the keyboard
+  const char* scene;
+};
+void PrintTo(const BackKey& c, std::ostream* os) { *os << c.name; }
+
+class ArrowDetectBackKey : public ArrowDetectTest, public ::testing::WithParamInterface<BackKey> {};
+
+TEST_P(ArrowDetectBackKey, LoadsTheMenuAndPressesNoButton) {
+  const BackKey& c = GetParam();
+  load(groupScene(3, 3, 1, R"(, "FreshPressOnly": true)"));
+  if (c.boundToBack) {
+    game::ControlChoices choices;
+    choices.at(game::ControlAction::back, game::ControlDevice::keyboard) = Key::Q;
+    engine().input().overrideMapping(
+        game::ControlSlots::mapping(engine().input().defaultMapping(), choices));
+  }
+  int clicks = 0;
+  for (const char* b : {"B0", "B1", "B2"})
+    object(b).getComponent<engine::Button>()->onClick.push_back([&] { ++clicks; });
+  tap(c.key);
+  frames(1);
+  EXPECT_EQ(engine().sceneName(), c.scene);
+  EXPECT_EQ(clicks, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, ArrowDetectBackKey,
+                         ::testing::Values(BackKey{"Backspace", Key::Backspace, false, "Menu"},
+                                           BackKey{"Escape", Key::Escape, false, "Menu"},
+                                           BackKey{"RemoteBack", Key::AcBack, false, "Menu"},
+                                           BackKey{"PadB", Key::JoystickButton1, false, "Menu"},
+                                           BackKey{"PadBack", Key::JoystickButton6, false, "Menu"},
+                                           BackKey{"ReboundBackKey", Key::Q, true, "Menu"},
+                                           BackKey{"QUnbound", Key::Q, false, "Test"},
+                                           BackKey{"LeftIsAnArrowHere", Key::LeftArrow, false,
+                                                   "Test"}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(ArrowDetectTest, BackspaceStillWorksAfterAFailedCheck) {
+  load(groupScene(6, 4, 2));
   keyDown(Key::Backspace);
   frames(1);
   EXPECT_EQ(engine().sceneName(), "Menu");
 }
 
-TEST_F(ArrowDetectTest, BackspaceStillWorksAfterAFailedCheck) {
-  load(groupScene(6, 4, 2));
-  keyDown(Key::Backspace);
+// The load waits for the next frame; until then the frame's arrow and "Submit" still count.
+TEST_F(ArrowDetectTest, ABackKeyLetsTheRestOfItsFrameRun) {
+  load(groupScene(3, 3, 1));
+  int first = 0, second = 0;
+  object("B0").getComponent<engine::Button>()->onClick.push_back([&] { ++first; });
+  object("B1").getComponent<engine::Button>()->onClick.push_back([&] { ++second; });
+  keyDown(Key::Return);
+  engine().input().beginFrame();
+  engine().input().keyUp(Key::Return);
+  engine().input().keyDown(Key::Escape);
+  engine().input().keyDown(Key::RightArrow);
+  engine().frame(kFrame);
+  EXPECT_EQ(lit(), std::vector<std::string>{"B1"}) << "the arrow moved the rim";
+  EXPECT_EQ(second, 1) << "and \"Submit\" pressed the button it moved to";
+  EXPECT_EQ(first, 0);
   frames(1);
   EXPECT_EQ(engine().sceneName(), "Menu");
 }
@@ -172,80 +292,37 @@ TEST_F(ArrowDetectTest, EnableButtonLetsThePauseButtonsShow) {
   EXPECT_EQ(engine().sceneName(), "Test") << "GoToMenu does nothing itself";
 }
 
-// --- the authored extras: start button, back button, fresh presses ---------------------------
+// --- fresh presses ------------------------------------------------------------------------------
 
-TEST_F(ArrowDetectTest, StartSelectionIsLitAtStartAndEachTimeTheGroupShows) {
-  load(groupScene(3, 3, 1, R"(, "StartSelection": 1)"));
-  EXPECT_EQ(lit(), std::vector<std::string>{"B1"});
-  tap(Key::RightArrow);
-  EXPECT_EQ(lit(), std::vector<std::string>{"B2"}) << "stepping starts from there";
-  object("Group").setActive(false);
-  object("Group").setActive(true);
-  frames(1);
-  EXPECT_EQ(lit(), std::vector<std::string>{"B1"});
-}
-
-TEST_F(ArrowDetectTest, AStartSelectionPastTheButtonsIsLoggedAndTheFirstButtonServes) {
-  load(groupScene(3, 3, 1, R"(, "StartSelection": 3)"));
-  ASSERT_EQ(logLines().size(), 2u);
-  EXPECT_NE(logLines()[1].find("'Group'"), std::string::npos) << logLines()[1];
-  EXPECT_NE(logLines()[1].find("StartSelection 3"), std::string::npos) << logLines()[1];
-  EXPECT_EQ(lit(), std::vector<std::string>{"B0"}) << "the group still works from its first button";
-  tap(Key::RightArrow);
-  EXPECT_EQ(lit(), std::vector<std::string>{"B1"});
-}
-
-TEST_F(ArrowDetectTest, ANegativeStartSelectionFailsTheLoadNamingTheField) {
-  try {
-    load(groupScene(3, 3, 1, R"(, "StartSelection": -1)"));
-    FAIL() << "the scene loaded";
-  } catch (const std::exception& e) {
-    const std::string what = e.what();
-    EXPECT_NE(what.find("StartSelection"), std::string::npos) << what;
-    EXPECT_NE(what.find("Group"), std::string::npos) << what;
-  }
-}
-
-struct BackKey {
+/// A back key that goes down in the frame the group shows (here: the frame its scene loads).
+struct ShownCase {
   const char* name;
-  Key key;
+  bool freshOnly;
+  const char* scene;
 };
+void PrintTo(const ShownCase& c, std::ostream* os) { *os << c.name; }
 
-class ArrowDetectBackKey : public ArrowDetectTest, public ::testing::WithParamInterface<BackKey> {};
+class ArrowDetectBackAsItShows : public ArrowDetectTest,
+                                 public ::testing::WithParamInterface<ShownCase> {};
 
-TEST_P(ArrowDetectBackKey, PressesTheBackButtonInsteadOfLoadingTheMenu) {
-  load(groupScene(3, 3, 1, R"(, "BackButton": "B2")"));
-  int back = 0, other = 0;
-  object("B2").getComponent<engine::Button>()->onClick.push_back([&] { ++back; });
-  object("B0").getComponent<engine::Button>()->onClick.push_back([&] { ++other; });
-  tap(GetParam().key);
-  frames(1);
-  EXPECT_EQ(back, 1);
-  EXPECT_EQ(other, 0);
-  EXPECT_EQ(engine().sceneName(), "Test") << "the back button decides where to go";
-}
-
-INSTANTIATE_TEST_SUITE_P(Keys, ArrowDetectBackKey,
-                         ::testing::Values(BackKey{"Escape", Key::Escape},
-                                           BackKey{"Backspace", Key::Backspace},
-                                           BackKey{"RemoteBack", Key::AcBack},
-                                           BackKey{"PadB", Key::JoystickButton1},
-                                           BackKey{"PadBack", Key::JoystickButton6}),
-                         [](const auto& p) { return std::string(p.param.name); });
-
-TEST_F(ArrowDetectTest, ABackKeyWithSubmitLetGoAtOnceOnlyGoesBack) {
-  load(groupScene(3, 3, 1, R"(, "BackButton": "B2")"));
-  int back = 0, selected = 0;
-  object("B2").getComponent<engine::Button>()->onClick.push_back([&] { ++back; });
-  object("B0").getComponent<engine::Button>()->onClick.push_back([&] { ++selected; });
-  keyDown(Key::Return);
+TEST_P(ArrowDetectBackAsItShows, LeavesOnlyWithoutFreshPressOnly) {
+  const ShownCase& c = GetParam();
   engine().input().beginFrame();
-  engine().input().keyUp(Key::Return);
   engine().input().keyDown(Key::Escape);
-  engine().frame(kFrame);
-  EXPECT_EQ(back, 1);
-  EXPECT_EQ(selected, 0);
+  load(groupScene(3, 3, 1, c.freshOnly ? R"(, "FreshPressOnly": true)" : ""));
+  keyUp(Key::Escape);
+  frames(1);
+  EXPECT_EQ(engine().sceneName(), c.scene);
+  if (engine().sceneName() != "Test") return;
+  tap(Key::Escape);
+  frames(1);
+  EXPECT_EQ(engine().sceneName(), "Menu") << "a press begun while it shows counts";
 }
+
+INSTANTIATE_TEST_SUITE_P(Groups, ArrowDetectBackAsItShows,
+                         ::testing::Values(ShownCase{"PlainGroupTakesIt", false, "Menu"},
+                                           ShownCase{"FreshPressOnlyIgnoresIt", true, "Test"}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 /// Keys held while the group is hidden, let go once it shows.
 struct HeldCase {
@@ -288,9 +365,9 @@ INSTANTIATE_TEST_SUITE_P(Groups, ArrowDetectHeldKeys,
                          [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(ArrowDetectTest, FreshPressOnlyStillTakesAPressThatBeginsWhileShown) {
-  load(groupScene(3, 3, 1, R"(, "FreshPressOnly": true, "StartSelection": 1)"));
+  load(groupScene(3, 3, 1, R"(, "FreshPressOnly": true)"));
   int clicks = 0;
-  object("B1").getComponent<engine::Button>()->onClick.push_back([&] { ++clicks; });
+  object("B0").getComponent<engine::Button>()->onClick.push_back([&] { ++clicks; });
   engine().input().beginFrame();
   engine().input().keyDown(Key::Return);
   engine().input().keyUp(Key::Return);
