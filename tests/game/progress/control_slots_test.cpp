@@ -53,6 +53,23 @@ TEST(ControlSlots, AChoiceTakesTheDefaultsPlaceAndTheOtherKeysStay) {
   EXPECT_EQ(ControlSlots::mapping(base, {}).button("Cancel")->keys, base.button("Cancel")->keys);
 }
 
+// Right Ctrl and the pad's Y could be bound before the pause screen pressed with them: a
+// binding keeps them, and the pause screen's press does without them.
+TEST(ControlSlots, ThePauseScreensPressGivesWayToABinding) {
+  const auto base = shipped();
+  EXPECT_EQ(base.button("PauseSelect")->keys,
+            (std::vector<Key>{Key::RightControl, Key::JoystickButton3}));
+  ControlChoices c;
+  c.at(ControlAction::fire, ControlDevice::pad) = Key::JoystickButton3;
+  EXPECT_EQ(ControlSlots::check(base, {}, ControlAction::back, ControlDevice::keyboard,
+                                Key::RightControl),
+            std::nullopt);
+  const auto m = ControlSlots::mapping(base, c);
+  EXPECT_EQ(m.button("PauseSelect")->keys, (std::vector<Key>{Key::RightControl}));
+  EXPECT_EQ(m.button("Fire1")->keys,
+            (std::vector<Key>{Key::LeftControl, Key::Mouse0, Key::JoystickButton3}));
+}
+
 struct CheckCase {
   const char* name;
   ControlAction action;
