@@ -86,6 +86,10 @@ json parseText(std::string_view text, const std::string& label) {
 }
 
 std::string readWhole(const fs::path& file) {
+  // A folder opens and reads as nothing, and a pipe may never end: only a file is a scene.
+  std::error_code ec;
+  if (fs::exists(file, ec) && !fs::is_regular_file(file, ec))
+    throw SceneError(escaped(file.string(), kMessageLength) + ": not a file");
   std::ifstream in(file, std::ios::binary);
   if (!in) throw SceneError(escaped(file.string(), kMessageLength) + ": cannot open the file");
   std::stringstream ss;

@@ -4,10 +4,12 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <optional>
 #include <sstream>
+#include <system_error>
 #include <utility>
 
 #include "engine/core/number_text.h"
@@ -213,6 +215,11 @@ InputScript InputScript::parse(std::string_view text, const std::string& label) 
 }
 
 InputScript InputScript::readFile(const std::filesystem::path& file) {
+  // A folder would read as an empty script and a pipe might never end: only a file is one.
+  std::error_code ec;
+  if (std::filesystem::exists(file, ec) && !std::filesystem::is_regular_file(file, ec))
+    throw InputScriptError(escaped(file.string(), kMessageLength) +
+                           ": not a file, so no input script");
   std::ifstream in(file, std::ios::binary);
   if (!in)
     throw InputScriptError(escaped(file.string(), kMessageLength) +

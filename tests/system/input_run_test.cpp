@@ -126,13 +126,27 @@ INSTANTIATE_TEST_SUITE_P(
                                 "4: touch-began needs ID X Y"}),
     [](const auto& p) { return std::string(p.param.name); });
 
+// Paths under the test's own folder: a missing one, and a folder where a file should be.
 TEST_F(InputRun, UnreadableScriptAndUnwritableRecordStopTheRun) {
-  auto r = runGame({"--headless", "--frames", "5", "--input", "/nonexistent/in.txt"});
-  EXPECT_EQ(r.status, 2);
-  EXPECT_EQ(r.err, "candybeam: /nonexistent/in.txt: cannot open the input script\n");
-  r = runGame({"--headless", "--frames", "5", "--record", "/nonexistent/rec.txt"});
-  EXPECT_EQ(r.status, 2);
-  EXPECT_EQ(r.err, "candybeam: /nonexistent/rec.txt: cannot write the input record\n");
+  const std::string missing = path("missing") + "/in.txt";
+  struct Case {
+    std::vector<std::string> args;
+    std::string err;
+  };
+  const std::vector<Case> cases{{{"--input", missing}, missing + ": cannot open the input script"},
+                                {{"--input", dir}, dir + ": not a file, so no input script"},
+                                {{"--record", path("missing") + "/rec.txt"},
+                                 path("missing") + "/rec.txt: cannot write the input record"},
+                                {{"--scene-file", dir}, dir + ": not a file"},
+                                {{"--scene-file", path("missing") + "/Level.json"},
+                                 path("missing") + "/Level.json: cannot open the file"}};
+  for (const Case& c : cases) {
+    std::vector<std::string> args{"--headless", "--frames", "5"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const auto r = runGame(args);
+    EXPECT_EQ(r.status, 2) << c.err;
+    EXPECT_EQ(r.err, "candybeam: " + c.err + "\n");
+  }
 }
 
 TEST_F(InputRun, ScreenshotOfAFrameAtTheScreenSize) {
