@@ -42,11 +42,6 @@ InputMapping InputMapping::defaults() {
        {Key::RightArrow, Key::D, Key::PadDpadRight},
        {PadAxis::LeftX},
        false},
-      {"PauseVertical",
-       {Key::DownArrow, Key::S, Key::PadDpadDown},
-       {Key::UpArrow, Key::W, Key::PadDpadUp},
-       {PadAxis::LeftY},
-       true},
   };
   return m;
 }

@@ -22,7 +22,8 @@ namespace game {
 /// button and "Menu" the menu button, exactly as clicks on those would. While the screen shows
 /// it holds the keys, which are its own, since a paused level still fires on "Submit" and
 /// leaves on Left Arrow: the highlight starts on the first button, the mapping's axes
-/// "PauseHorizontal" and "PauseVertical" move it (up and down step through the row), its
+/// "PauseHorizontal" (the Horizontal axis without Left Arrow) and "Vertical" move it (up and
+/// down step through the row), its
 /// button "PauseSelect" presses it, and the pause key resumes as always. Follows
 /// GuiPauseButton::IsPause one frame late, like the text. Drawn on a television too. "Settings"
 /// opens the settings screen over the paused level; its back button comes back to the row.
@@ -38,7 +39,7 @@ class GuiPauseMenu final : public engine::Behaviour {
 
   /// The input mapping's axes and button that drive the highlight.
   static constexpr const char* kHorizontalAxis = "PauseHorizontal";
-  static constexpr const char* kVerticalAxis = "PauseVertical";
+  static constexpr const char* kVerticalAxis = "Vertical";
   static constexpr const char* kPressButton = "PauseSelect";
 
   static constexpr float kButtonSize = 160;
