@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "engine/assets/asset_library.h"
+#include "engine/assets/json_text.h"
 #include "engine/assets/registry.h"
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
@@ -21,67 +22,18 @@ using TemplateMap = std::map<std::string, TemplateRef, std::less<>>;
 
 constexpr int kMaxIncludeDepth = 8;
 constexpr int kMaxObjectDepth = 32;
-/// Arrays and objects inside one another, in any one file. Real scenes use about a dozen; the
-/// limit keeps every walk over a parsed tree (the library's own copies too) far from the end of
-/// the stack.
-constexpr int kMaxNesting = 128;
 /// Set on objects merged in from an include: the file they came from. Files may not use it.
 constexpr const char* kSourceKey = "$file";
 
-std::string describeParseError(const json::parse_error& e) {
-  std::string what = e.what();
-  // Drop the library's "[json.exception.parse_error.101] " prefix.
-  if (const auto p = what.find("] "); p != std::string::npos) what = what.substr(p + 2);
-  return escaped(what, kMessageLength);
-}
-
-/// "at line L, column C: " of the bracket that opens one level too many. The parser's callback
-/// is not told where it is, so the text is walked again, once it has failed.
-std::string tooDeepAt(std::string_view text) {
-  int depth = 0;
-  std::size_t line = 1, column = 0;
-  bool inString = false, escape = false;
-  for (const char c : text) {
-    ++column;
-    if (c == '\n') {
-      ++line;
-      column = 0;
-    } else if (inString) {
-      if (escape)
-        escape = false;
-      else if (c == '\\')
-        escape = true;
-      else if (c == '"')
-        inString = false;
-    } else if (c == '"') {
-      inString = true;
-    } else if (c == '[' || c == '{') {
-      if (++depth > kMaxNesting)
-        return "at line " + std::to_string(line) + ", column " + std::to_string(column) + ": ";
-    } else if (c == ']' || c == '}') {
-      --depth;
-    }
-  }
-  return {};
-}
-
 json parseText(std::string_view text, const std::string& label) {
-  // The depth is refused while parsing, before anything walks the tree.
-  const auto limits = [&](int depth, json::parse_event_t event, json& parsed) {
-    if ((event == json::parse_event_t::object_start || event == json::parse_event_t::array_start) &&
-        depth >= kMaxNesting)
-      throw SceneError(escaped(label, kMessageLength) + ": " + tooDeepAt(text) +
-                       "arrays and objects nest deeper than " + std::to_string(kMaxNesting) +
-                       " levels");
-    if (event == json::parse_event_t::key && parsed == kSourceKey)
-      throw SceneError(escaped(label, kMessageLength) + ": the key '" + kSourceKey +
-                       "' is the loader's own");
-    return true;
-  };
   try {
-    return json::parse(text, limits);
-  } catch (const json::parse_error& e) {
-    throw SceneError(escaped(label, kMessageLength) + ": " + describeParseError(e));
+    return parseJson(text, [&](const std::string& key) {
+      if (key == kSourceKey)
+        throw SceneError(escaped(label, kMessageLength) + ": the key '" + kSourceKey +
+                         "' is the loader's own");
+    });
+  } catch (const JsonTextError& e) {
+    throw SceneError(escaped(label, kMessageLength) + ": " + e.what());
   }
 }
 

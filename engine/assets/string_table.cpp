@@ -6,6 +6,7 @@
 #include <iterator>
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/json_text.h"
 #include "engine/core/text_escape.h"
 
 namespace engine {
@@ -47,9 +48,11 @@ StringTable StringTable::fromText(std::string_view bytes, std::string_view label
   const std::string where(label);
   nlohmann::json doc;
   try {
-    doc = nlohmann::json::parse(bytes);
-  } catch (const nlohmann::json::parse_error& err) {
-    throw StringTableError(where + ": not valid JSON at " + lineAndColumn(bytes, err.byte));
+    doc = parseJson(bytes);
+  } catch (const JsonTextError& err) {
+    if (err.kind() == JsonTextError::Kind::syntax)
+      throw StringTableError(where + ": not valid JSON at " + lineAndColumn(bytes, err.byte()));
+    throw StringTableError(where + ": " + err.what());
   }
   if (!doc.is_object()) throw StringTableError(where + ": expected an object of key to text");
   StringTable t;

@@ -27,8 +27,8 @@ TEST(StringTable, ReadsKeysToTexts) {
 
 struct BadTable {
   const char* name;
-  const char* bytes;
-  const char* message;
+  std::string bytes;
+  std::string message;
 };
 
 class BadTables : public ::testing::TestWithParam<BadTable> {};
@@ -60,8 +60,27 @@ INSTANTIATE_TEST_SUITE_P(
         BadTable{"namedPlaceholder", R"({"result.best": "Bestwert {best}"})",
                  "lang/de.json: key 'result.best': the '{' at character 10 does not start a "
                  "placeholder such as {0}"},
-        BadTable{"emptyKey", R"({"": "leer"})", "lang/de.json: a key is empty"}),
+        BadTable{"emptyKey", R"({"": "leer"})", "lang/de.json: a key is empty"},
+        // Hostile files: refused while parsing, never a crash.
+        BadTable{"nestedTooDeep", R"({"menu.quit": )" + std::string(100000, '['),
+                 "lang/de.json: at line 1, column 142: arrays and objects nest deeper than 128 "
+                 "levels"},
+        BadTable{"aNumberPastADouble", R"({"menu.quit": 1e400})",
+                 "lang/de.json: number overflow parsing '1e400'"}),
     [](const auto& p) { return std::string(p.param.name); });
+
+// The library quotes the whole number it could not hold: the message keeps only its start.
+TEST(StringTable, ANumberOfAMillionDigitsGivesAShortMessage) {
+  try {
+    (void)StringTable::fromText(R"({"menu.quit": )" + std::string(1'000'000, '9') + "}",
+                                "lang/de.json");
+    FAIL() << "no error";
+  } catch (const StringTableError& e) {
+    const std::string what = e.what();
+    EXPECT_EQ(what.rfind("lang/de.json: number overflow parsing '999", 0), 0u) << what;
+    EXPECT_LT(what.size(), 1100u);
+  }
+}
 
 TEST(StringTable, AFileThatCannotBeReadIsNamed) {
   testing_support::TempFolder dir("candybeam-lang");
