@@ -1,13 +1,21 @@
 #include "engine/platform/data_folder.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
-
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <stdexcept>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 namespace engine {
@@ -42,10 +50,81 @@ void createFolder(const fs::path& dir) {
     throw std::runtime_error(dir.string() + ": cannot use this folder for saved data");
 }
 
+/// An advisory lock on a folder itself (flock on its descriptor; no file is made), waited for up
+/// to a few seconds. Where the folder cannot be opened or the file system has no locks, nothing
+/// is held: every step of a move refuses to replace a file, so going on is still safe.
+class FolderLock final {
+ public:
+  explicit FolderLock(const fs::path& dir)
+      : fd_(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+    if (fd_ < 0) return;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (::flock(fd_, LOCK_EX | LOCK_NB) != 0 && (errno == EWOULDBLOCK || errno == EINTR) &&
+           std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  FolderLock(const FolderLock&) = delete;
+  FolderLock& operator=(const FolderLock&) = delete;
+  ~FolderLock() {
+    if (fd_ >= 0) ::close(fd_);  // releases the lock
+  }
+
+ private:
+  int fd_;
+};
+
+enum class Move { done, targetTaken, sourceGone, failed };
+
+Move failure(int err) {
+  if (err == EEXIST) return Move::targetTaken;
+  return Move::failed;
+}
+
+/// Renames `from` to `to` unless something is at `to`: a plain rename would replace a file that
+/// another copy of the game moved or saved there a moment ago. `err` gets why it failed.
+Move moveWithoutReplacing(const fs::path& from, const fs::path& to, int& err) {
+#if defined(__linux__) && defined(RENAME_NOREPLACE)
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+    return Move::done;
+  err = errno;
+  if (err != EINVAL && err != ENOSYS) {
+    if (err == ENOENT && ::access(from.c_str(), F_OK) != 0) return Move::sourceGone;
+    return failure(err);
+  }
+#endif
+  // Where renaming cannot refuse to replace, a hard link can: it is never made over a file.
+  if (::link(from.c_str(), to.c_str()) != 0) {
+    err = errno;
+    if (err == ENOENT && ::access(from.c_str(), F_OK) != 0) return Move::sourceGone;
+    return failure(err);
+  }
+  if (::unlink(from.c_str()) != 0) err = errno;  // both names then hold the same file
+  return Move::done;
+}
+
+/// Copies `from` to `to` through a temporary file of its own beside `to`, which is the only
+/// file it ever removes.
+Move copyWithoutReplacing(const fs::path& from, const fs::path& to) {
+  std::string temporary = to.string() + ".tmp-XXXXXX";
+  const int fd = ::mkstemp(temporary.data());
+  if (fd < 0) return Move::failed;
+  ::close(fd);
+  std::error_code ec;
+  Move result = Move::failed;
+  int err = 0;
+  if (fs::copy_file(from, temporary, fs::copy_options::overwrite_existing, ec) && !ec)
+    result = moveWithoutReplacing(temporary, to, err);
+  if (result != Move::done) fs::remove(temporary, ec);
+  return result;
+}
 }  // namespace
 
 void moveProgressFiles(const fs::path& from, const fs::path& to, const DataFolderNote& note) {
   std::error_code ec;
+  if (!fs::is_directory(from, ec)) return;
+  // Copies of the game starting at once take turns: the first moves the files, the others find
+  // the old folder gone.
+  const FolderLock lock(to);
   if (!fs::is_directory(from, ec)) return;
   std::vector<fs::path> files;
   for (const auto& entry : fs::directory_iterator(from, ec))
@@ -53,22 +132,37 @@ void moveProgressFiles(const fs::path& from, const fs::path& to, const DataFolde
       files.push_back(entry.path());
   for (const auto& file : files) {
     const fs::path target = to / file.filename();
-    if (fs::exists(fs::symlink_status(target, ec))) {
+    const auto alreadyThere = [&] {
       say(note, "data folder: " + target.string() + " is already there; the older " +
                     file.string() + " stays where it is");
-      continue;
+    };
+    int err = 0;
+    switch (moveWithoutReplacing(file, target, err)) {
+      case Move::done:
+      case Move::sourceGone:
+        continue;
+      case Move::targetTaken:
+        alreadyThere();
+        continue;
+      case Move::failed:
+        break;
     }
-    fs::rename(file, target, ec);
-    if (!ec) continue;
-    const std::string why = ec.message();
     // The old folder may be read-only: then the game goes on with a copy, the original stays.
-    if (fs::copy_file(file, target, ec) && !ec) {
-      say(note, "data folder: cannot move " + file.string() + " (" + why + "); copied it to " +
-                    target.string() + " and left it in place");
-    } else {
-      fs::remove(target, ec);  // a part copy is no file to go on with; the original is whole
-      say(note, "data folder: cannot move " + file.string() + " to " + target.string() + " (" +
-                    why + "); it stays where it is");
+    const std::string why = std::strerror(err);
+    switch (copyWithoutReplacing(file, target)) {
+      case Move::done:
+        say(note, "data folder: cannot move " + file.string() + " (" + why + "); copied it to " +
+                      target.string() + " and left it in place");
+        break;
+      case Move::targetTaken:
+        alreadyThere();
+        break;
+      case Move::sourceGone:
+        break;
+      case Move::failed:
+        say(note, "data folder: cannot move " + file.string() + " to " + target.string() + " (" +
+                      why + "); it stays where it is");
+        break;
     }
   }
   fs::remove(from, ec);  // only when empty

@@ -23,6 +23,8 @@ using DataFolderNote = std::function<void(std::string_view line)>;
 /// from `from` into `to`. A file is never lost: one that `to` already has stays in `from`, and
 /// so does one that cannot be moved (then it is copied, when it can be); each such file gets
 /// one note. `from` goes when it is left empty. Nothing happens when `from` is not a folder.
+/// Copies of the game starting at once take turns under a lock on `to`, and no step replaces or
+/// removes a file it did not make, so a file another copy moved or saved meanwhile stays.
 void moveProgressFiles(const std::filesystem::path& from, const std::filesystem::path& to,
                        const DataFolderNote& note);
 

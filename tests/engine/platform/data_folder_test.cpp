@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -131,6 +132,49 @@ INSTANTIATE_TEST_SUITE_P(
                  .wantOld = {{"levels.xml", "<old/>"}},
                  .wantNotes = {"it stays where it is"}}),
     [](const auto& c) { return std::string(c.param.name); });
+
+// Four copies of the game starting at once on the older layout: whoever moves a file, every file
+// ends in the new folder whole, none is removed, and no copy says a file stayed that did not.
+TEST(MoveProgressFiles, FourCopiesAtOnceLoseNothing) {
+  constexpr int kRounds = 60;
+  constexpr int kCopies = 4;
+  for (int round = 0; round < kRounds; ++round) {
+    ScratchFolder scratch;
+    const fs::path to = scratch.path() / "new";
+    const fs::path from = to / "CandyBeam";
+    writeFiles(from, kProgress);
+    const fs::path notesDir = scratch.path() / "notes";
+    fs::create_directories(notesDir);
+    int start[2];
+    ASSERT_EQ(::pipe(start), 0);
+    std::vector<pid_t> copies;
+    for (int i = 0; i < kCopies; ++i) {
+      const pid_t pid = ::fork();
+      ASSERT_GE(pid, 0);
+      if (pid == 0) {
+        ::close(start[1]);
+        char go = 0;
+        (void)::read(start[0], &go, 1);  // all start when the pipe closes
+        std::ofstream out(notesDir / std::to_string(i));
+        engine::moveProgressFiles(from, to, [&](std::string_view l) { out << l << '\n'; });
+        out.close();
+        ::_exit(0);
+      }
+      copies.push_back(pid);
+    }
+    ::close(start[0]);
+    ::close(start[1]);
+    for (const pid_t pid : copies) {
+      int status = 0;
+      ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+      ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    ASSERT_EQ(readFiles(to), kProgress) << "round " << round;
+    EXPECT_FALSE(fs::exists(from)) << "round " << round;
+    EXPECT_EQ(readFiles(notesDir), (Files{{"0", ""}, {"1", ""}, {"2", ""}, {"3", ""}}))
+        << "round " << round;
+  }
+}
 
 // Restores an environment variable when the test ends.
 class EnvVar {
