@@ -14,6 +14,8 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/regular_file.h"
+#include "engine/core/text_escape.h"
 #include "engine/input/input.h"
 #include "engine/platform/input_feed.h"
 #ifdef __ANDROID__
@@ -32,12 +34,20 @@ void diagnostic(const std::string& line) { std::fprintf(stderr, "candybeam: %s\n
 // still plays, with a line on the diagnostics.
 void setWindowIcon(SDL_Window* window, const std::filesystem::path& svg) {
   constexpr int kIconSide = 128;
-  std::unique_ptr<SDL_RWops, decltype(&SDL_RWclose)> file(SDL_RWFromFile(svg.c_str(), "rb"),
-                                                          SDL_RWclose);
+  constexpr std::size_t kMaxIconBytes = 1 << 20;
+  std::string bytes;
+  try {
+    bytes = readRegularFile(svg, kMaxIconBytes);
+  } catch (const FileReadError& e) {
+    diagnostic(std::string("no window icon: ") + e.what());
+    return;
+  }
+  std::unique_ptr<SDL_RWops, decltype(&SDL_RWclose)> file(
+      SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), SDL_RWclose);
   std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> icon(
       file ? IMG_LoadSizedSVG_RW(file.get(), kIconSide, kIconSide) : nullptr, SDL_FreeSurface);
   if (!icon) {
-    diagnostic("no window icon: " + svg.string() + ": " + SDL_GetError());
+    diagnostic("no window icon: " + escaped(svg.string(), kMessageLength) + ": " + SDL_GetError());
     return;
   }
   SDL_SetWindowIcon(window, icon.get());

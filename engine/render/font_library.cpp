@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "engine/core/log.h"
+#include "engine/core/regular_file.h"
 #include "engine/render/font_lookup.h"
 
 namespace engine {
@@ -59,12 +60,27 @@ TTF_Font* FontLibrary::font(const std::string& pattern, int pixels) {
     it->second.lastUse = ++uses_;
     return it->second.font.get();
   }
-  OpenFont opened{std::unique_ptr<TTF_Font, FontCloser>(TTF_OpenFont(file.c_str(), pixels)),
+  FontBytes bytes = bytesOf(file);
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
+  OpenFont opened{bytes, std::unique_ptr<TTF_Font, FontCloser>(TTF_OpenFontRW(rw, 1, pixels)),
                   ++uses_};
   if (!opened.font) throw std::runtime_error("font '" + file + "': " + TTF_GetError());
   TTF_Font* f = fonts_.emplace(std::move(key), std::move(opened)).first->second.font.get();
   if (fonts_.size() > kMaxOpenFonts) closeLeastRecentlyUsed();  // never the one just opened
   return f;
+}
+
+FontLibrary::FontBytes FontLibrary::bytesOf(const std::string& file) {
+  // A font file is a few megabytes at most; one past this is no font. Read through the checked
+  // reader, a FIFO or a device in its place cannot stall the game.
+  constexpr std::size_t kMaxFontBytes = std::size_t{64} << 20;
+  for (const auto& [key, open] : fonts_)
+    if (key.first == file) return open.bytes;
+  try {
+    return std::make_shared<const std::string>(readRegularFile(file, kMaxFontBytes));
+  } catch (const FileReadError& e) {
+    throw std::runtime_error(std::string("font ") + e.what());
+  }
 }
 
 void FontLibrary::closeLeastRecentlyUsed() {

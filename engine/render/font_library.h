@@ -81,12 +81,17 @@ class FontLibrary final {
   struct FontCloser {
     void operator()(TTF_Font* font) const;
   };
+  /// The bytes of a font file, read once and shared by its open sizes (SDL_ttf reads glyphs from
+  /// them while the font is open).
+  using FontBytes = std::shared_ptr<const std::string>;
   struct OpenFont {
+    FontBytes bytes;  // outlives `font`, which is declared after it
     std::unique_ptr<TTF_Font, FontCloser> font;
     std::uint64_t lastUse = 0;
   };
 
   const std::string& fileFor(const std::string& pattern);
+  FontBytes bytesOf(const std::string& file);
   void closeLeastRecentlyUsed();
 
   FontLookupHold lookup_;  // first: it outlasts every lookup,
