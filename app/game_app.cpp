@@ -5,13 +5,18 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
-#include <fstream>
+#include <optional>
+#include <string>
+#include <system_error>
 #include <utility>
 #include <vector>
 
 #include "app/level_demo.h"
 #include "app/report.h"
+#include "engine/core/atomic_file.h"
 #include "engine/core/engine.h"
+#include "engine/core/regular_file.h"
+#include "engine/core/text_escape.h"
 #include "engine/platform/asset_folder.h"
 #include "engine/platform/data_folder.h"
 #include "engine/platform/frame_capture.h"
@@ -43,11 +48,23 @@ void loadFirstScene(engine::Runtime& rt, const Options& opt) {
     const std::string name = opt.scene.value_or("Menu");
     const auto& list = e.sceneList();
     if (std::find(list.begin(), list.end(), name) == list.end())
-      throw RunError{"no scene named '" + name + "'"};
+      throw RunError{"no scene named " + engine::quote(name)};
     e.loadScene(name, rt.loader().read(name));
   } catch (const engine::SceneError& err) {
     throw RunError{err.what()};
   }
+}
+
+/// What stands where the run is to write a file, if anything, must be a file: a FIFO would
+/// wait for a reader, a folder or a device takes no file. Only looked at, nothing is created;
+/// the write itself refuses the same again.
+void refuseNoFile(const std::optional<std::string>& file, const char* what) {
+  if (!file) return;
+  std::error_code ec;
+  const auto status = std::filesystem::status(*file, ec);
+  if (!ec && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
+    throw RunError{std::string(what) + " " + engine::escaped(*file, engine::kMessageLength) +
+                   ": not a file"};
 }
 
 std::unique_ptr<engine::Runtime> makeRuntime(const Options& opt) {
@@ -97,8 +114,16 @@ GameApp::GameApp(Options options, bool callerPacesFrames) : opt_(std::move(optio
     }
   }
   // Found out now, not after a long run.
-  if (opt.record && !std::ofstream(*opt.record, std::ios::binary | std::ios::trunc))
-    throw RunError{*opt.record + ": cannot write the input record"};
+  refuseNoFile(opt.record, "input record");
+  refuseNoFile(opt.report, "report");
+  refuseNoFile(opt.screenshot, "screenshot");
+  if (opt.record) {
+    try {
+      engine::writeRegularFile(*opt.record, "");
+    } catch (const engine::FileWriteError& err) {
+      throw RunError{std::string("input record ") + err.what()};
+    }
+  }
 
   bool demo = false;
   if (!opt.headless) {

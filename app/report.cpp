@@ -1,6 +1,5 @@
 #include "app/report.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
@@ -8,7 +7,9 @@
 
 #include "engine/audio/audio.h"
 #include "engine/audio/music.h"
+#include "engine/core/atomic_file.h"
 #include "engine/core/engine.h"
+#include "engine/core/regular_file.h"
 #include "game/play/score.h"
 #include "game/progress/gui_manager.h"
 #include "game/progress/level_scores.h"
@@ -77,10 +78,11 @@ std::string reportText(engine::Engine& engine, long frames) {
 
 void writeReport(const std::filesystem::path& file, engine::Engine& engine, long frames) {
   const std::string text = reportText(engine, frames);
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  if (!out) throw std::runtime_error(file.string() + ": cannot write the report");
-  out << text;
-  if (!out.flush()) throw std::runtime_error(file.string() + ": cannot write the report");
+  try {
+    engine::writeRegularFile(file, text);
+  } catch (const engine::FileWriteError& e) {
+    throw engine::FileWriteError(std::string("report ") + e.what());
+  }
 }
 
 }  // namespace app

@@ -13,7 +13,8 @@ namespace app {
 /// maxAllowLevel, timeScale, volume, saveError (null, or why the last save failed), stars (of
 /// the last level finished in the run, or null) and levelBest (the best points stored for the
 /// level being played, or null). Throws
-/// std::runtime_error naming the file on failure.
+/// engine::FileWriteError, "report FILE: why", when the file cannot be written (a FIFO, folder
+/// or device there is refused, not waited on).
 void writeReport(const std::filesystem::path& file, engine::Engine& engine, long frames);
 /// The same summary as JSON text, as the file would hold it (the browser's page reads it).
 [[nodiscard]] std::string reportText(engine::Engine& engine, long frames);

@@ -1,16 +1,15 @@
 #include "engine/assets/scene_loader.h"
 
-#include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
-#include <sstream>
 
 #include "engine/assets/asset_library.h"
 #include "engine/assets/json_text.h"
 #include "engine/assets/registry.h"
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
+#include "engine/core/regular_file.h"
 #include "engine/core/text_escape.h"
 
 namespace engine {
@@ -38,15 +37,25 @@ json parseText(std::string_view text, const std::string& label) {
 }
 
 std::string readWhole(const fs::path& file) {
-  // A folder opens and reads as nothing, and a pipe may never end: only a file is a scene.
-  std::error_code ec;
-  if (fs::exists(file, ec) && !fs::is_regular_file(file, ec))
-    throw SceneError(escaped(file.string(), kMessageLength) + ": not a file");
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw SceneError(escaped(file.string(), kMessageLength) + ": cannot open the file");
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
+  try {
+    return readRegularFile(file, SceneLoader::kMostFileBytes);
+  } catch (const FileReadError& e) {
+    const std::string shown = escaped(file.string(), kMessageLength);
+    switch (e.kind()) {
+      case FileReadError::Kind::missing:
+        throw SceneError(shown + ": cannot open the file");
+      case FileReadError::Kind::notAFile:
+        // A folder would read as nothing and a pipe might never end: only a file is a scene.
+        throw SceneError(shown + ": not a file");
+      case FileReadError::Kind::tooLarge:
+        throw SceneError(shown + ": larger than the " +
+                         std::to_string(SceneLoader::kMostFileBytes >> 20) +
+                         " MiB a scene file may have");
+      case FileReadError::Kind::unreadable:
+        break;
+    }
+    throw SceneError(e.what());
+  }
 }
 
 void expectObject(const json& j, const std::string& where) {

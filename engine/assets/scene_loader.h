@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -29,6 +30,10 @@ class ComponentRegistry;
 ///              "children": [ OBJECT, ... ] }
 class SceneLoader {
  public:
+  /// A scene file is refused past this size. The levels take about 450 bytes a block, so this
+  /// holds a scene of 50,000 blocks more than twice over; /dev/zero or a growing file stops here.
+  static constexpr std::size_t kMostFileBytes = std::size_t{64} << 20;
+
   SceneLoader(const ComponentRegistry& registry, AssetLibrary& assets,
               std::filesystem::path scenesDir);
 

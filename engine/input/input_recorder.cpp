@@ -1,8 +1,9 @@
 #include "engine/input/input_recorder.h"
 
-#include <fstream>
-#include <stdexcept>
+#include <string>
 
+#include "engine/core/atomic_file.h"
+#include "engine/core/regular_file.h"
 #include "engine/input/input_script.h"
 
 namespace engine {
@@ -13,9 +14,11 @@ void InputRecorder::record(long frame, const InputEvent& event) {
 }
 
 void InputRecorder::writeFile(const std::filesystem::path& file) const {
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  if (!out || !out.write(text_.data(), static_cast<std::streamsize>(text_.size())) || !out.flush())
-    throw std::runtime_error(file.string() + ": cannot write the input record");
+  try {
+    writeRegularFile(file, text_);
+  } catch (const FileWriteError& e) {
+    throw FileWriteError(std::string("input record ") + e.what());
+  }
 }
 
 }  // namespace engine

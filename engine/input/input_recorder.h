@@ -13,7 +13,8 @@ class InputRecorder {
  public:
   void record(long frame, const InputEvent& event);
   [[nodiscard]] const std::string& text() const { return text_; }
-  /// Throws std::runtime_error naming the file when it cannot be written.
+  /// Throws FileWriteError, "input record FILE: why", when the file cannot be written: no
+  /// regular file there (a FIFO is refused, not waited on), or a failed write or close.
   void writeFile(const std::filesystem::path& file) const;
 
  private:

@@ -5,14 +5,12 @@
 #include <charconv>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <limits>
 #include <optional>
-#include <sstream>
-#include <system_error>
 #include <utility>
 
 #include "engine/core/number_text.h"
+#include "engine/core/regular_file.h"
 #include "engine/core/text_escape.h"
 
 namespace engine {
@@ -215,18 +213,26 @@ InputScript InputScript::parse(std::string_view text, const std::string& label) 
 }
 
 InputScript InputScript::readFile(const std::filesystem::path& file) {
-  // A folder would read as an empty script and a pipe might never end: only a file is one.
-  std::error_code ec;
-  if (std::filesystem::exists(file, ec) && !std::filesystem::is_regular_file(file, ec))
-    throw InputScriptError(escaped(file.string(), kMessageLength) +
-                           ": not a file, so no input script");
-  std::ifstream in(file, std::ios::binary);
-  if (!in)
-    throw InputScriptError(escaped(file.string(), kMessageLength) +
-                           ": cannot open the input script");
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return parse(ss.str(), file.string());
+  std::string text;
+  try {
+    text = readRegularFile(file, kMostFileBytes);
+  } catch (const FileReadError& e) {
+    const std::string shown = escaped(file.string(), kMessageLength);
+    switch (e.kind()) {
+      case FileReadError::Kind::missing:
+        throw InputScriptError(shown + ": cannot open the input script");
+      case FileReadError::Kind::notAFile:
+        // A folder would read as an empty script and a pipe might never end.
+        throw InputScriptError(shown + ": not a file, so no input script");
+      case FileReadError::Kind::tooLarge:
+        throw InputScriptError(shown + ": larger than the " + std::to_string(kMostFileBytes >> 20) +
+                               " MiB an input script may have");
+      case FileReadError::Kind::unreadable:
+        break;
+    }
+    throw InputScriptError(e.what());
+  }
+  return parse(text, file.string());
 }
 
 std::span<const InputScript::Entry> InputScript::eventsAt(long frame) const {

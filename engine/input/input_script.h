@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <span>
 #include <stdexcept>
@@ -41,7 +42,12 @@ class InputScript {
 
   /// `label` names the text in messages (the file's path).
   [[nodiscard]] static InputScript parse(std::string_view text, const std::string& label);
-  /// Also throws InputScriptError when the file cannot be read.
+  /// A script file is refused past this size: an hour recorded with the mouse moving on every
+  /// frame comes to about 6 MB, and /dev/zero or a file that keeps growing stops here.
+  static constexpr std::size_t kMostFileBytes = std::size_t{16} << 20;
+
+  /// Also throws InputScriptError when the file cannot be read: missing, no regular file (a
+  /// FIFO is never opened through), or larger than kMostFileBytes.
   [[nodiscard]] static InputScript readFile(const std::filesystem::path& file);
 
   [[nodiscard]] const std::vector<Entry>& entries() const { return entries_; }

@@ -1,6 +1,11 @@
 #include "engine/render/png_file.h"
 
+#include <array>
 #include <cstring>
+
+#include "engine/core/atomic_file.h"
+#include "engine/core/regular_file.h"
+#include "engine/core/text_escape.h"
 
 namespace engine {
 
@@ -9,7 +14,7 @@ void PngWriter::write(const std::filesystem::path& file, const Image& image) con
   if (image.width > 0 && image.height > 0 &&
       image.pixels.size() !=
           static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height))
-    throw std::runtime_error("screenshot " + file.string() + ": no picture to write");
+    throw png::failure(file, "no picture to write");
   write(file, PixelRows{reinterpret_cast<const std::uint8_t*>(image.pixels.data()), image.width,
                         image.height, static_cast<std::ptrdiff_t>(image.width) * 4});
 }
@@ -17,16 +22,22 @@ void PngWriter::write(const std::filesystem::path& file, const Image& image) con
 namespace png {
 
 std::runtime_error failure(const std::filesystem::path& file, const std::string& why) {
-  return std::runtime_error("screenshot " + file.string() + ": " + why);
+  return std::runtime_error("screenshot " + escaped(file.string(), kMessageLength) + ": " + why);
 }
 
-File open(const std::filesystem::path& file, const PixelRows& rows) {
+void check(const std::filesystem::path& file, const PixelRows& rows) {
   if (rows.width <= 0 || rows.height <= 0 || !rows.pixels ||
       rows.pitch < static_cast<std::ptrdiff_t>(rows.width) * 4)
     throw failure(file, "no picture to write");
-  File out(std::fopen(file.string().c_str(), "wb"));
-  if (!out) throw failure(file, "cannot open for writing");
-  return out;
+}
+
+void save(const std::filesystem::path& file, std::string_view bytes) {
+  try {
+    writeRegularFile(file, bytes);
+  } catch (const FileWriteError& e) {
+    // Already "FILE: why".
+    throw std::runtime_error(std::string("screenshot ") + e.what());
+  }
 }
 
 void putBigEndian(std::uint8_t* at, std::uint32_t v) {
@@ -36,7 +47,7 @@ void putBigEndian(std::uint8_t* at, std::uint32_t v) {
   at[3] = static_cast<std::uint8_t>(v);
 }
 
-bool writeChunk(std::FILE* out, const char (&type)[5], const std::uint8_t* data, std::size_t size,
+void writeChunk(std::string& out, const char (&type)[5], const std::uint8_t* data, std::size_t size,
                 Crc32 crc) {
   std::array<std::uint8_t, 8> head{};
   putBigEndian(head.data(), static_cast<std::uint32_t>(size));
@@ -45,12 +56,12 @@ bool writeChunk(std::FILE* out, const char (&type)[5], const std::uint8_t* data,
   if (size) sum = crc(sum, data, size);
   std::array<std::uint8_t, 4> tail{};
   putBigEndian(tail.data(), sum);
-  return std::fwrite(head.data(), 1, head.size(), out) == head.size() &&
-         (size == 0 || std::fwrite(data, 1, size, out) == size) &&
-         std::fwrite(tail.data(), 1, tail.size(), out) == tail.size();
+  out.append(reinterpret_cast<const char*>(head.data()), head.size());
+  if (size) out.append(reinterpret_cast<const char*>(data), size);
+  out.append(reinterpret_cast<const char*>(tail.data()), tail.size());
 }
 
-bool writeStart(std::FILE* out, const PixelRows& rows, Crc32 crc) {
+void writeStart(std::string& out, const PixelRows& rows, Crc32 crc) {
   static constexpr std::array<std::uint8_t, 8> kSignature{0x89, 'P',  'N',  'G',
                                                           '\r', '\n', 0x1a, '\n'};
   std::array<std::uint8_t, 13> header{};
@@ -58,8 +69,8 @@ bool writeStart(std::FILE* out, const PixelRows& rows, Crc32 crc) {
   putBigEndian(header.data() + 4, static_cast<std::uint32_t>(rows.height));
   header[8] = 8;  // bits a channel
   header[9] = 6;  // RGBA; compression, filter method and interlace stay 0
-  return std::fwrite(kSignature.data(), 1, kSignature.size(), out) == kSignature.size() &&
-         writeChunk(out, "IHDR", header.data(), header.size(), crc);
+  out.append(reinterpret_cast<const char*>(kSignature.data()), kSignature.size());
+  writeChunk(out, "IHDR", header.data(), header.size(), crc);
 }
 
 }  // namespace png

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
-#include <cstdio>
 #include <cstring>
 #include <exception>
 #include <memory>
@@ -138,8 +137,9 @@ std::uint32_t fastCrc(std::uint32_t crc, const std::uint8_t* data, std::size_t s
   return libdeflate_crc32(crc, data, size);
 }
 
-bool writeChunk(std::FILE* out, const char (&type)[5], const std::uint8_t* data, std::size_t size) {
-  return png::writeChunk(out, type, data, size, fastCrc);
+void writeChunk(std::string& out, const char (&type)[5], const std::uint8_t* data,
+                std::size_t size) {
+  png::writeChunk(out, type, data, size, fastCrc);
 }
 
 /// The zlib stream header for deflate with a 32 KiB window, at the level's speed class.
@@ -150,24 +150,32 @@ std::array<std::uint8_t, 2> zlibHeader(int level) {
   return {static_cast<std::uint8_t>(header >> 8), static_cast<std::uint8_t>(header)};
 }
 
-bool writePng(std::FILE* out, const PixelRows& rows, int level, const std::vector<Band>& bands) {
-  if (!png::writeStart(out, rows, fastCrc)) return false;
+/// The whole file, made in one buffer of the size it comes to.
+std::string writePng(const PixelRows& rows, int level, const std::vector<Band>& bands) {
+  // The signature, IHDR, the zlib header and checksum in IDAT chunks of their own, IEND.
+  constexpr std::size_t kFrame = png::kChunkFrameBytes;
+  std::size_t size = 8 + (kFrame + 13) + (kFrame + 2) + (kFrame + 4) + kFrame;
+  for (const Band& band : bands)
+    size += band.size + kFrame * ((band.size + kMostChunkBytes - 1) / kMostChunkBytes);
+  std::string out;
+  out.reserve(size);
+  png::writeStart(out, rows, fastCrc);
 
   // The image data may be cut into chunks anywhere: the zlib header, each band, then the
   // checksum of the whole, each in chunks of their own.
   const auto zlib = zlibHeader(level);
-  if (!writeChunk(out, "IDAT", zlib.data(), zlib.size())) return false;
+  writeChunk(out, "IDAT", zlib.data(), zlib.size());
   uLong adler = adler32(0, nullptr, 0);
   for (const Band& band : bands) {
     for (std::size_t at = 0; at < band.size; at += kMostChunkBytes)
-      if (!writeChunk(out, "IDAT", band.data.get() + at, std::min(kMostChunkBytes, band.size - at)))
-        return false;
+      writeChunk(out, "IDAT", band.data.get() + at, std::min(kMostChunkBytes, band.size - at));
     adler = adler32_combine(adler, band.adler, static_cast<z_off_t>(band.filtered));
   }
   std::array<std::uint8_t, 4> trailer{};
   png::putBigEndian(trailer.data(), static_cast<std::uint32_t>(adler));
-  return writeChunk(out, "IDAT", trailer.data(), trailer.size()) &&
-         writeChunk(out, "IEND", nullptr, 0);
+  writeChunk(out, "IDAT", trailer.data(), trailer.size());
+  writeChunk(out, "IEND", nullptr, 0);
+  return out;
 }
 
 int threadsFor(int wanted, int height) {
@@ -181,7 +189,7 @@ int threadsFor(int wanted, int height) {
 
 void PngWriter::write(const std::filesystem::path& file, const PixelRows& rows) const {
   static_assert(sizeof(Rgba) == 4);
-  png::File out = png::open(file, rows);
+  png::check(file, rows);
 
   const int threads = threadsFor(threads_, rows.height);
   // A few bands a thread, taken as the threads come free: the first threads start well
@@ -217,10 +225,13 @@ void PngWriter::write(const std::filesystem::path& file, const PixelRows& rows) 
   if (!std::all_of(bands.begin(), bands.end(), [](const Band& b) { return b.ok; }))
     throw png::failure(file, "out of memory");
 
-  const bool written = writePng(out.get(), rows, level_, bands);
-  const bool flushed = std::fflush(out.get()) == 0 && !std::ferror(out.get());
-  out.reset();
-  if (!written || !flushed) throw png::failure(file, "write failed");
+  std::string out;
+  try {
+    out = writePng(rows, level_, bands);
+  } catch (const std::bad_alloc&) {
+    throw png::failure(file, "out of memory");
+  }
+  png::save(file, out);
 }
 
 }  // namespace engine

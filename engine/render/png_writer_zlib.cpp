@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <stdexcept>
@@ -42,8 +41,9 @@ std::uint32_t zlibCrc(std::uint32_t crc, const std::uint8_t* data, std::size_t s
   return static_cast<std::uint32_t>(crc32_z(crc, data, size));
 }
 
-bool writeChunk(std::FILE* out, const char (&type)[5], const std::uint8_t* data, std::size_t size) {
-  return png::writeChunk(out, type, data, size, zlibCrc);
+void writeChunk(std::string& out, const char (&type)[5], const std::uint8_t* data,
+                std::size_t size) {
+  png::writeChunk(out, type, data, size, zlibCrc);
 }
 
 /// ISA-L's levels 0..3 as zlib's: the fast ones are zlib's fastest.
@@ -53,8 +53,8 @@ int zlibLevel(int level) {
 }
 
 /// Filters ("Sub": each byte less the same byte of the pixel to its left) and deflates the
-/// rows, writing the stream as IDAT chunks. False when a write fails.
-bool writeImageData(std::FILE* out, const PixelRows& rows, int level) {
+/// rows, adding the stream as IDAT chunks. False when deflate fails.
+bool writeImageData(std::string& out, const PixelRows& rows, int level) {
   const std::size_t pixelBytes = static_cast<std::size_t>(rows.width) * 4;
   const std::size_t rowBytes = pixelBytes + 1;
   const int batch = static_cast<int>(std::max<std::size_t>(1, kFilterBytes / rowBytes));
@@ -83,7 +83,7 @@ bool writeImageData(std::FILE* out, const PixelRows& rows, int level) {
       result = deflate(&z, last ? Z_FINISH : Z_NO_FLUSH);
       if (result == Z_STREAM_ERROR) return false;
       const std::size_t made = kChunkBytes - z.avail_out;
-      if (made && !writeChunk(out, "IDAT", chunk.data(), made)) return false;
+      if (made) writeChunk(out, "IDAT", chunk.data(), made);
     } while (z.avail_out == 0 || (last && result != Z_STREAM_END));
   }
   return true;
@@ -94,17 +94,16 @@ bool writeImageData(std::FILE* out, const PixelRows& rows, int level) {
 void PngWriter::write(const std::filesystem::path& file, const PixelRows& rows) const {
   static_assert(sizeof(Rgba) == 4);
   (void)threads_;  // one thread here
-  png::File out = png::open(file, rows);
-  bool written = false;
+  png::check(file, rows);
+  std::string out;
   try {
-    written = png::writeStart(out.get(), rows, zlibCrc) &&
-              writeImageData(out.get(), rows, level_) && writeChunk(out.get(), "IEND", nullptr, 0);
+    png::writeStart(out, rows, zlibCrc);
+    if (!writeImageData(out, rows, level_)) throw png::failure(file, "cannot compress the picture");
+    writeChunk(out, "IEND", nullptr, 0);
   } catch (const std::bad_alloc&) {
     throw png::failure(file, "out of memory");
   }
-  const bool flushed = std::fflush(out.get()) == 0 && !std::ferror(out.get());
-  out.reset();
-  if (!written || !flushed) throw png::failure(file, "write failed");
+  png::save(file, out);
 }
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/support/temp_folder.h"
 #include "tests/system/run_game.h"
 
 namespace {
@@ -240,9 +241,11 @@ TEST(HeadlessRunErrors, UnknownSceneNameAndMissingFile) {
   auto r = runGame({"--headless", "--scene", "Atlantis"});
   EXPECT_EQ(r.status, 2);
   EXPECT_NE(r.err.find("Atlantis"), std::string::npos);
-  r = runGame({"--headless", "--scene-file", "/nonexistent/Level.json"});
+  const testing_support::TempFolder dir("candybeam-run");
+  const std::string missing = dir.path() + "/missing/Level.json";
+  r = runGame({"--headless", "--scene-file", missing});
   EXPECT_EQ(r.status, 2);
-  EXPECT_NE(r.err.find("/nonexistent/Level.json"), std::string::npos);
+  EXPECT_NE(r.err.find(missing), std::string::npos);
 }
 
 }  // namespace

@@ -1,14 +1,18 @@
 // Whole runs driven by input scripts: replay, record, malformed scripts, pictures, options.
-#include <gtest/gtest.h>
-
 #include <SDL.h>
 #include <SDL_image.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <system_error>
 
 #include "tests/system/run_game.h"
 
@@ -23,6 +27,10 @@ using testing_support::EnvChange;
 
 class InputRun : public ::testing::Test {
  protected:
+  ~InputRun() override {
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  }
   std::string dir = makeTempDir();
   std::string path(const std::string& name) const { return dir + "/" + name; }
   /// Level 1 for 20 s with this script; returns the report.
@@ -126,27 +134,72 @@ INSTANTIATE_TEST_SUITE_P(
                                 "4: touch-began needs ID X Y"}),
     [](const auto& p) { return std::string(p.param.name); });
 
-// Paths under the test's own folder: a missing one, and a folder where a file should be.
-TEST_F(InputRun, UnreadableScriptAndUnwritableRecordStopTheRun) {
-  const std::string missing = path("missing") + "/in.txt";
+// Every file the command line names, at a path that cannot serve: missing (under the test's
+// own folder), a folder, a FIFO nobody opens the other end of, a device, a file too large to be
+// what it says, and files whose text would make a huge message. Each ends the run at once or
+// when the file is due, with status 2 and one short line naming the file; none may hang.
+TEST_F(InputRun, UnusablePathsStopTheRunInOneLine) {
+  const std::string missing = path("missing");
+  const std::string fifo = path("fifo");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  // A byte past what such a file may have, with no disk spent on it.
+  const auto tooLong = [&](const std::string& name, std::uintmax_t most) {
+    writeFile(path(name), "");
+    std::filesystem::resize_file(path(name), most + 1);
+    return path(name);
+  };
+  const std::string tooLongScript = tooLong("long.txt", std::uintmax_t{16} << 20);
+  const std::string tooLongScene = tooLong("long.json", std::uintmax_t{64} << 20);
+  const std::string hugeLine = path("line.txt");
+  writeFile(hugeLine, "0 key-down " + std::string(500000, 'q') + "\n");
+  const std::string hugeField = path("field.json");
+  writeFile(hugeField, R"({"objects": [{"name": "A", "components": [{"type": "Sprite", "art": ")" +
+                           std::string(500000, 'y') + R"("}]}]})");
   struct Case {
     std::vector<std::string> args;
-    std::string err;
+    std::string err;  ///< how the line after "candybeam: " starts
   };
-  const std::vector<Case> cases{{{"--input", missing}, missing + ": cannot open the input script"},
-                                {{"--input", dir}, dir + ": not a file, so no input script"},
-                                {{"--record", path("missing") + "/rec.txt"},
-                                 path("missing") + "/rec.txt: cannot write the input record"},
-                                {{"--scene-file", dir}, dir + ": not a file"},
-                                {{"--scene-file", path("missing") + "/Level.json"},
-                                 path("missing") + "/Level.json: cannot open the file"}};
+  const std::string atFrame = "--at-frame";
+  const std::vector<Case> cases{
+      {{"--input", missing + "/in.txt"}, missing + "/in.txt: cannot open the input script"},
+      {{"--input", dir}, dir + ": not a file, so no input script"},
+      {{"--input", fifo}, fifo + ": not a file, so no input script"},
+      {{"--input", "/dev/zero"}, "/dev/zero: not a file, so no input script"},
+      {{"--input", tooLongScript},
+       tooLongScript + ": larger than the 16 MiB an input script may have"},
+      {{"--input", hugeLine}, hugeLine + ":1: unknown key 'qqqq"},
+      {{"--scene-file", missing + "/Level.json"}, missing + "/Level.json: cannot open the file"},
+      {{"--scene-file", dir}, dir + ": not a file"},
+      {{"--scene-file", fifo}, fifo + ": not a file"},
+      {{"--scene-file", "/dev/zero"}, "/dev/zero: not a file"},
+      {{"--scene-file", tooLongScene},
+       tooLongScene + ": larger than the 64 MiB a scene file may have"},
+      {{"--scene-file", hugeField}, hugeField + ": object 'A', field 'Sprite.art': "},
+      {{"--record", missing + "/rec.txt"}, "input record " + missing + "/rec.txt: cannot open"},
+      {{"--record", dir}, "input record " + dir + ": not a file"},
+      {{"--record", fifo}, "input record " + fifo + ": not a file"},
+      {{"--record", "/dev/full"}, "input record /dev/full: not a file"},
+      {{"--report", missing + "/r.json"}, "report " + missing + "/r.json: cannot open"},
+      {{"--report", dir}, "report " + dir + ": not a file"},
+      {{"--report", fifo}, "report " + fifo + ": not a file"},
+      {{"--report", "/dev/full"}, "report /dev/full: not a file"},
+      {{"--screenshot", missing + "/s.png", atFrame, "2"},
+       "screenshot " + missing + "/s.png: cannot open"},
+      {{"--screenshot", dir, atFrame, "2"}, "screenshot " + dir + ": not a file"},
+      {{"--screenshot", fifo, atFrame, "2"}, "screenshot " + fifo + ": not a file"},
+      {{"--screenshot", "/dev/full", atFrame, "2"}, "screenshot /dev/full: not a file"}};
   for (const Case& c : cases) {
     std::vector<std::string> args{"--headless", "--frames", "5"};
     args.insert(args.end(), c.args.begin(), c.args.end());
-    const auto r = runGame(args);
-    EXPECT_EQ(r.status, 2) << c.err;
-    EXPECT_EQ(r.err, "candybeam: " + c.err + "\n");
+    const auto r = testing_support::startGame(args).wait(std::chrono::seconds(30));
+    SCOPED_TRACE(c.args[0] + " " + c.args[1]);
+    ASSERT_FALSE(r.timedOut) << "the run hung";
+    EXPECT_EQ(r.status, 2) << r.err;
+    EXPECT_EQ(r.err.rfind("candybeam: " + c.err, 0), 0u) << r.err.substr(0, 300);
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err.substr(0, 300);
+    EXPECT_LT(r.err.size(), 1100u);
   }
+  EXPECT_TRUE(std::filesystem::is_fifo(fifo));
 }
 
 TEST_F(InputRun, ScreenshotOfAFrameAtTheScreenSize) {

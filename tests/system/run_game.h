@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -15,6 +16,7 @@ struct RunResult {
   int status = -1;  ///< exit status, or -1 when the process died of a signal
   std::string out;
   std::string err;
+  bool timedOut = false;  ///< killed by wait(limit)
 };
 
 /// A change to the game's environment: set the variable, or remove it when there is no value.
@@ -36,6 +38,9 @@ class GameRun {
   ~GameRun();
   /// Waits for the game to end and collects what it printed.
   RunResult wait();
+  /// The same, but a game still running after `limit` is killed, so a run that hangs fails
+  /// its test instead of stopping the whole suite.
+  RunResult wait(std::chrono::milliseconds limit);
 
  private:
   int pid_;

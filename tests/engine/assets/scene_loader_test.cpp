@@ -4,6 +4,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -14,6 +15,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 #include "engine/assets/asset_library.h"
 #include "engine/assets/registry.h"
@@ -511,6 +514,33 @@ INSTANTIATE_TEST_SUITE_P(
                       R"({"include": ["common", "base"]})",
                       {"Level9.json: include 'base': "}}),
     [](const auto& c) { return std::string(c.param.label); });
+
+// Paths that hold no scene are refused in one line naming them; none is read without end or
+// waited on (a FIFO nobody writes to, /dev/zero).
+TEST_F(SceneFiles, ReadFileRefusesWhatHoldsNoScene) {
+  const fs::path fifo = dir_ / "Fifo.json";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const fs::path large = dir_ / "Large.json";
+  std::ofstream(large).close();
+  fs::resize_file(large, SceneLoader::kMostFileBytes + 1);
+  fs::create_directory(dir_ / "Folder.json");
+  const std::vector<std::pair<fs::path, std::string>> cases{
+      {dir_ / "missing" / "Level9.json", ": cannot open the file"},
+      {dir_ / "Folder.json", ": not a file"},
+      {fifo, ": not a file"},
+      {"/dev/zero", ": not a file"},
+      {large, ": larger than the 64 MiB a scene file may have"}};
+  for (const auto& [path, said] : cases) {
+    try {
+      (void)loader_.readFile(path);
+      ADD_FAILURE() << "read " << path;
+    } catch (const SceneError& e) {
+      EXPECT_EQ(std::string(e.what()), path.string() + said);
+    }
+  }
+  // By name, through the scenes folder, the same.
+  EXPECT_THROW((void)loader_.read("Fifo"), SceneError);
+}
 
 TEST_F(SceneFiles, AFileThatIncludesItselfFails) {
   write("Level9", R"({"include": ["Level9"], "objects": [{"name": "Floor"}]})");

@@ -1,12 +1,21 @@
 #include "engine/input/input_script.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "engine/core/atomic_file.h"
+#include "engine/core/text_escape.h"
 #include "engine/input/input_recorder.h"
+#include "tests/support/temp_folder.h"
 
 namespace engine {
 
@@ -207,12 +216,44 @@ TEST(InputScript, EventsAtGivesOneFrameInScriptOrder) {
   EXPECT_EQ(s.eventsAt(7).size(), 1u);
 }
 
-TEST(InputScript, MissingFileNamesIt) {
+// Paths that hold no script are refused in one line naming them; none is read without end or
+// waited on (a FIFO nobody writes to, /dev/zero).
+TEST(InputScript, ReadFileRefusesWhatHoldsNoScript) {
+  testing_support::TempFolder dir("candybeam-script");
+  const std::string fifo = dir.path() + "/fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string large = dir.path() + "/large.txt";
+  std::ofstream(large).close();
+  std::filesystem::resize_file(large, InputScript::kMostFileBytes + 1);
+  const std::vector<std::pair<std::string, std::string>> cases{
+      {dir.path() + "/missing/run.txt", ": cannot open the input script"},
+      {dir.path(), ": not a file, so no input script"},
+      {fifo, ": not a file, so no input script"},
+      {"/dev/zero", ": not a file, so no input script"},
+      {large, ": larger than the 16 MiB an input script may have"}};
+  for (const auto& [path, said] : cases) {
+    try {
+      (void)InputScript::readFile(path);
+      ADD_FAILURE() << "read " << path;
+    } catch (const InputScriptError& e) {
+      EXPECT_EQ(std::string(e.what()), path + said);
+    }
+  }
+}
+
+// Up to the limit a file is read, and its one huge line is quoted briefly.
+TEST(InputScript, AFileAtTheLimitIsReadAndAHugeLineGivesAShortMessage) {
+  testing_support::TempFolder dir("candybeam-script");
+  const std::string file = dir.path() + "/huge.txt";
+  std::ofstream(file) << "0 key-down ";
+  std::filesystem::resize_file(file, InputScript::kMostFileBytes);  // the rest reads as NULs
+  std::string nuls;
+  for (std::size_t i = 0; i < kQuotedLength; ++i) nuls += "\\x00";
   try {
-    (void)InputScript::readFile("/nonexistent/run.txt");
+    (void)InputScript::readFile(file);
     FAIL() << "read";
   } catch (const InputScriptError& e) {
-    EXPECT_STREQ(e.what(), "/nonexistent/run.txt: cannot open the input script");
+    EXPECT_EQ(std::string(e.what()), file + ":1: unknown key '" + nuls + "...'");
   }
 }
 
@@ -263,6 +304,49 @@ TEST(InputScript, RecordIsReadableText) {
             "2 pad-axis leftx -0.25\n"
             "3 key-down space\n"
             "4 quit\n");
+}
+
+/// Holds a FIFO's reading end open without waiting, so a writer that opened it through would
+/// not block but write into it: refusing it is then the only way to fail.
+class FifoReader {
+ public:
+  explicit FifoReader(const std::string& path) : fd_(::open(path.c_str(), O_RDONLY | O_NONBLOCK)) {}
+  FifoReader(const FifoReader&) = delete;
+  FifoReader& operator=(const FifoReader&) = delete;
+  ~FifoReader() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  [[nodiscard]] bool open() const { return fd_ >= 0; }
+
+ private:
+  int fd_;
+};
+
+// A record that was not written is an error naming the file, never a quiet success: a FIFO
+// (even one with a reader), a folder, a full device, a missing folder.
+TEST(InputRecorder, WriteFileFailsNamingTheFileWhenNothingIsWritten) {
+  testing_support::TempFolder dir("candybeam-record");
+  const std::string fifo = dir.path() + "/fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const FifoReader reader(fifo);
+  ASSERT_TRUE(reader.open());
+  InputRecorder recorder;
+  recorder.record(0, InputEvent::keyDown(Key::Space));
+  const std::vector<std::pair<std::string, std::string>> cases{
+      {fifo, ": not a file but a FIFO"},
+      {dir.path(), ": not a file but a folder"},
+      {"/dev/full", ": not a file but a device"},
+      {dir.path() + "/missing/rec.txt", ": cannot open for writing"}};
+  for (const auto& [path, said] : cases) {
+    try {
+      recorder.writeFile(path);
+      ADD_FAILURE() << "wrote " << path;
+    } catch (const FileWriteError& e) {
+      EXPECT_EQ(std::string(e.what()).rfind("input record " + path + said, 0), 0u) << e.what();
+    }
+  }
+  recorder.writeFile(dir.path() + "/rec.txt");
+  EXPECT_EQ(InputScript::readFile(dir.path() + "/rec.txt").entries().size(), 1u);
 }
 
 }  // namespace

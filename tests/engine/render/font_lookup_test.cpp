@@ -6,6 +6,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "tests/support/temp_folder.h"
+
 namespace {
 
 using engine::bundledFontFile;
@@ -44,12 +46,13 @@ TEST(BundledFontErrors, NameThePatternAndWhatIsThere) {
   struct Case {
     std::filesystem::path folder;
     const char* pattern;
-    const char* said;
+    std::string said;
   };
-  for (const Case& c :
-       {Case{kDejaVu, "No Such Candy Font:style=Bold", "DejaVuSans.ttf"},
-        Case{kDejaVu, "DejaVu Sans:style=Wavy", "DejaVuSans-Bold.ttf"},
-        Case{"/nonexistent-fonts", "DejaVu Sans", "/nonexistent-fonts/DejaVuSans.ttf"}}) {
+  const testing_support::TempFolder dir("candybeam-fonts");
+  const std::filesystem::path missing = std::filesystem::path(dir.path()) / "missing-fonts";
+  for (const Case& c : {Case{kDejaVu, "No Such Candy Font:style=Bold", "DejaVuSans.ttf"},
+                        Case{kDejaVu, "DejaVu Sans:style=Wavy", "DejaVuSans-Bold.ttf"},
+                        Case{missing, "DejaVu Sans", (missing / "DejaVuSans.ttf").string()}}) {
     try {
       (void)bundledFontFile(c.folder, c.pattern);
       ADD_FAILURE() << c.pattern << " was found";

@@ -2,7 +2,10 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <cstdint>
@@ -12,6 +15,7 @@
 #include <iterator>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/render/sdl_ptr.h"
@@ -129,14 +133,43 @@ TEST(PngWriterTest, RowsWithPaddingBetweenThemWriteOnlyThePixels) {
   EXPECT_TRUE(readBack(file) == picture);
 }
 
+/// Holds a FIFO's reading end open without waiting, so a writer that opened it through would
+/// not block but write into it: refusing it is then the only way to fail.
+class FifoReader {
+ public:
+  explicit FifoReader(const std::string& path) : fd_(::open(path.c_str(), O_RDONLY | O_NONBLOCK)) {}
+  FifoReader(const FifoReader&) = delete;
+  FifoReader& operator=(const FifoReader&) = delete;
+  ~FifoReader() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  [[nodiscard]] bool open() const { return fd_ >= 0; }
+
+ private:
+  int fd_;
+};
+
+// A missing folder, a folder, a FIFO (even one with a reader) and a full device: an error
+// naming the file, never a quiet success or a wait.
 TEST(PngWriterTest, AFileThatCannotBeWrittenIsAnErrorNamingIt) {
   testing_support::TempFolder dir("png_writer");
-  const auto file = std::filesystem::path(dir.path()) / "no such folder" / "shot.png";
-  try {
-    PngWriter().write(file, testPicture(4, 4));
-    FAIL() << "no error";
-  } catch (const std::runtime_error& e) {
-    EXPECT_NE(std::string(e.what()).find(file.string()), std::string::npos) << e.what();
+  const std::filesystem::path fifo = std::filesystem::path(dir.path()) / "shot.png";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const FifoReader reader(fifo.string());
+  ASSERT_TRUE(reader.open());
+  for (const auto& [file, said] :
+       {std::pair{std::filesystem::path(dir.path()) / "no such folder" / "shot.png",
+                  ": cannot open for writing"},
+        std::pair{std::filesystem::path(dir.path()), ": not a file but a folder"},
+        std::pair{fifo, ": not a file but a FIFO"},
+        std::pair{std::filesystem::path("/dev/full"), ": not a file but a device"}}) {
+    try {
+      PngWriter().write(file, testPicture(4, 4));
+      ADD_FAILURE() << "wrote " << file;
+    } catch (const std::runtime_error& e) {
+      EXPECT_EQ(std::string(e.what()).rfind("screenshot " + file.string() + said, 0), 0u)
+          << e.what();
+    }
   }
 }
 
