@@ -22,10 +22,12 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-/// The first save failure of the run's files: the progress file's, else the scores file's.
+/// The first save failure of the run's files: the progress file's, else the scores file's, else
+/// the settings file's.
 Json saveError() {
   if (const auto& e = game::Levels::SaveError()) return *e;
   if (const auto& e = game::LevelScores::SaveError()) return *e;
+  if (const auto& e = game::Settings::SaveError()) return *e;
   return nullptr;
 }
 

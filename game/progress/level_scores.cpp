@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <charconv>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <stdexcept>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/text_escape.h"
 #include "game/progress/file_lock.h"
 #include "game/progress/json_record.h"
 #include "game/progress/keep_aside.h"
@@ -20,11 +22,10 @@ namespace {
 using nlohmann::json;
 
 int wholeNumber(const json& v, std::string_view label, const std::string& place) {
-  if (!v.is_number_integer()) damagedRecord(label, place + " is " + v.dump() + ", expected a whole number");
-  if (v.is_number_unsigned() ? v.get<unsigned long long>() > 0x7fffffffULL
-                             : (v.get<long long>() > 0x7fffffffLL || v.get<long long>() < -0x7fffffffLL - 1))
-    damagedRecord(label, place + " is " + v.dump() + ", which does not fit a 32-bit integer");
-  return static_cast<int>(v.get<long long>());
+  if (!v.is_number_integer()) damagedRecord(label, place + " is " + described(v) + ", expected a whole number");
+  const std::optional<int> n = wholeInt(v);
+  if (!n) damagedRecord(label, place + " is " + described(v) + ", which does not fit a 32-bit integer");
+  return *n;
 }
 
 int levelKey(const std::string& key, std::string_view label) {
@@ -32,7 +33,7 @@ int levelKey(const std::string& key, std::string_view label) {
   const auto [ptr, ec] = std::from_chars(key.data(), key.data() + key.size(), level);
   if (key.empty() || ec != std::errc() || ptr != key.data() + key.size() || level < 1 ||
       key.front() == '0')
-    damagedRecord(label, "levels: \"" + key + "\" is not a level number");
+    damagedRecord(label, "levels: \"" + engine::escaped(key) + "\" is not a level number");
   return level;
 }
 
@@ -56,29 +57,32 @@ std::string LevelScores::toText(const Table& table) {
 }
 
 LevelScores::Table LevelScores::fromText(std::string_view bytes, std::string_view label) {
-  const json doc = parseJsonRecord(bytes, label);
-  const auto version = doc.find("version");
-  if (wholeNumber(*version, label, "version") < 1) damagedRecord(label, "version is " + version->dump());
-  const auto levels = doc.find("levels");
-  if (levels == doc.end()) damagedRecord(label, "levels is missing");
-  if (!levels->is_object()) damagedRecord(label, "levels is " + levels->dump() + ", expected an object");
-  Table table;
-  for (const auto& [key, entry] : levels->items()) {
-    const int level = levelKey(key, label);
-    const std::string place = "levels." + key;
-    if (!entry.is_object()) damagedRecord(label, place + " is " + entry.dump() + ", expected an object");
-    LevelRecord r;
-    const auto best = entry.find("best");
-    if (best == entry.end()) damagedRecord(label, place + ".best is missing");
-    r.best = wholeNumber(*best, label, place + ".best");
-    const auto stars = entry.find("stars");
-    if (stars == entry.end()) damagedRecord(label, place + ".stars is missing");
-    r.stars = wholeNumber(*stars, label, place + ".stars");
-    if (r.stars < 0 || r.stars > LevelStars::kMostStars)
-      damagedRecord(label, place + ".stars is " + std::to_string(r.stars) + ", expected 0 to 3");
-    table[level] = r;
+  try {
+    const json doc = parseJsonRecord(bytes, label, kVersion);
+    const auto levels = doc.find("levels");
+    if (levels == doc.end()) damagedRecord(label, "levels is missing");
+    if (!levels->is_object()) damagedRecord(label, "levels is " + described(*levels) + ", expected an object");
+    Table table;
+    for (const auto& [key, entry] : levels->items()) {
+      const int level = levelKey(key, label);
+      const std::string place = "levels." + key;
+      if (!entry.is_object()) damagedRecord(label, place + " is " + described(entry) + ", expected an object");
+      LevelRecord r;
+      const auto best = entry.find("best");
+      if (best == entry.end()) damagedRecord(label, place + ".best is missing");
+      r.best = wholeNumber(*best, label, place + ".best");
+      const auto stars = entry.find("stars");
+      if (stars == entry.end()) damagedRecord(label, place + ".stars is missing");
+      r.stars = wholeNumber(*stars, label, place + ".stars");
+      if (r.stars < 0 || r.stars > LevelStars::kMostStars)
+        damagedRecord(label, place + ".stars is " + std::to_string(r.stars) + ", expected 0 to 3");
+      table[level] = r;
+    }
+    return table;
+  } catch (const json::exception& err) {
+    // Nothing of the library's may end a load or a save: what it found is a damaged file.
+    damagedRecord(label, "cannot be read: " + engine::escaped(err.what(), 120));
   }
-  return table;
 }
 
 LevelScores::Table LevelScores::merged(Table a, const Table& b) {

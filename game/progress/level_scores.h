@@ -29,8 +29,9 @@ class LevelScores final : public engine::Behaviour {
   using Table = std::map<int, LevelRecord>;
   static constexpr int kVersion = 1;
 
-  /// Reads the scores file into memory. None there: no level has a record. A damaged one is
-  /// logged and the records are empty; the file is kept aside at the next save.
+  /// Reads the scores file into memory. None there: no level has a record. A damaged one, or
+  /// one of a later version than kVersion, is logged and the records are empty; the file is
+  /// kept aside at the next save.
   static void LoadScores();
   /// Raises level `level`'s record to `points` and `stars` where they are higher, remembers
   /// `stars` as the last finished level's, and stores the records. Copies of the game saving at

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <optional>
 #include <tuple>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
@@ -10,6 +11,7 @@
 #include "engine/audio/audio.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/text_escape.h"
 #include "engine/input/input.h"
 #include "game/lang/language.h"
 #include "game/progress/file_lock.h"
@@ -31,16 +33,16 @@ void readVolume(const json& doc, const char* name, float& out, std::string_view 
                 std::vector<std::string>& clamped) {
   const auto it = doc.find(name);
   if (it == doc.end()) return;
-  if (!it->is_number()) damagedRecord(label, std::string(name) + " is " + it->dump() + ", expected a number");
+  if (!it->is_number()) damagedRecord(label, std::string(name) + " is " + described(*it) + ", expected a number");
   const double v = it->get<double>();
   out = unitRange(static_cast<float>(v));
-  if (v < 0 || v > 1) clamped.push_back(std::string(name) + " " + it->dump() + " became " + json(stored(out)).dump());
+  if (v < 0 || v > 1) clamped.push_back(std::string(name) + " " + described(*it) + " became " + json(stored(out)).dump());
 }
 
 void readSwitch(const json& doc, const char* name, bool& out, std::string_view label) {
   const auto it = doc.find(name);
   if (it == doc.end()) return;
-  if (!it->is_boolean()) damagedRecord(label, std::string(name) + " is " + it->dump() + ", expected true or false");
+  if (!it->is_boolean()) damagedRecord(label, std::string(name) + " is " + described(*it) + ", expected true or false");
   out = it->get<bool>();
 }
 
@@ -49,17 +51,19 @@ void readSwitch(const json& doc, const char* name, bool& out, std::string_view l
 std::optional<engine::WindowPlacement> readWindow(const json& doc, std::string_view label) {
   const auto it = doc.find("window");
   if (it == doc.end()) return std::nullopt;
-  if (!it->is_object()) damagedRecord(label, "window is " + it->dump() + ", expected an object");
+  if (!it->is_object()) damagedRecord(label, "window is " + described(*it) + ", expected an object");
   engine::WindowPlacement w;
   for (auto [name, out, least] : {std::tuple{"x", &w.x, INT_MIN}, std::tuple{"y", &w.y, INT_MIN},
                                   std::tuple{"width", &w.width, 1}, std::tuple{"height", &w.height, 1}}) {
     const auto field = it->find(name);
     if (field == it->end()) damagedRecord(label, std::string("window.") + name + " is missing");
-    if (!field->is_number_integer() || field->get<long long>() < least ||
-        field->get<long long>() > INT_MAX)
-      damagedRecord(label, std::string("window.") + name + " is " + field->dump() + ", expected a whole number" +
-                         (least == 1 ? " from 1" : ""));
-    *out = field->get<int>();
+    // wholeInt, not get<long long>: 18446744073709551615 would wrap to -1.
+    const std::optional<int> n = wholeInt(*field);
+    if (!n || *n < least)
+      damagedRecord(label, std::string("window.") + name + " is " + described(*field) +
+                               ", expected a whole number" + (least == 1 ? " from 1" : "") +
+                               (field->is_number_integer() && !n ? " that fits a 32-bit integer" : ""));
+    *out = *n;
   }
   return w;
 }
@@ -80,28 +84,28 @@ nlohmann::ordered_json controlsText(const ControlChoices& c) {
 void readControls(const json& doc, ControlChoices& out, std::string_view label) {
   const auto it = doc.find("controls");
   if (it == doc.end()) return;
-  if (!it->is_object()) damagedRecord(label, "controls is " + it->dump() + ", expected an object");
+  if (!it->is_object()) damagedRecord(label, "controls is " + described(*it) + ", expected an object");
   for (const ControlAction a : kAllControlActions) {
     const std::string action(ControlSlots::buttonName(a));
     const auto slots = it->find(action);
     if (slots == it->end()) continue;
     const std::string place = "controls." + action;
     if (!slots->is_object())
-      damagedRecord(label, place + " is " + slots->dump() + ", expected an object");
+      damagedRecord(label, place + " is " + described(*slots) + ", expected an object");
     for (const ControlDevice d : kAllControlDevices) {
       const std::string device(ControlSlots::deviceName(d));
       const auto value = slots->find(device);
       if (value == slots->end()) continue;
       const std::string at = place + "." + device;
       if (!value->is_string())
-        damagedRecord(label, at + " is " + value->dump() + ", expected a key's name");
+        damagedRecord(label, at + " is " + described(*value) + ", expected a key's name");
       const auto key = engine::keyFromName(value->get<std::string>());
-      if (!key) damagedRecord(label, at + " is " + value->dump() + ", which is no key's name");
+      if (!key) damagedRecord(label, at + " is " + described(*value) + ", which is no key's name");
       if (ControlSlots::deviceOf(*key) != d)
-        damagedRecord(label, at + " is " + value->dump() + ", which is not a " + device + " key");
+        damagedRecord(label, at + " is " + described(*value) + ", which is not a " + device + " key");
       for (const ControlAction other : kAllControlActions)
         if (other != a && out.at(other, d) == key)
-          damagedRecord(label, at + " is " + value->dump() + ", which controls." +
+          damagedRecord(label, at + " is " + described(*value) + ", which controls." +
                              std::string(ControlSlots::buttonName(other)) + "." + device +
                              " has too");
       out.at(a, d) = key;
@@ -113,7 +117,7 @@ void readLanguage(const json& doc, std::string& out, std::string_view label) {
   const auto it = doc.find("language");
   if (it == doc.end()) return;
   if (!it->is_string() || !Language::known(it->get<std::string>()))
-    damagedRecord(label, "language is " + it->dump() + ", expected one of " + Language::codeList());
+    damagedRecord(label, "language is " + described(*it) + ", expected one of " + Language::codeList());
   out = it->get<std::string>();
 }
 
@@ -148,19 +152,21 @@ std::string Settings::toText(const SettingValues& v) {
 }
 
 Settings::Read Settings::fromText(std::string_view bytes, std::string_view label) {
-  const json doc = parseJsonRecord(bytes, label);
-  const auto version = doc.find("version");
-  if (!version->is_number_integer() || version->get<long long>() < 1)
-    damagedRecord(label, "version is " + version->dump() + ", expected a whole number from 1");
-  Read r;
-  readVolume(doc, "effectsVolume", r.values.effectsVolume, label, r.clamped);
-  readVolume(doc, "musicVolume", r.values.musicVolume, label, r.clamped);
-  readSwitch(doc, "fullscreen", r.values.fullscreen, label);
-  readSwitch(doc, "reduceMotion", r.values.reduceMotion, label);
-  r.values.window = readWindow(doc, label);
-  readControls(doc, r.values.controls, label);
-  readLanguage(doc, r.values.language, label);
-  return r;
+  try {
+    const json doc = parseJsonRecord(bytes, label, kVersion);
+    Read r;
+    readVolume(doc, "effectsVolume", r.values.effectsVolume, label, r.clamped);
+    readVolume(doc, "musicVolume", r.values.musicVolume, label, r.clamped);
+    readSwitch(doc, "fullscreen", r.values.fullscreen, label);
+    readSwitch(doc, "reduceMotion", r.values.reduceMotion, label);
+    r.values.window = readWindow(doc, label);
+    readControls(doc, r.values.controls, label);
+    readLanguage(doc, r.values.language, label);
+    return r;
+  } catch (const json::exception& err) {
+    // Nothing of the library's may end a load or a save: what it found is a damaged file.
+    damagedRecord(label, "cannot be read: " + engine::escaped(err.what(), 120));
+  }
 }
 
 void Settings::Load() {
@@ -235,9 +241,9 @@ void Settings::apply() {
 }
 
 void Settings::store() {
-  engine::Engine* e = engine::Engine::current();
-  if (!e) return;
-  engine::guarded(e->log(), engine::GuardLog::Message, [] {
+  if (!engine::Engine::current()) return;
+  // As a failed save of the scores: in the log, on the screen, and kept in SaveError().
+  saveError = saveOrTellWhy([] {
     const std::string file = path();
     const FileLock lock(file);
     if (lock.held()) removeStrayTemporaries(file);

@@ -35,8 +35,8 @@ struct SettingValues {
 ///
 /// A field that is not there keeps its default; "language" is written only once one is chosen,
 /// and under "controls" only the slots the player bound (actions by their mapping button, keys
-/// by engine::keyName). A damaged file is kept aside as "settings.json.damaged" and the
-/// defaults are used. Static only, like LevelScores.
+/// by engine::keyName). A damaged file, or one of a later version than kVersion, is kept aside
+/// as "settings.json.damaged" and the defaults are used. Static only, like LevelScores.
 class Settings final {
  public:
   static constexpr int kVersion = 1;
@@ -47,7 +47,8 @@ class Settings final {
   /// action has its key) is left out, said in one line.
   static void Load();
   /// Takes `values` (volumes clamped to 0..1), applies them and stores them when they differ
-  /// from what was there. A failed write is logged; the values stay in effect for the run.
+  /// from what was there. A failed write is logged, kept in SaveError() and shown on screen
+  /// ("notice.saveFailed"); the values stay in effect for the run.
   static void Change(const SettingValues& values);
   /// The player switched fullscreen on the platform (F11): remembered and stored.
   static void FullscreenSwitched(bool fullscreen);
@@ -57,6 +58,8 @@ class Settings final {
   [[nodiscard]] static const SettingValues& Values() { return values; }
   /// Camera shakes are left out and the menus move briefly and without overshoot.
   [[nodiscard]] static bool ReduceMotion() { return values.reduceMotion; }
+  /// Why the last save failed; none once a save has succeeded since.
+  [[nodiscard]] static const std::optional<std::string>& SaveError() { return saveError; }
 
   /// The engine's saved-data folder + "/settings.json"; throws when there is none.
   [[nodiscard]] static std::string path();
@@ -74,8 +77,11 @@ class Settings final {
   /// place of the fault.
   [[nodiscard]] static Read fromText(std::string_view bytes, std::string_view label);
 
-  /// As in a fresh process: the defaults.
-  static void resetStatics() { values = {}; }
+  /// As in a fresh process: the defaults, no save failure.
+  static void resetStatics() {
+    values = {};
+    saveError.reset();
+  }
 
  private:
   static void apply();
@@ -83,6 +89,7 @@ class Settings final {
   static void settleControls(const std::string& file);
   static void store();
   static inline SettingValues values;
+  static inline std::optional<std::string> saveError;
 };
 
 }  // namespace game

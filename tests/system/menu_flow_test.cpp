@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <ostream>
@@ -464,6 +465,24 @@ TEST_F(MenuFlow, PanelMenuSettingsByKeysChangeTheStoredFile) {
   auto stored = nlohmann::json::parse(readFile(dir + "/settings.json"));
   stored.erase("version");
   EXPECT_EQ(stored, expected);
+}
+
+// A settings change that cannot be stored (its lock file is a folder here) is reported as the
+// progress files' failures are: in the report, in the log and on the screen; it stays in effect.
+TEST_F(MenuFlow, ASettingsChangeThatCannotBeStoredIsReported) {
+  std::filesystem::create_directory(dir + "/settings.json.lock");
+  const std::string script =
+      "30 key-down down\n31 key-up down\n40 key-down down\n41 key-up down\n"
+      "50 key-down down\n51 key-up down\n60 key-down down\n61 key-up down\n"  // Settings
+      "70 key-down return\n71 key-up return\n"
+      "100 key-down return\n101 key-up return\n";  // effects −
+  const auto j = run({"--menu", "panel"}, script, 130);
+  EXPECT_EQ(j["settings"]["effectsVolume"], 0.9);
+  ASSERT_TRUE(j["saveError"].is_string()) << j.dump();
+  const std::string message = j["saveError"];
+  EXPECT_EQ(message.rfind(dir + "/settings.json: cannot open its lock file", 0), 0u) << message;
+  EXPECT_NE(last.out.find(message + "\n"), std::string::npos) << last.out;
+  EXPECT_FALSE(std::filesystem::exists(dir + "/settings.json"));
 }
 
 // The panel menu's language row by keys: the language changes on the screen at once, and the

@@ -9,11 +9,13 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/gui/screen_notice.h"
 #include "game/progress/xml_helper.h"
 #include "tests/support/game_fixture.h"
+#include "tests/support/hostile_json.h"
 
 namespace {
 
@@ -99,10 +101,15 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& p) { return std::string(p.param.name); });
 
 struct BadText {
-  const char* name;
-  const char* bytes;
-  const char* fault;  ///< what the message says after the file's name
+  std::string name;
+  std::string bytes;
+  std::string fault;  ///< what the message says after the file's name
 };
+
+using testing_support::deepJsonIn;
+using testing_support::kHugeJsonString;
+using testing_support::kQuotedOfHuge;
+using testing_support::tooDeepJson;
 
 class BadTextTest : public LevelScoresTest, public testing::WithParamInterface<BadText> {};
 
@@ -114,8 +121,25 @@ TEST_P(BadTextTest, LoadingLogsOneLineNamingThePlaceAndKeepsWhatIsInMemory) {
   LevelScores::LoadScores();
   ASSERT_EQ(logLines().size(), before + 1);
   EXPECT_EQ(logLines().back(), file() + ": " + c.fault);
+  EXPECT_LT(logLines().back().size(), 300u) << "one short line, whatever the file holds";
   EXPECT_EQ(LevelScores::Records(), (LevelScores::Table{{4, {70, 2}}}));
   EXPECT_EQ(read(file()), c.bytes) << "a load never writes";
+
+  // The reader itself: a damaged file, nothing else.
+  try {
+    (void)LevelScores::fromText(c.bytes, "scores.json");
+    ADD_FAILURE() << "read as a record";
+  } catch (const game::XmlError& err) {
+    EXPECT_EQ(err.kind(), game::XmlError::Kind::Damaged);
+    EXPECT_EQ(std::string(err.what()), "scores.json: " + c.fault);
+  }
+
+  // The next save keeps the file aside and goes on.
+  LevelScores::RecordLevel(5, 30, 1);
+  EXPECT_FALSE(LevelScores::SaveError()) << LevelScores::SaveError().value_or("");
+  EXPECT_EQ(read(file() + ".damaged"), c.bytes) << "nothing the player had is lost";
+  EXPECT_EQ(logLines().back(), file() + ": " + c.fault + "; kept the damaged file as " + file() + ".damaged");
+  EXPECT_EQ(stored(), (LevelScores::Table{{4, {70, 2}}, {5, {30, 1}}}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -125,17 +149,68 @@ INSTANTIATE_TEST_SUITE_P(
         BadText{"cutShort", "{\"version\": 1, \"levels\": {\"1\": {\"best\"", "not valid JSON at byte 39"},
         BadText{"notAnObject", "[1, 2]", "expected an object at the top"},
         BadText{"noVersion", R"({"levels": {}})", "version is missing"},
+        BadText{"versionZero", R"({"version": 0, "levels": {}})",
+                "version is 0, expected a whole number from 1 to 1"},
+        BadText{"versionNotANumber", R"({"version": "1", "levels": {}})",
+                "version is \"1\", expected a whole number from 1 to 1"},
+        // A later build's file: rewritten as version 1 it would lose what that build added.
+        BadText{"versionUnknown", R"({"version": 99, "levels": {}, "streaks": {"3": 4}})",
+                "version is 99, this game knows up to 1"},
+        BadText{"versionUnsignedHuge", R"({"version": 18446744073709551615, "levels": {}})",
+                "version is 18446744073709551615, expected a whole number from 1 to 1"},
         BadText{"levelsNotAnObject", R"({"version": 1, "levels": []})",
-                "levels is [], expected an object"},
+                "levels is an array, expected an object"},
         BadText{"notALevelNumber", R"({"version": 1, "levels": {"x": {"best": 1, "stars": 1}}})",
                 "levels: \"x\" is not a level number"},
         BadText{"bestNotANumber", R"({"version": 1, "levels": {"2": {"best": "lots", "stars": 1}}})",
                 "levels.2.best is \"lots\", expected a whole number"},
         BadText{"bestTooLarge", R"({"version": 1, "levels": {"2": {"best": 4294967296, "stars": 1}}})",
                 "levels.2.best is 4294967296, which does not fit a 32-bit integer"},
+        BadText{"bestUnsignedHuge",
+                R"({"version": 1, "levels": {"2": {"best": 18446744073709551615, "stars": 1}}})",
+                "levels.2.best is 18446744073709551615, which does not fit a 32-bit integer"},
         BadText{"starsMissing", R"({"version": 1, "levels": {"2": {"best": 3}}})",
-                "levels.2.stars is missing"}),
-    [](const auto& p) { return std::string(p.param.name); });
+                "levels.2.stars is missing"},
+        // Hostile files: each is one short line, the file kept aside, and the game goes on.
+        BadText{"deepAtTheTop", deepJsonIn("", ""), tooDeepJson("[0][0][0][0][0][0]...", "", 0)},
+        BadText{"deepVersion", deepJsonIn(R"({"version": )", R"(, "levels": {}})"),
+                tooDeepJson("version[0][0][0][0][0]...", R"({"version": )", 1)},
+        BadText{"deepLevels", deepJsonIn(R"({"version": 1, "levels": )", "}"),
+                tooDeepJson("levels[0][0][0][0][0]...", R"({"version": 1, "levels": )", 1)},
+        BadText{"deepEntry", deepJsonIn(R"({"version": 1, "levels": {"7": )", "}}"),
+                tooDeepJson("levels.7[0][0][0][0]...", R"({"version": 1, "levels": {"7": )", 2)},
+        BadText{"deepBest", deepJsonIn(R"({"version": 1, "levels": {"7": {"best": )", R"(, "stars": 1}}})"),
+                tooDeepJson("levels.7.best[0][0][0]...", R"({"version": 1, "levels": {"7": {"best": )", 3)},
+        BadText{"deepObjects",
+                R"({"version": 1, "levels": {}, "later": )" + [] {
+                  std::string s;
+                  for (std::size_t i = 0; i < testing_support::kDeepJson; ++i) s += R"({"a": )";
+                  return s + "1" + std::string(testing_support::kDeepJson, '}');
+                }() + "}",
+                // The 128th object inside the top one: 6 bytes ({"a": ) for each before it.
+                "later.a.a.a.a.a...: at line 1, column " +
+                    std::to_string(std::string_view(R"({"version": 1, "levels": {}, "later": )").size() +
+                                   6 * 127 + 1) +
+                    ": arrays and objects nest deeper than 128 levels"},
+        BadText{"numberPastRangeInVersion", R"({"version": 1e400, "levels": {}})",
+                "version is 1e400, a number too large to read"},
+        BadText{"numberPastRangeInBest", R"({"version": 1, "levels": {"7": {"best": 1e400, "stars": 1}}})",
+                "levels.7.best is 1e400, a number too large to read"},
+        BadText{"numberPastRangeInAFieldOfALaterBuild",
+                R"({"version": 1, "levels": {}, "later": [0, -1E+400]})",
+                "later[1] is -1E+400, a number too large to read"},
+        BadText{"wholeNumberPastRangeInStars",
+                R"({"version": 1, "levels": {"7": {"best": 1, "stars": 1)" + std::string(400, '0') + "}}}",
+                "levels.7.stars is 1" + std::string(39, '0') + "..., a number too large to read"},
+        BadText{"hugeStringForBest", R"({"version": 1, "levels": {"7": {"best": ")" + kHugeJsonString + R"(", "stars": 1}}})",
+                "levels.7.best is \"" + kQuotedOfHuge + "\", expected a whole number"},
+        BadText{"hugeStringForLevels", R"({"version": 1, "levels": ")" + kHugeJsonString + "\"}",
+                "levels is \"" + kQuotedOfHuge + "\", expected an object"},
+        BadText{"hugeKey", R"({"version": 1, "levels": {")" + kHugeJsonString + R"(": {"best": 1, "stars": 1}}})",
+                "levels: \"" + kQuotedOfHuge + "\" is not a level number"},
+        BadText{"controlCharactersAreEscaped", R"({"version": 1, "levels": "\u001b[2J\u0007"})",
+                "levels is \"\\x1B[2J\\x07\", expected an object"}),
+    [](const auto& p) { return p.param.name; });
 
 // Copies of the game finishing levels into one folder at once: each records rising points on
 // the same levels; the end holds the highest of every copy for every level.

@@ -1,16 +1,22 @@
 #include "game/progress/settings.h"
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/assets/strings.h"
 #include "engine/audio/audio.h"
+#include "engine/gui/screen_notice.h"
 #include "engine/input/input.h"
 #include "game/lang/language.h"
+#include "game/progress/xml_helper.h"
 #include "tests/support/game_fixture.h"
+#include "tests/support/hostile_json.h"
 
 // g++ 12 at -O3 takes the strings inside the table of cases below for read before they are
 // made (a false alarm of its -Wmaybe-uninitialized, gone in g++ 13).
@@ -23,6 +29,10 @@ namespace {
 namespace fs = std::filesystem;
 using game::SettingValues;
 using game::Settings;
+using testing_support::deepJsonIn;
+using testing_support::kHugeJsonString;
+using testing_support::kQuotedOfHuge;
+using testing_support::tooDeepJson;
 
 class SettingsTest : public testing_support::GameFixture {
  protected:
@@ -71,10 +81,22 @@ struct LoadCase {
   const char* name;
   std::optional<std::string> stored;  ///< the file's bytes; none: no file
   SettingValues expected;
-  /// The one line the load writes, after "FILE: "; none: it writes nothing.
+  /// The one line the load writes, after "FILE: "; none: it writes nothing. A damaged file's
+  /// line goes on with where the file went (see kKept).
   std::optional<std::string> line;
   bool keptAside = false;  ///< the bytes end up in settings.json.damaged
 };
+
+const std::string kKept = "; kept the damaged file as ";
+
+/// The names in the data folder that start with "settings.json.damaged".
+std::vector<std::string> keptCopies(const std::string& folder) {
+  std::vector<std::string> out;
+  for (const auto& entry : fs::directory_iterator(folder))
+    if (entry.path().filename().string().rfind("settings.json.damaged", 0) == 0)
+      out.push_back(entry.path().string());
+  return out;
+}
 
 class SettingsLoadTest : public SettingsTest, public testing::WithParamInterface<LoadCase> {};
 
@@ -88,28 +110,48 @@ TEST_P(SettingsLoadTest, ReadsAppliesAndLogsOnce) {
   expectApplied(c.expected);
   if (c.line) {
     ASSERT_EQ(logLines().size(), 1u);
-    const std::string expected = file() + ": " + *c.line;
-    if (c.keptAside) {  // goes on with the kept copy's name (see below)
-      EXPECT_EQ(logLines()[0].substr(0, expected.size()), expected);
-    } else {
-      EXPECT_EQ(logLines()[0], expected);
-    }
+    EXPECT_EQ(logLines()[0], file() + ": " + *c.line +
+                                 (c.keptAside ? kKept + file() + ".damaged and took the default settings" : ""));
   } else {
     EXPECT_TRUE(logLines().empty()) << logLines().front();
   }
-  if (c.keptAside) {
-    EXPECT_EQ(read(file() + ".damaged"), *c.stored) << "nothing the player had is lost";
-    EXPECT_FALSE(fs::exists(file()));
-  } else {
+  if (!c.keptAside) {
     EXPECT_FALSE(fs::exists(file() + ".damaged"));
     EXPECT_EQ(fs::exists(file()), c.stored.has_value()) << "a load writes nothing";
     if (c.stored) {
       EXPECT_EQ(read(file()), *c.stored);
     }
+    return;
   }
-}
+  EXPECT_EQ(read(file() + ".damaged"), *c.stored) << "nothing the player had is lost";
+  EXPECT_FALSE(fs::exists(file()));
 
-const std::string kKept = "; kept the damaged file as ";
+  // The reader itself: a damaged file in one short line, nothing else.
+  try {
+    (void)Settings::fromText(*c.stored, "settings.json");
+    ADD_FAILURE() << "read as settings";
+  } catch (const game::XmlError& err) {
+    EXPECT_EQ(err.kind(), game::XmlError::Kind::Damaged);
+    EXPECT_EQ(std::string(err.what()), "settings.json: " + *c.line);
+    EXPECT_LT(std::string(err.what()).size(), 300u) << "however much the file holds";
+  }
+
+  // The game goes on: the next change is stored.
+  Settings::Change({.musicVolume = 0.5f});
+  EXPECT_FALSE(Settings::SaveError()) << Settings::SaveError().value_or("");
+  EXPECT_EQ(read(file()), Settings::toText({.musicVolume = 0.5f}));
+
+  // A save that meets such a file (another copy of the game wrote it since the load) keeps it
+  // aside too, and saves.
+  write(file(), *c.stored);
+  Settings::Change({.musicVolume = 0.25f});
+  EXPECT_FALSE(Settings::SaveError()) << Settings::SaveError().value_or("");
+  EXPECT_EQ(read(file()), Settings::toText({.musicVolume = 0.25f}));
+  const std::vector<std::string> kept = keptCopies(engine().platform().persistentDataPath);
+  ASSERT_EQ(kept.size(), 2u);
+  for (const std::string& copy : kept) EXPECT_EQ(read(copy), *c.stored) << copy;
+  EXPECT_LT(logLines().back().size(), 400u) << "the save's line is short too";
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SettingsLoadTest,
@@ -124,24 +166,30 @@ INSTANTIATE_TEST_SUITE_P(
                  R"({"version": 1, "window": {"x": -40, "y": 30, "width": 800, "height": 450}})",
                  {.window = engine::WindowPlacement{-40, 30, 800, 450}}, std::nullopt},
         LoadCase{"windowNotAnObject", std::string(R"({"version": 1, "window": [1, 2]})"), {},
-                 "window is [1,2], expected an object" + kKept, true},
+                 "window is an array, expected an object", true},
         LoadCase{"windowWithoutAWidth",
                  std::string(R"({"version": 1, "window": {"x": 1, "y": 2, "height": 3}})"), {},
-                 "window.width is missing" + kKept, true},
+                 "window.width is missing", true},
         LoadCase{"windowOfNoHeight",
                  std::string(R"({"version": 1, "window": {"x": 1, "y": 2, "width": 3, "height": 0}})"),
-                 {}, "window.height is 0, expected a whole number from 1" + kKept, true},
+                 {}, "window.height is 0, expected a whole number from 1", true},
         LoadCase{"windowAtAFraction",
                  std::string(R"({"version": 1, "window": {"x": 1.5, "y": 2, "width": 3, "height": 4}})"),
-                 {}, "window.x is 1.5, expected a whole number" + kKept, true},
+                 {}, "window.x is 1.5, expected a whole number", true},
         LoadCase{"missingFieldsKeepTheirDefaults",
                  R"({"version": 1, "musicVolume": 0})",
                  {1, 0, false, false},
                  std::nullopt},
-        LoadCase{"aLaterVersionIsReadForWhatItShares",
-                 R"({"version": 2, "reduceMotion": true, "colourBlind": true})",
-                 {1, 1, false, true},
-                 std::nullopt},
+        // Rewritten as version 1, a later build's file would lose what that build added.
+        LoadCase{"aLaterVersionIsKeptAside",
+                 std::string(R"({"version": 2, "reduceMotion": true, "colourBlind": true})"), {},
+                 "version is 2, this game knows up to 1", true},
+        LoadCase{"versionUnknown", std::string(R"({"version": 99, "musicVolume": 0.2})"), {},
+                 "version is 99, this game knows up to 1", true},
+        LoadCase{"versionZero", std::string(R"({"version": 0})"), {},
+                 "version is 0, expected a whole number from 1 to 1", true},
+        LoadCase{"versionUnsignedHuge", std::string(R"({"version": 18446744073709551615})"), {},
+                 "version is 18446744073709551615, expected a whole number from 1 to 1", true},
         LoadCase{"volumesOutOfRangeAreClampedInOneLine",
                  R"({"version": 1, "effectsVolume": 1.5, "musicVolume": -0.25})",
                  {1, 0, false, false},
@@ -150,27 +198,27 @@ INSTANTIATE_TEST_SUITE_P(
         LoadCase{"cutShort",
                  std::string("{\"version\": 1, \"effe"),
                  {},
-                 "not valid JSON at byte 21" + kKept,
+                 "not valid JSON at byte 21",
                  true},
         LoadCase{"notAnObject",
                  std::string("[true]"),
                  {},
-                 "expected an object at the top" + kKept,
+                 "expected an object at the top",
                  true},
         LoadCase{"noVersion",
                  std::string(R"({"fullscreen": true})"),
                  {},
-                 "version is missing" + kKept,
+                 "version is missing",
                  true},
         LoadCase{"switchNotABool",
                  std::string(R"({"version": 1, "fullscreen": "yes"})"),
                  {},
-                 "fullscreen is \"yes\", expected true or false" + kKept,
+                 "fullscreen is \"yes\", expected true or false",
                  true},
         LoadCase{"volumeNotANumber",
                  std::string(R"({"version": 1, "musicVolume": "loud"})"),
                  {},
-                 "musicVolume is \"loud\", expected a number" + kKept,
+                 "musicVolume is \"loud\", expected a number",
                  true},
         LoadCase{"controls",
                  R"({"version": 1, "controls": {"Fire1": {"keyboard": "f", "remote": "media play"},
@@ -179,8 +227,8 @@ INSTANTIATE_TEST_SUITE_P(
                         {A::fire, D::remote, K::MediaPlay},
                         {A::back, D::pad, K::JoystickButton3}}),
                  std::nullopt},
-        LoadCase{"controlsALaterBuildKnowsArePassedOver",
-                 R"({"version": 2, "controls": {"Jump": {"keyboard": "j"},
+        LoadCase{"controlsOfUnknownNamesArePassedOver",
+                 R"({"version": 1, "controls": {"Jump": {"keyboard": "j"},
                                                 "Pause": {"glove": "x", "pad": "joystick button 4"}}})",
                  bound({{A::pause, D::pad, K::JoystickButton4}}), std::nullopt},
         LoadCase{
@@ -193,43 +241,86 @@ INSTANTIATE_TEST_SUITE_P(
         LoadCase{"controlsNotAnObject",
                  std::string(R"({"version": 1, "controls": []})"),
                  {},
-                 "controls is [], expected an object" + kKept,
+                 "controls is an array, expected an object",
                  true},
         LoadCase{"controlsOfAnActionNotAnObject",
                  std::string(R"({"version": 1, "controls": {"Pause": "p"}})"),
                  {},
-                 "controls.Pause is \"p\", expected an object" + kKept,
+                 "controls.Pause is \"p\", expected an object",
                  true},
         LoadCase{"controlsKeyNotAString",
                  std::string(R"({"version": 1, "controls": {"Fire1": {"pad": 2}}})"),
                  {},
-                 "controls.Fire1.pad is 2, expected a key's name" + kKept,
+                 "controls.Fire1.pad is 2, expected a key's name",
                  true},
         LoadCase{"controlsNoSuchKey",
                  std::string(R"({"version": 1, "controls": {"Fire1": {"keyboard": "hyper"}}})"),
                  {},
-                 "controls.Fire1.keyboard is \"hyper\", which is no key's name" + kKept,
+                 "controls.Fire1.keyboard is \"hyper\", which is no key's name",
                  true},
         LoadCase{
             "controlsKeyOfAnotherDevice",
             std::string(
                 R"({"version": 1, "controls": {"Fire1": {"keyboard": "joystick button 3"}}})"),
             {},
-            "controls.Fire1.keyboard is \"joystick button 3\", which is not a keyboard key" + kKept,
+            "controls.Fire1.keyboard is \"joystick button 3\", which is not a keyboard key",
             true},
         LoadCase{
             "controlsOneKeyForTwoActions",
             std::string(
                 R"({"version": 1, "controls": {"Fire1": {"keyboard": "f"}, "Pause": {"keyboard": "f"}}})"),
             {},
-            "controls.Pause.keyboard is \"f\", which controls.Fire1.keyboard has too" + kKept,
+            "controls.Pause.keyboard is \"f\", which controls.Fire1.keyboard has too",
             true},
         LoadCase{"aLanguageChosen", R"({"version": 1, "language": "fr"})",
                  {.language = "fr"}, std::nullopt},
         LoadCase{"languageUnknown", std::string(R"({"version": 1, "language": "es"})"), {},
-                 "language is \"es\", expected one of en, de, fr" + kKept, true},
+                 "language is \"es\", expected one of en, de, fr", true},
         LoadCase{"languageNotAString", std::string(R"({"version": 1, "language": 7})"), {},
-                 "language is 7, expected one of en, de, fr" + kKept, true}),
+                 "language is 7, expected one of en, de, fr", true},
+        // Hostile files: each is one short line, the file kept aside, and the game goes on.
+        LoadCase{"windowXUnsignedHuge",
+                 std::string(R"({"version": 1, "window": {"x": 18446744073709551615, "y": 0, "width": 8, "height": 8}})"),
+                 {}, "window.x is 18446744073709551615, expected a whole number that fits a 32-bit integer", true},
+        LoadCase{"windowYBelowTheIntRange",
+                 std::string(R"({"version": 1, "window": {"x": 0, "y": -2147483649, "width": 8, "height": 8}})"),
+                 {}, "window.y is -2147483649, expected a whole number that fits a 32-bit integer", true},
+        LoadCase{"windowWidthUnsignedHuge",
+                 std::string(R"({"version": 1, "window": {"x": 0, "y": 0, "width": 18446744073709551615, "height": 8}})"),
+                 {}, "window.width is 18446744073709551615, expected a whole number from 1 that fits a 32-bit integer",
+                 true},
+        LoadCase{"deepAtTheTop", deepJsonIn("", ""), {}, tooDeepJson("[0][0][0][0][0][0]...", "", 0), true},
+        LoadCase{"deepVersion", deepJsonIn(R"({"version": )", "}"), {},
+                 tooDeepJson("version[0][0][0][0][0]...", R"({"version": )", 1), true},
+        LoadCase{"deepWindow", deepJsonIn(R"({"version": 1, "window": )", "}"), {},
+                 tooDeepJson("window[0][0][0][0][0]...", R"({"version": 1, "window": )", 1), true},
+        LoadCase{"deepWindowX", deepJsonIn(R"({"version": 1, "window": {"x": )", R"(, "y": 0, "width": 8, "height": 8}})"),
+                 {}, tooDeepJson("window.x[0][0][0][0]...", R"({"version": 1, "window": {"x": )", 2), true},
+        LoadCase{"deepControls", deepJsonIn(R"({"version": 1, "controls": {"Fire1": {"keyboard": )", "}}}"), {},
+                 tooDeepJson("controls.Fire1.keyboard[0][0][0]...",
+                             R"({"version": 1, "controls": {"Fire1": {"keyboard": )", 3),
+                 true},
+        LoadCase{"deepLanguage", deepJsonIn(R"({"version": 1, "language": )", "}"), {},
+                 tooDeepJson("language[0][0][0][0][0]...", R"({"version": 1, "language": )", 1), true},
+        LoadCase{"numberPastRangeInVersion", std::string(R"({"version": 1e400})"), {},
+                 "version is 1e400, a number too large to read", true},
+        LoadCase{"numberPastRangeInAVolume", std::string(R"({"version": 1, "effectsVolume": 1e400})"), {},
+                 "effectsVolume is 1e400, a number too large to read", true},
+        LoadCase{"numberPastRangeInTheWindow",
+                 std::string(R"({"version": 1, "window": {"x": 0, "y": 0, "width": -1e999, "height": 8}})"), {},
+                 "window.width is -1e999, a number too large to read", true},
+        LoadCase{"numberPastRangeInAFieldOfALaterBuild",
+                 std::string(R"({"version": 1, "colours": [[0.5, 2e308]]})"), {},
+                 "colours[0][1] is 2e308, a number too large to read", true},
+        LoadCase{"hugeLanguage", R"({"version": 1, "language": ")" + kHugeJsonString + "\"}", {},
+                 "language is \"" + kQuotedOfHuge + "\", expected one of en, de, fr", true},
+        LoadCase{"hugeKeyName",
+                 R"({"version": 1, "controls": {"Fire1": {"keyboard": ")" + kHugeJsonString + "\"}}}", {},
+                 "controls.Fire1.keyboard is \"" + kQuotedOfHuge + "\", which is no key's name", true},
+        LoadCase{"hugeSwitch", R"({"version": 1, "fullscreen": ")" + kHugeJsonString + "\"}", {},
+                 "fullscreen is \"" + kQuotedOfHuge + "\", expected true or false", true},
+        LoadCase{"controlCharactersAreEscaped", std::string(R"({"version": 1, "language": "\u001b]0;x\u0007"})"),
+                 {}, "language is \"\\x1B]0;x\\x07\", expected one of en, de, fr", true}),
     [](const auto& p) { return std::string(p.param.name); });
 
 // The damaged cases' line goes on with the kept copy's name.
@@ -293,6 +384,70 @@ TEST_F(SettingsTest, AChangeAfterADamagedFileWritesAFreshOneAndKeepsTheCopy) {
   Settings::Change({.musicVolume = 0.5f});
   EXPECT_EQ(read(file() + ".damaged"), "garbage");
   EXPECT_EQ(read(file()), Settings::toText({.musicVolume = 0.5f}));
+}
+
+struct FailingFolder {
+  const char* name;
+  void (*spoil)(const std::string& folder);
+  const char* reason;
+  bool rootIgnores = false;
+};
+
+class FailingSettingsTest : public SettingsTest, public testing::WithParamInterface<FailingFolder> {};
+
+// As a failed save of the scores: a change that cannot be stored says so, in the log and on the
+// screen, instead of looking stored and being gone at the next start.
+TEST_P(FailingSettingsTest, IsReportedAndShownAndTheValueStaysForTheRun) {
+  const FailingFolder& c = GetParam();
+  if (c.rootIgnores && ::geteuid() == 0) GTEST_SKIP() << "permissions do not stop root";
+  const std::string stored = Settings::toText({.musicVolume = 0.4f});
+  write(file(), stored);
+  Settings::Load();
+  const std::string folder = engine().platform().persistentDataPath;
+  c.spoil(folder);
+
+  Settings::Change({.musicVolume = 0.9f});
+
+  fs::permissions(folder, fs::perms(0755));
+  ASSERT_TRUE(Settings::SaveError()) << "the save failed and says so";
+  const std::string& message = *Settings::SaveError();
+  EXPECT_EQ(message.rfind(file() + ": ", 0), 0u) << message;
+  EXPECT_NE(message.find(c.reason), std::string::npos) << message;
+  EXPECT_EQ(logLines().back(), message);
+  const auto* notice = engine().module<engine::ScreenNotice>();
+  ASSERT_NE(notice, nullptr);
+  EXPECT_EQ(notice->text(), "Progress could not be saved: " + message);
+  EXPECT_EQ(read(file()), stored) << "the stored file is unchanged";
+  EXPECT_EQ(Settings::Values(), (SettingValues{.musicVolume = 0.9f})) << "in effect for the run";
+  expectApplied({.musicVolume = 0.9f});
+
+  fs::remove_all(file() + ".lock");
+  Settings::Change({.musicVolume = 0.8f});
+  EXPECT_FALSE(Settings::SaveError()) << "a save that works clears it";
+  EXPECT_EQ(read(file()), Settings::toText({.musicVolume = 0.8f}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Folders, FailingSettingsTest,
+    testing::Values(
+        FailingFolder{"lockFileIsAFolder",
+                      [](const std::string& dir) { fs::create_directory(dir + "/settings.json.lock"); },
+                      "cannot open its lock file"},
+        FailingFolder{"readOnlyFolder",
+                      [](const std::string& dir) {
+                        std::ofstream(dir + "/settings.json.lock");
+                        fs::permissions(dir, fs::perms(0555));
+                      },
+                      "cannot create a temporary file: Permission denied", true}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(SettingsTest, WithoutADataFolderTheValueStaysAndTheFailureIsKept) {
+  Settings::Load();
+  engine().platform().persistentDataPath.clear();
+  Settings::Change({.reduceMotion = true});
+  EXPECT_TRUE(Settings::ReduceMotion());
+  ASSERT_TRUE(Settings::SaveError());
+  EXPECT_NE(Settings::SaveError()->find("settings.json"), std::string::npos);
 }
 
 TEST_F(SettingsTest, FullscreenSwitchedOnThePlatformIsStored) {
