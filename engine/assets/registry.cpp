@@ -266,6 +266,9 @@ void requireEntries(std::size_t has, std::size_t needed, std::string_view noun, 
 int readEnum(const nlohmann::json& j, const std::vector<std::pair<std::string, int>>& names,
              LoadContext& ctx) {
   if (j.is_number_integer()) {
+    // An unsigned value past the signed range would wrap: 2^64 - 1 must not read as -1.
+    if (j.is_number_unsigned() && j.get<std::uint64_t>() > std::numeric_limits<int>::max())
+      ctx.fail("no value " + std::to_string(j.get<std::uint64_t>()));
     const auto v = j.get<std::int64_t>();
     for (const auto& [n, value] : names)
       if (value == v) return value;

@@ -332,6 +332,8 @@ INSTANTIATE_TEST_SUITE_P(
                 cannon(R"("flavour": "Durian")"),
                 {"field 'Gadget.flavour'", "'Durian'", "Lemon, Cherry, Mint"}},
         BadFile{"UnknownEnumNumber", cannon(R"("flavour": 7)"), {"field 'Gadget.flavour'", "7"}},
+        BadFile{"UnsignedEnumNumberPastTheRange", cannon(R"("flavour": 18446744073709551615)"),
+                {"field 'Gadget.flavour'", "no value 18446744073709551615"}},
         BadFile{"MissingObject",
                 cannon(R"("target": "Ghost")"),
                 {"Level9.json: ", "object 'Cannon'", "field 'Gadget.target'",
