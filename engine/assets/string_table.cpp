@@ -1,19 +1,16 @@
 #include "engine/assets/string_table.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <iterator>
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/json_text.h"
+#include "engine/core/regular_file.h"
 #include "engine/core/text_escape.h"
 
 namespace engine {
 namespace {
 
 // A language file is a few kilobytes; anything far larger is not one.
-constexpr std::streamoff kMostBytes = 1 << 20;
+constexpr std::size_t kMostBytes = 1 << 20;
 
 std::string lineAndColumn(std::string_view bytes, std::size_t byte) {
   std::size_t line = 1, column = 1;
@@ -31,17 +28,13 @@ std::string lineAndColumn(std::string_view bytes, std::size_t byte) {
 }  // namespace
 
 StringTable StringTable::load(const std::filesystem::path& file) {
-  const std::string label = escaped(file.string(), kMessageLength);
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw StringTableError(label + ": cannot be read (" + std::strerror(errno) + ")");
   std::string bytes;
-  in.seekg(0, std::ios::end);
-  const std::streamoff size = in.tellg();
-  if (size > kMostBytes) throw StringTableError(label + ": larger than 1 MiB, not a language file");
-  in.seekg(0);
-  bytes.assign(std::istreambuf_iterator<char>(in), {});
-  if (in.bad()) throw StringTableError(label + ": cannot be read");
-  return fromText(bytes, label);
+  try {
+    bytes = readRegularFile(file, kMostBytes);
+  } catch (const FileReadError& err) {
+    throw StringTableError(err.what());
+  }
+  return fromText(bytes, escaped(file.string(), kMessageLength));
 }
 
 StringTable StringTable::fromText(std::string_view bytes, std::string_view label) {

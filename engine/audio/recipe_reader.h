@@ -1,10 +1,11 @@
 #pragma once
 
-// Shared by the sound and song recipe parsers: walks one recipe file and knows where it is, so
-// every error names the file and the field in one line.
+// Shared by the sound and song recipe parsers: reads one recipe file and walks it knowing where
+// it is, so every error names the file and the field in one line.
 
 #include <cmath>
 #include <cstddef>
+#include <filesystem>
 #include <initializer_list>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -12,8 +13,11 @@
 #include <string_view>
 #include <utility>
 
+#include "engine/assets/json_text.h"
 #include "engine/audio/sound_recipe.h"
+#include "engine/core/regular_file.h"
 #include "engine/core/scene.h"
+#include "engine/core/text_escape.h"
 
 namespace engine::recipe {
 
@@ -27,9 +31,38 @@ inline constexpr std::pair<const char*, Wave> kWaves[] = {{"sine", Wave::Sine},
 inline constexpr std::pair<const char*, SweepCurve> kCurves[] = {{"linear", SweepCurve::Linear},
                                                           {"exponential", SweepCurve::Exponential}};
 
+/// A recipe is a page of JSON; a file far larger than that is not one.
+inline constexpr std::size_t kMaxRecipeBytes = 1 << 20;
+
+/// The text of the recipe file at `path`; `kind` ("sound recipe") names what was looked for
+/// when there is nothing there. A FIFO, a folder or a file past the limit is refused unread.
+[[nodiscard]] inline std::string readRecipeText(const std::filesystem::path& path,
+                                                const char* kind) {
+  try {
+    return readRegularFile(path, kMaxRecipeBytes);
+  } catch (const FileReadError& e) {
+    if (e.kind() == FileReadError::Kind::missing)
+      throw SceneError(escaped(path.string(), kMessageLength) + ": no such " + kind);
+    throw SceneError(e.what());
+  }
+}
+
+/// `text` as JSON, nesting and numbers checked while it is parsed; `file` names it in errors.
+[[nodiscard]] inline nlohmann::json parseRecipeJson(std::string_view text,
+                                                    const std::string& file) {
+  try {
+    return parseJson(text);
+  } catch (const JsonTextError& e) {
+    const std::string why = e.kind() == JsonTextError::Kind::syntax
+                                ? std::string("not valid JSON: ") + e.what()
+                                : std::string(e.what());
+    throw SceneError(escaped(file, kMessageLength) + ": " + why);
+  }
+}
+
 class RecipeReader {
  public:
-  explicit RecipeReader(const std::string& file) : file_(file) {}
+  explicit RecipeReader(const std::string& file) : file_(escaped(file, kMessageLength)) {}
 
   [[noreturn]] void fail(const std::string& field, const std::string& what) const {
     throw SceneError(file_ + ": field '" + field + "': " + what);
@@ -53,11 +86,11 @@ class RecipeReader {
       if (std::isnan(fallback)) fail(field, "missing");
       return fallback;
     }
-    if (!it->is_number()) fail(field, "expected a number, got " + it->dump());
+    if (!it->is_number()) fail(field, "expected a number, got " + shown(*it));
     const double v = it->get<double>();
     if (!std::isfinite(v) || v < lo || v > hi) {
       std::ostringstream range;
-      range << "must be between " << lo << " and " << hi << ", got " << it->dump();
+      range << "must be between " << lo << " and " << hi << ", got " << shown(*it);
       fail(field, range.str());
     }
     return static_cast<float>(v);
@@ -67,22 +100,28 @@ class RecipeReader {
   template <class E, std::size_t N>
   [[nodiscard]] E choice(const json& j, const std::string& field, const char* what,
                          const std::pair<const char*, E> (&names)[N]) const {
-    if (!j.is_string()) fail(field, "expected a string, got " + j.dump());
+    if (!j.is_string()) fail(field, "expected a string, got " + shown(j));
     const auto& s = j.get_ref<const std::string&>();
     std::string all;
     for (const auto& [name, value] : names) {
       if (s == name) return value;
       all += all.empty() ? name : std::string(", ") + name;
     }
-    fail(field, "unknown " + std::string(what) + " '" + s + "' (" + all + ")");
+    fail(field, "unknown " + std::string(what) + " " + quote(s) + " (" + all + ")");
   }
 
+  /// `at` and then `key`, a key from the file made fit for a message.
   [[nodiscard]] static std::string join(const std::string& at, std::string_view key) {
-    return at.empty() ? std::string(key) : at + "." + std::string(key);
+    return at.empty() ? escaped(key) : at + "." + escaped(key);
+  }
+
+  /// The start of a value from the file, for a message; a long string or array is cut short.
+  [[nodiscard]] static std::string shown(const json& j) {
+    return escaped(j.dump(-1, ' ', false, json::error_handler_t::replace));
   }
 
  private:
-  const std::string& file_;
+  std::string file_;
 };
 
 }  // namespace engine::recipe

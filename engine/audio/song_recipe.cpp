@@ -2,7 +2,6 @@
 
 #include <cctype>
 #include <cmath>
-#include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -18,6 +17,8 @@ using recipe::kWaves;
 using recipe::RecipeReader;
 
 constexpr float kMinHz = 1, kMaxHz = 22050;
+// A note's length after ':', in beats: a 256th note of a 4/4 bar up to four whole bars.
+constexpr float kShortestBeats = 1.0f / 64, kLongestBeats = 64;
 
 struct Instrument {
   SoundLayer layer;
@@ -82,7 +83,7 @@ Pattern readNotes(const RecipeReader& r, const std::string& text, const std::str
   std::istringstream words(text);
   std::string word;
   for (int index = 1; words >> word; ++index) {
-    const std::string where = "note " + std::to_string(index) + " '" + word + "'";
+    const std::string where = "note " + std::to_string(index) + " " + quote(word);
     if (word == "|") {
       const float bar = p.beats / static_cast<float>(beatsPerBar);
       if (std::abs(bar - std::round(bar)) > 1e-4f) {
@@ -99,8 +100,9 @@ Pattern readNotes(const RecipeReader& r, const std::string& text, const std::str
       const std::string length = word.substr(colon + 1);
       char* end = nullptr;
       beats = std::strtof(length.c_str(), &end);
-      if (length.empty() || *end != '\0' || !std::isfinite(beats) || beats <= 0 || beats > 64)
-        r.fail(at, where + ": the length after ':' must be a number of beats above 0");
+      if (length.empty() || *end != '\0' || !std::isfinite(beats) || beats < kShortestBeats ||
+          beats > kLongestBeats)
+        r.fail(at, where + ": the length after ':' must be a number of beats from 1/64 to 64");
     }
     if (pitches != "-") {
       std::istringstream chord(pitches);
@@ -113,7 +115,7 @@ Pattern readNotes(const RecipeReader& r, const std::string& text, const std::str
         } else {
           hz = pitchHz(one);
           if (std::isnan(hz))
-            r.fail(at, where + ": '" + one + "' is not a pitch (C4, F#5, Bb3), '-' or 'x'");
+            r.fail(at, where + ": " + quote(one) + " is not a pitch (C4, F#5, Bb3), '-' or 'x'");
         }
         p.notes.push_back({p.beats, beats, hz});
       }
@@ -127,18 +129,18 @@ Pattern readNotes(const RecipeReader& r, const std::string& text, const std::str
 }  // namespace
 
 bool looksLikeSong(std::string_view text) {
-  const json root = json::parse(text, nullptr, false);
-  return root.is_object() && root.contains("tempo");
+  try {
+    const json root = parseJson(text);
+    return root.is_object() && root.contains("tempo");
+  } catch (const JsonTextError&) {
+    return false;
+  }
 }
 
 SongRecipe parseSongRecipe(std::string_view text, const std::string& file) {
-  json root;
-  try {
-    root = json::parse(text);
-  } catch (const json::exception& e) {
-    throw SceneError(file + ": not valid JSON: " + e.what());
-  }
-  if (!root.is_object()) throw SceneError(file + ": expected a JSON object with \"tempo\"");
+  const json root = recipe::parseRecipeJson(text, file);
+  if (!root.is_object())
+    throw SceneError(escaped(file, kMessageLength) + ": expected a JSON object with \"tempo\"");
   const RecipeReader r(file);
   r.onlyFields(root, "", {"tempo", "beatsPerBar", "bars", "instruments", "tracks"});
   SongRecipe song;
@@ -154,12 +156,15 @@ SongRecipe parseSongRecipe(std::string_view text, const std::string& file) {
     r.fail("instruments", "expected an object of named instruments");
   std::map<std::string, Instrument, std::less<>> named;
   for (const auto& [name, j] : instruments->items())
-    named.emplace(name, readInstrument(r, j, "instruments." + name));
+    named.emplace(name, readInstrument(r, j, RecipeReader::join("instruments", name)));
 
   const auto tracks = root.find("tracks");
   if (tracks == root.end()) r.fail("tracks", "missing");
   if (!tracks->is_array() || tracks->empty()) r.fail("tracks", "expected an array of tracks");
   const float songBeats = static_cast<float>(song.bars * song.beatsPerBar);
+  // Each note is rendered on its own: the render's work grows with both of these.
+  std::size_t notesInAll = 0;
+  double soundingBeats = 0;
   for (std::size_t i = 0; i < tracks->size(); ++i) {
     const std::string at = "tracks[" + std::to_string(i) + "]";
     const json& t = (*tracks)[i];
@@ -170,7 +175,8 @@ SongRecipe parseSongRecipe(std::string_view text, const std::string& file) {
       r.fail(RecipeReader::join(at, "instrument"), "expected the name of an instrument");
     const auto found = named.find(inst->get<std::string>());
     if (found == named.end())
-      r.fail(RecipeReader::join(at, "instrument"), "no instrument '" + inst->get<std::string>() + "'");
+      r.fail(RecipeReader::join(at, "instrument"),
+             "no instrument " + quote(inst->get<std::string>()));
     const auto notes = t.find("notes");
     if (notes == t.end() || !notes->is_string())
       r.fail(RecipeReader::join(at, "notes"), "expected a string of notes");
@@ -190,22 +196,29 @@ SongRecipe parseSongRecipe(std::string_view text, const std::string& file) {
           << songBeats;
       r.fail(notesAt, why.str());
     }
-    for (int k = 0; k < static_cast<int>(std::lround(repeats)); ++k)
+    const int times = static_cast<int>(std::lround(repeats));
+    notesInAll += p.notes.size() * static_cast<std::size_t>(times);
+    if (notesInAll > SongRecipe::kMaxNotes)
+      r.fail(notesAt, "the song would play more than " + std::to_string(SongRecipe::kMaxNotes) +
+                          " notes in all");
+    for (int k = 0; k < times; ++k)
       for (SongNote n : p.notes) {
         n.beat += static_cast<float>(k) * p.beats;
+        soundingBeats += n.beats * track.gate;
         track.notes.push_back(n);
       }
+    if (soundingBeats * song.secondsPerBeat() > SongRecipe::kMaxSoundingSeconds) {
+      std::ostringstream why;
+      why << "the notes add up to more than " << SongRecipe::kMaxSoundingSeconds << " s of sound";
+      r.fail(notesAt, why.str());
+    }
     song.tracks.push_back(std::move(track));
   }
   return song;
 }
 
 SongRecipe loadSongRecipe(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw SceneError(path.string() + ": no such song recipe");
-  std::ostringstream text;
-  text << in.rdbuf();
-  return parseSongRecipe(text.str(), path.string());
+  return parseSongRecipe(recipe::readRecipeText(path, "song recipe"), path.string());
 }
 
 }  // namespace engine

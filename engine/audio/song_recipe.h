@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -48,14 +49,20 @@ struct SongRecipe {
   [[nodiscard]] double secondsPerBeat() const { return 60.0 / tempo; }
   [[nodiscard]] double seconds() const { return bars * beatsPerBar * secondsPerBeat(); }
   static constexpr float kMaxSeconds = 90;
+  /// Most notes a song may play over all its tracks (the game's own play a few hundred), and
+  /// the longest they may sound end to end: a hostile file cannot make a render that never ends.
+  static constexpr std::size_t kMaxNotes = 1 << 16;
+  static constexpr double kMaxSoundingSeconds = 64 * kMaxSeconds;
 };
 
 /// Whether a recipe file's text is a song rather than a sound effect (it has a "tempo").
 [[nodiscard]] bool looksLikeSong(std::string_view text);
 
-/// Parses a song; a malformed one throws SceneError "FILE: field 'PATH': what" in one line.
+/// Parses a song; a malformed one throws SceneError "FILE: field 'PATH': what" in one line (and
+/// nothing else, whatever the text).
 [[nodiscard]] SongRecipe parseSongRecipe(std::string_view text, const std::string& file);
-/// Reads and parses a song file; a missing file throws SceneError naming the path.
+/// Reads and parses a song file; a missing file, or anything but a file of at most 1 MiB,
+/// throws SceneError naming the path.
 [[nodiscard]] SongRecipe loadSongRecipe(const std::filesystem::path& path);
 
 }  // namespace engine

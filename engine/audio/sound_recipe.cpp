@@ -1,10 +1,8 @@
 #include "engine/audio/sound_recipe.h"
 
 #include <cmath>
-#include <fstream>
 #include <initializer_list>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <utility>
 
 #include "engine/audio/recipe_reader.h"
@@ -64,19 +62,17 @@ SoundLayer readLayer(const RecipeReader& r, const json& j, const std::string& at
 }  // namespace
 
 SoundRecipe parseSoundRecipe(std::string_view text, const std::string& file) {
-  json root;
-  try {
-    root = json::parse(text);
-  } catch (const json::exception& e) {  // parse errors and number overflow
-    throw SceneError(file + ": not valid JSON: " + e.what());
-  }
-  if (!root.is_object()) throw SceneError(file + ": expected a JSON object with \"layers\"");
+  const json root = recipe::parseRecipeJson(text, file);
+  if (!root.is_object())
+    throw SceneError(escaped(file, kMessageLength) + ": expected a JSON object with \"layers\"");
   const RecipeReader reader(file);
   reader.onlyFields(root, "", {"layers"});
   const auto layers = root.find("layers");
   if (layers == root.end()) reader.fail("layers", "missing");
   if (!layers->is_array()) reader.fail("layers", "expected an array");
   if (layers->empty()) reader.fail("layers", "needs at least one layer");
+  if (layers->size() > SoundRecipe::kMaxLayers)
+    reader.fail("layers", "more than " + std::to_string(SoundRecipe::kMaxLayers) + " layers");
   SoundRecipe recipe;
   for (std::size_t i = 0; i < layers->size(); ++i)
     recipe.layers.push_back(readLayer(reader, (*layers)[i], "layers[" + std::to_string(i) + "]"));
@@ -84,11 +80,7 @@ SoundRecipe parseSoundRecipe(std::string_view text, const std::string& file) {
 }
 
 SoundRecipe loadSoundRecipe(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw SceneError(path.string() + ": no such sound recipe");
-  std::ostringstream text;
-  text << in.rdbuf();
-  return parseSoundRecipe(text.str(), path.string());
+  return parseSoundRecipe(recipe::readRecipeText(path, "sound recipe"), path.string());
 }
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -39,11 +40,15 @@ struct SoundRecipe {
   std::vector<SoundLayer> layers;
   /// Longest a recipe may run: anything longer is a typo, not a sound effect.
   static constexpr float kMaxSeconds = 10;
+  /// Most layers a recipe may stack; the game's richest effects use nine.
+  static constexpr std::size_t kMaxLayers = 64;
 };
 
-/// Parses a recipe; a malformed one throws SceneError "FILE: field 'PATH': what".
+/// Parses a recipe; a malformed one throws SceneError "FILE: field 'PATH': what" (and nothing
+/// else, whatever the text).
 [[nodiscard]] SoundRecipe parseSoundRecipe(std::string_view text, const std::string& file);
-/// Reads and parses a recipe file; a missing file throws SceneError naming the path.
+/// Reads and parses a recipe file; a missing file, or anything but a file of at most 1 MiB,
+/// throws SceneError naming the path.
 [[nodiscard]] SoundRecipe loadSoundRecipe(const std::filesystem::path& path);
 
 }  // namespace engine

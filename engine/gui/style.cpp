@@ -2,17 +2,18 @@
 
 #include <array>
 #include <cmath>
-#include <fstream>
 #include <functional>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <set>
-#include <sstream>
 #include <utility>
 
 #include "engine/assets/asset_library.h"
+#include "engine/assets/json_text.h"
 #include "engine/assets/registry.h"
+#include "engine/core/regular_file.h"
 #include "engine/core/scene.h"
+#include "engine/core/text_escape.h"
 #include "engine/render/font_file.h"
 #include "engine/render/texture.h"
 
@@ -20,6 +21,9 @@ namespace engine {
 namespace {
 
 using json = nlohmann::json;
+
+// A skin is a few kilobytes of JSON; a file far larger than this is not one.
+constexpr std::size_t kMaxSkinBytes = 1 << 20;
 
 constexpr std::array<std::pair<const char*, TextAnchor>, 9> kAnchors{{
     {"UpperLeft", TextAnchor::UpperLeft},
@@ -55,7 +59,7 @@ std::string kindOf(const json& j) {
 }
 
 std::string join(const std::string& path, const std::string& key) {
-  return path.empty() ? key : path + "." + key;
+  return path.empty() ? escaped(key) : path + "." + escaped(key);
 }
 
 /// Skin files and scene fields read styles alike but report errors and find pictures and base
@@ -102,7 +106,8 @@ Color readColor(const json& j, const std::string& field, const StyleSource& src)
     const bool ok = (s.size() == 7 || s.size() == 9) && s[0] == '#' &&
                     s.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos;
     if (!ok)
-      fail(src, field, R"(expected a colour like "#ff8800" or "#ff880080", got ")" + s + "\"");
+      fail(src, field,
+           R"(expected a colour like "#ff8800" or "#ff880080", got ")" + escaped(s) + "\"");
     auto channel = [&](std::size_t i) {
       return static_cast<float>(std::stoi(s.substr(i, 2), nullptr, 16)) / 255.0f;
     };
@@ -132,7 +137,7 @@ TextAnchor readAnchor(const json& j, const std::string& field, const StyleSource
     if (s == name) return anchor;
     known += (known.empty() ? "" : ", ") + std::string(name);
   }
-  fail(src, field, "unknown alignment '" + s + "' (one of: " + known + ")");
+  fail(src, field, "unknown alignment " + quote(s) + " (one of: " + known + ")");
 }
 
 void readState(const json& j, GuiStyleState& out, const std::string& path, const StyleSource& src) {
@@ -232,7 +237,7 @@ GuiSkin readSkin(const json& j, const std::string& skinName, const std::string& 
       if (!value.is_object()) wrongType(src, key, value, "an object of named styles");
       styles = &value;
     } else if (!isDefaultName(key)) {
-      fail(src, key, "unknown field");
+      fail(src, escaped(key), "unknown field");
     }
   }
 
@@ -249,12 +254,12 @@ GuiSkin readSkin(const json& j, const std::string& skinName, const std::string& 
       if (const auto it = j.find(name); it != j.end()) node = &*it;
       start = name == "button" ? defaults.button : name == "box" ? defaults.box : defaults.label;
     } else if (styles && styles->contains(name)) {
-      path = "styles." + name;
+      path = "styles." + escaped(name);
       node = &(*styles)[name];
     } else {
-      fail(src, askedBy, "no style named '" + name + "' in this skin");
+      fail(src, askedBy, "no style named " + quote(name) + " in this skin");
     }
-    if (inProgress.count(name)) fail(src, askedBy, "base '" + name + "' leads back to itself");
+    if (inProgress.count(name)) fail(src, askedBy, "base " + quote(name) + " leads back to itself");
     inProgress.insert(name);
     GuiStyle style = node ? readStyle(*node, path, src, start) : start;
     inProgress.erase(name);
@@ -272,7 +277,7 @@ GuiSkin readSkin(const json& j, const std::string& skinName, const std::string& 
     for (const auto& [key, value] : styles->items()) {
       if (isDefaultName(key))
         fail(src, "styles." + key, "the name is taken by the skin's own " + key + " style");
-      skin.styles[key] = resolve(key, "styles." + key);
+      skin.styles[key] = resolve(key, "styles." + escaped(key));
     }
   }
   return skin;
@@ -312,7 +317,7 @@ void readField(const nlohmann::json& j, GuiStyle& out, LoadContext& ctx) {
   auto named = [&ctx, &src](const std::string& ref, const std::string& field) -> GuiStyle {
     const auto slash = ref.find('/');
     if (slash == std::string::npos || slash == 0 || slash + 1 == ref.size())
-      fail(src, field, R"(expected "skin/Style", got ")" + ref + "\"");
+      fail(src, field, R"(expected "skin/Style", got ")" + escaped(ref) + "\"");
     const std::string skinName = ref.substr(0, slash), styleName = ref.substr(slash + 1);
     std::shared_ptr<const GuiSkin> skin;
     try {
@@ -321,7 +326,7 @@ void readField(const nlohmann::json& j, GuiStyle& out, LoadContext& ctx) {
       fail(src, field, e.what());
     }
     const GuiStyle* style = skin->find(styleName);
-    if (!style) fail(src, field, "skin '" + skinName + "' has no style '" + styleName + "'");
+    if (!style) fail(src, field, "skin " + quote(skinName) + " has no style " + quote(styleName));
     return *style;
   };
   src.picture = [&ctx, &src](const std::string& name, const std::string& field) {
@@ -354,21 +359,21 @@ void addSkinLoader(AssetLibrary& assets, std::filesystem::path skinsDir) {
   assets.addLoader<GuiSkin>([&assets, dir = std::move(skinsDir)](const std::string& name) {
     if (name.empty() || name.find_first_of("/\\") != std::string::npos ||
         name.find("..") != std::string::npos)
-      throw SceneError("skin '" + name + "': not a skin name");
+      throw SceneError("skin " + quote(name) + ": not a skin name");
     const auto path = dir / (name + ".json");
-    const std::string file = path.string();
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw SceneError(file + ": no such skin");
-    std::stringstream ss;
-    ss << in.rdbuf();
+    const std::string file = escaped(path.string(), kMessageLength);
+    std::string text;
+    try {
+      text = readRegularFile(path, kMaxSkinBytes);
+    } catch (const FileReadError& e) {
+      if (e.kind() == FileReadError::Kind::missing) throw SceneError(file + ": no such skin");
+      throw SceneError(e.what());
+    }
     json j;
     try {
-      j = json::parse(ss.str());
-    } catch (const json::parse_error& e) {
-      std::string what = e.what();
-      // Drop the library's "[json.exception.parse_error.101] " prefix.
-      if (const auto p = what.find("] "); p != std::string::npos) what = what.substr(p + 2);
-      throw SceneError(file + ": " + what);
+      j = parseJson(text);
+    } catch (const JsonTextError& e) {
+      throw SceneError(file + ": " + e.what());
     }
     return std::make_shared<const GuiSkin>(readSkin(j, name, file, assets));
   });

@@ -1,15 +1,19 @@
 #include "engine/input/input_mapping_file.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
+#include "engine/assets/json_text.h"
+#include "engine/core/regular_file.h"
+#include "engine/core/text_escape.h"
 #include "engine/input/keys.h"
 
 namespace engine {
 namespace {
 
 using json = nlohmann::ordered_json;
+
+// The mapping is under a kilobyte; a file far larger than this is not one.
+constexpr std::size_t kMaxMappingBytes = 1 << 20;
 
 class MappingReader {
  public:
@@ -38,7 +42,7 @@ class MappingReader {
   void readButtons(const json& j, InputMapping& m) const {
     if (!j.is_object()) fail("buttons", "expected an object of button names");
     for (const auto& [name, keys] : j.items()) {
-      const std::string field = "buttons." + name;
+      const std::string field = "buttons." + escaped(name);
       if (name.empty()) fail(field, "a button needs a name");
       m.buttons.push_back({name, readKeys(keys, field)});
     }
@@ -47,14 +51,14 @@ class MappingReader {
   void readAxes(const json& j, InputMapping& m) const {
     if (!j.is_object()) fail("axes", "expected an object of axis names");
     for (const auto& [name, entry] : j.items()) {
-      const std::string field = "axes." + name;
+      const std::string field = "axes." + escaped(name);
       if (name.empty()) fail(field, "an axis needs a name");
       if (!entry.is_object())
         fail(field, "expected an object with \"negative\", \"positive\", \"pad\", \"invertPad\"");
       InputMapping::Axis axis;
       axis.name = name;
       for (const auto& [key, value] : entry.items()) {
-        const std::string sub = field + "." + key;
+        const std::string sub = field + "." + escaped(key);
         if (key == "negative") {
           axis.negative = readKeys(value, sub);
         } else if (key == "positive") {
@@ -80,7 +84,7 @@ class MappingReader {
       const std::string at = field + "[" + std::to_string(i) + "]";
       if (!j[i].is_string()) fail(at, "expected a key name");
       const auto k = keyFromName(j[i].get<std::string>());
-      if (!k) fail(at, "unknown key '" + j[i].get<std::string>() + "'");
+      if (!k) fail(at, "unknown key " + quote(j[i].get<std::string>()));
       keys.push_back(*k);
     }
     return keys;
@@ -93,7 +97,7 @@ class MappingReader {
       const std::string at = field + "[" + std::to_string(i) + "]";
       if (!j[i].is_string()) fail(at, "expected a pad axis name");
       const auto a = padAxisFromName(j[i].get<std::string>());
-      if (!a) fail(at, "unknown pad axis '" + j[i].get<std::string>() + "' (leftx or lefty)");
+      if (!a) fail(at, "unknown pad axis " + quote(j[i].get<std::string>()) + " (leftx or lefty)");
       axes.push_back(*a);
     }
     return axes;
@@ -105,24 +109,33 @@ class MappingReader {
 }  // namespace
 
 InputMapping parseInputMapping(std::string_view text, const std::string& label) {
+  const std::string where = escaped(label, kMessageLength);
   json root;
   try {
+    // The checked parse refuses deep nesting and numbers past a double, and says why in one
+    // line. Buttons and axes keep the file's order, which only the ordered tree has: the text,
+    // now known to be fit, is read once more as one.
+    (void)parseJson(text);
     root = json::parse(text);
-  } catch (const json::parse_error& e) {
-    std::string what = e.what();
-    // Drop the library's "[json.exception.parse_error.101] " prefix.
-    if (const auto p = what.find("] "); p != std::string::npos) what = what.substr(p + 2);
-    throw InputMappingError(label + ": " + what);
+  } catch (const JsonTextError& e) {
+    throw InputMappingError(where + ": " + e.what());
+  } catch (const json::exception& e) {
+    throw InputMappingError(where + ": " + escaped(e.what(), kMessageLength));
   }
-  return MappingReader(label).read(root);
+  return MappingReader(where).read(root);
 }
 
 InputMapping readInputMapping(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw InputMappingError(file.string() + ": cannot open the input mapping");
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return parseInputMapping(ss.str(), file.string());
+  std::string text;
+  try {
+    text = readRegularFile(file, kMaxMappingBytes);
+  } catch (const FileReadError& e) {
+    if (e.kind() == FileReadError::Kind::missing)
+      throw InputMappingError(escaped(file.string(), kMessageLength) +
+                              ": cannot open the input mapping");
+    throw InputMappingError(e.what());
+  }
+  return parseInputMapping(text, file.string());
 }
 
 }  // namespace engine

@@ -14,16 +14,20 @@
 #include <array>
 #include <chrono>
 #include <cstdio>
-#include <fstream>
+#include <cstring>
 #include <string>
 #include <system_error>
 #include <vector>
+
+#include "engine/core/regular_file.h"
 
 namespace engine {
 namespace {
 
 constexpr std::array<char, 8> kMagic{'C', 'B', 'R', 'A', 'S', 'T', '0', '1'};
 constexpr std::uint32_t kMaxSide = 8192;
+// The rasteriser rounds its size up now and then, a row or a column past the size asked.
+constexpr std::uint32_t kRoundingSlack = 1;
 
 // FNV-1a, 64 bits: stable across compilers and runs, unlike std::hash.
 std::uint64_t fnv1a(const void* data, std::size_t size, std::uint64_t h = 14695981039346656037ull) {
@@ -91,30 +95,44 @@ SdlSurfacePtr RasterDiskCache::load(std::string_view svg, int width, int height)
 
 bool RasterDiskCache::loadInto(std::string_view svg, int width, int height,
                                const Allocate& allocate) const {
-  if (!enabled()) return false;
-  std::ifstream in(fileFor(svg, width, height), std::ios::binary);
-  if (!in) return false;
+  if (!enabled() || width <= 0 || height <= 0 || static_cast<std::uint32_t>(width) > kMaxSide ||
+      static_cast<std::uint32_t>(height) > kMaxSide)
+    return false;
+  const std::uint32_t mostW = static_cast<std::uint32_t>(width) + kRoundingSlack;
+  const std::uint32_t mostH = static_cast<std::uint32_t>(height) + kRoundingSlack;
+  // Read whole, never past the bytes a raster of the size asked takes (a FIFO, a folder or a
+  // device in its place is refused without waiting); the header is then held to that size
+  // before anything is allocated for what it claims.
+  std::string bytes;
+  try {
+    bytes = readRegularFile(fileFor(svg, width, height),
+                            sizeof(Header) + std::size_t{mostW} * mostH * 4);
+  } catch (const FileReadError&) {
+    return false;
+  }
   Header h;
-  if (!in.read(reinterpret_cast<char*>(&h), sizeof h)) return false;
+  if (bytes.size() < sizeof h) return false;
+  std::memcpy(&h, bytes.data(), sizeof h);
   if (h.magic != kMagic || h.svgHash != fnv1a(svg.data(), svg.size()) || h.svgSize != svg.size() ||
       h.askedWidth != static_cast<std::uint32_t>(width) ||
       h.askedHeight != static_cast<std::uint32_t>(height) || h.width == 0 || h.height == 0 ||
-      h.width > kMaxSide || h.height > kMaxSide || SDL_BYTESPERPIXEL(h.format) != 4 ||
+      h.width > mostW || h.height > mostH || SDL_BYTESPERPIXEL(h.format) != 4 ||
       SDL_ISPIXELFORMAT_INDEXED(h.format) || SDL_ISPIXELFORMAT_FOURCC(h.format))
     return false;
   const std::size_t row = std::size_t{h.width} * 4;
+  // Exactly the pixels and nothing after them.
+  if (bytes.size() != sizeof h + row * h.height) return false;
+  const char* from = bytes.data() + sizeof h;
+  if (checksum(from, h.width, h.height, row) != h.checksum) return false;
   const Target to = allocate(h.format, static_cast<int>(h.width), static_cast<int>(h.height));
   if (!to.pixels || to.pitch < 0 || static_cast<std::size_t>(to.pitch) < row) return false;
   const auto pitch = static_cast<std::size_t>(to.pitch);
   auto* pixels = static_cast<char*>(to.pixels);
   if (pitch == row) {
-    if (!in.read(pixels, static_cast<std::streamsize>(row * h.height))) return false;
+    std::memcpy(pixels, from, row * h.height);
   } else {
-    for (std::size_t y = 0; y < h.height; ++y)
-      if (!in.read(pixels + y * pitch, static_cast<std::streamsize>(row))) return false;
+    for (std::size_t y = 0; y < h.height; ++y) std::memcpy(pixels + y * pitch, from + y * row, row);
   }
-  // Exactly the pixels and nothing after them.
-  if (in.peek() != EOF || checksum(pixels, h.width, h.height, pitch) != h.checksum) return false;
   // A raster in use counts as new: the folder is trimmed oldest first.
   std::error_code ec;
   std::filesystem::last_write_time(fileFor(svg, width, height),

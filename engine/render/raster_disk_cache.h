@@ -38,9 +38,10 @@ class RasterDiskCache {
 
   /// The raster stored for `svg` asked for at `width` x `height`, or null.
   [[nodiscard]] SdlSurfacePtr load(std::string_view svg, int width, int height) const;
-  /// Reads the raster stored for `svg` asked for at `width` x `height` straight into the
-  /// pixels `allocate` gives for it (a texture's own, say), so it is copied only once. False
-  /// on a miss; what was read into the pixels by then is of no use.
+  /// Reads the raster stored for `svg` asked for at `width` x `height` into the pixels
+  /// `allocate` gives for it (a texture's own, say), which is asked for only once the file is
+  /// whole, its checksum holds and its size is no more than a row and a column past the size
+  /// asked. False on a miss, with nothing allocated for a file that is not right.
   [[nodiscard]] bool loadInto(std::string_view svg, int width, int height,
                               const Allocate& allocate) const;
   /// Keeps `raster` (32-bit pixels) as the raster of `svg` asked for at `width` x `height`;

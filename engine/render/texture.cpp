@@ -1,33 +1,55 @@
 #include "engine/render/texture.h"
 
-#include <fstream>
+#include <cmath>
+#include <optional>
 #include <regex>
-#include <sstream>
+#include <string_view>
 
 #include "engine/assets/asset_library.h"
+#include "engine/core/number_text.h"
+#include "engine/core/regular_file.h"
 #include "engine/core/scene.h"
+#include "engine/core/text_escape.h"
 
 namespace engine {
 namespace {
 
-/// The picture's own size: its viewBox, else its width and height attributes.
+// The game's largest picture is about 40 KB of SVG text; the limit leaves art room to grow.
+constexpr std::size_t kMaxPictureBytes = 16u << 20;
+// The <svg ...> start tag holds the size; real ones are a line or two. The patterns below
+// recurse once per character they walk, so they are only ever run over a tag this short.
+constexpr std::size_t kMaxStartTag = 4096;
+
+/// A size from the file: a positive, finite number, else nothing.
+std::optional<float> side(const std::string& text) {
+  const std::optional<float> v = readFloat(text);
+  if (!v || !std::isfinite(*v) || *v <= 0) return std::nullopt;
+  return v;
+}
+
+/// The picture's own size: its viewBox, else its width and height attributes, as the <svg>
+/// start tag gives them.
 bool svgSize(const std::string& svg, float& w, float& h) {
   static const std::regex viewBox(R"re(viewBox\s*=\s*"\s*([-0-9.eE]+)[\s,]+([-0-9.eE]+)[\s,]+([0-9.eE]+)[\s,]+([0-9.eE]+)\s*")re");
-  static const std::regex width(R"re(<svg[^>]*\swidth\s*=\s*"([0-9.]+))re");
-  static const std::regex height(R"re(<svg[^>]*\sheight\s*=\s*"([0-9.]+))re");
-  std::smatch m;
-  if (std::regex_search(svg, m, viewBox)) {
-    w = std::stof(m[3].str());
-    h = std::stof(m[4].str());
-    return w > 0 && h > 0;
+  static const std::regex width(R"re(\swidth\s*=\s*"([0-9.]+))re");
+  static const std::regex height(R"re(\sheight\s*=\s*"([0-9.]+))re");
+  const std::size_t open = svg.find("<svg");
+  const std::size_t close = open == std::string::npos ? open : svg.find('>', open);
+  if (close == std::string::npos || close - open > kMaxStartTag) return false;
+  const std::string tag = svg.substr(open, close - open);
+  std::optional<float> pw, ph;
+  std::smatch m, mh;
+  if (std::regex_search(tag, m, viewBox)) {
+    pw = side(m[3].str());
+    ph = side(m[4].str());
+  } else if (std::regex_search(tag, m, width) && std::regex_search(tag, mh, height)) {
+    pw = side(m[1].str());
+    ph = side(mh[1].str());
   }
-  std::smatch mw, mh;
-  if (std::regex_search(svg, mw, width) && std::regex_search(svg, mh, height)) {
-    w = std::stof(mw[1].str());
-    h = std::stof(mh[1].str());
-    return w > 0 && h > 0;
-  }
-  return false;
+  if (!pw || !ph) return false;
+  w = *pw;
+  h = *ph;
+  return true;
 }
 
 }  // namespace
@@ -35,16 +57,18 @@ bool svgSize(const std::string& svg, float& w, float& h) {
 void addTextureLoader(AssetLibrary& assets, std::filesystem::path artDir) {
   assets.addLoader<Texture>([dir = std::move(artDir)](const std::string& name) {
     if (name.empty() || name.find_first_of("/\\") != std::string::npos || name.find("..") != std::string::npos)
-      throw SceneError("picture '" + name + "': not a picture name");
+      throw SceneError("picture " + quote(name) + ": not a picture name");
     const auto path = dir / (name + ".svg");
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw SceneError(path.string() + ": no such picture");
-    std::stringstream ss;
-    ss << in.rdbuf();
-    std::string svg = ss.str();
+    const std::string file = escaped(path.string(), kMessageLength);
+    std::string svg;
+    try {
+      svg = readRegularFile(path, kMaxPictureBytes);
+    } catch (const FileReadError& e) {
+      if (e.kind() == FileReadError::Kind::missing) throw SceneError(file + ": no such picture");
+      throw SceneError(e.what());
+    }
     float w = 0, h = 0;
-    if (svg.find("<svg") == std::string::npos || !svgSize(svg, w, h))
-      throw SceneError(path.string() + ": not an SVG picture with a size (viewBox)");
+    if (!svgSize(svg, w, h)) throw SceneError(file + ": not an SVG picture with a size (viewBox)");
     return std::make_shared<const Texture>(name, std::move(svg), w, h);
   });
 }

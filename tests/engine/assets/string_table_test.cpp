@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/assets/strings.h"
+#include "tests/support/hostile_files.h"
 #include "tests/support/temp_folder.h"
 
 namespace engine {
@@ -89,11 +90,31 @@ TEST(StringTable, AFileThatCannotBeReadIsNamed) {
     (void)StringTable::load(missing);
     FAIL() << "no error";
   } catch (const StringTableError& e) {
-    EXPECT_EQ(std::string(e.what()), missing + ": cannot be read (No such file or directory)");
+    EXPECT_EQ(std::string(e.what()), missing + ": cannot open: No such file or directory");
   }
   std::ofstream(dir.path() + "/de.json") << R"({"menu.quit": "Beenden"})";
   EXPECT_EQ(*StringTable::load(dir.path() + "/de.json").find("menu.quit"), "Beenden");
 }
+
+class HostileTableFiles : public ::testing::TestWithParam<testing_support::HostileFile> {};
+
+// Refused in one line naming the file: no crash, no wait on a FIFO, no read past the limit.
+TEST_P(HostileTableFiles, AreRefusedInOneLineNamingTheFile) {
+  testing_support::TempFolder dir("candybeam-lang");
+  const std::filesystem::path file = std::filesystem::path(dir.path()) / "de.json";
+  const auto watch = GetParam().make(file);
+  try {
+    (void)StringTable::load(file);
+    FAIL() << "read";
+  } catch (const StringTableError& e) {
+    testing_support::expectNamedInOneLine(e.what(), file, GetParam().words);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HostileTableFiles,
+                         ::testing::ValuesIn(testing_support::hostileJsonFiles(R"({"menu.quit": )",
+                                                                               "}", 1 << 20)),
+                         testing_support::hostileName);
 
 struct Formatting {
   const char* text;

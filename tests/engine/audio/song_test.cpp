@@ -7,10 +7,14 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 
+#include "engine/audio/recipe_reader.h"
 #include "engine/audio/song_recipe.h"
 #include "engine/audio/synthesizer.h"
 #include "engine/core/scene.h"
+#include "tests/support/hostile_files.h"
+#include "tests/support/temp_folder.h"
 
 namespace engine {
 namespace {
@@ -92,7 +96,18 @@ INSTANTIATE_TEST_SUITE_P(
         BadSong{SONG(R"({"instrument": "i", "notes": "C4 C4"}, {"instrument": "i", "notes": "C4 H4 C4 C4"})"),
                 "field 'tracks[1].notes': note 2 'H4': 'H4' is not a pitch (C4, F#5, Bb3), '-' or 'x'"},
         BadSong{SONG(R"({"instrument": "i", "notes": "C4:0"})"),
-                "field 'tracks[0].notes': note 1 'C4:0': the length after ':' must be a number of beats above 0"},
+                "field 'tracks[0].notes': note 1 'C4:0': the length after ':' must be a number of "
+                "beats from 1/64 to 64"},
+        BadSong{SONG(R"({"instrument": "i", "notes": "C4:0.01 -:3.99"})"),
+                "field 'tracks[0].notes': note 1 'C4:0.01': the length after ':' must be a number "
+                "of beats from 1/64 to 64"},
+        // Text from the file is escaped and cut short: the message stays one short line.
+        BadSong{SONG(R"({"instrument": "i", "notes": "C4 H4\u0007:2 C4"})"),
+                "field 'tracks[0].notes': note 2 'H4\\x07:2': 'H4\\x07' is not a pitch (C4, F#5, "
+                "Bb3), '-' or 'x'"},
+        BadSong{R"({"tempo": 120, "bars": 1, "instruments": {"i\u000a": {"wave": "hum"}}})",
+                "field 'instruments.i\\x0A.wave': unknown wave 'hum' (sine, square, triangle, saw, "
+                "noise)"},
         BadSong{SONG(R"({"instrument": "i", "notes": "C4 x"})"),
                 "field 'tracks[0].notes': note 2 'x': 'x' needs a \"frequency\" on the instrument"},
         BadSong{SONG(R"({"instrument": "i", "notes": "C4 C4 C4"})"),
@@ -113,6 +128,53 @@ TEST(SongRecipe, BrokenJsonNamesTheFile) {
   }
   EXPECT_THROW((void)loadSongRecipe(kSounds / "no_such_song.json"), SceneError);
 }
+
+// Each note is rendered on its own: a short file must not make a render that never ends.
+TEST(SongRecipe, ASongThatWouldTakeForeverToRenderIsRefused) {
+  const auto chord = [](int pitches, const char* beats) {
+    std::string notes = "C4";
+    for (int i = 1; i < pitches; ++i) notes += "+C4";
+    return notes + ":" + beats;
+  };
+  const std::string manyNotes =  // 300 pitches 256 times over
+      R"({"tempo": 120, "bars": 1, "instruments": {"i": {"wave": "sine"}},
+          "tracks": [{"instrument": "i", "notes": ")" + chord(300, "0.015625") + R"("}]})";
+  const std::string longNotes =  // 20 pitches held through an 88 s song
+      R"({"tempo": 30, "bars": 11, "instruments": {"i": {"wave": "sine", "gate": 4}},
+          "tracks": [{"instrument": "i", "notes": ")" + chord(20, "4") + R"("}]})";
+  const std::pair<std::string, const char*> cases[] = {
+      {manyNotes, "field 'tracks[0].notes': the song would play more than 65536 notes in all"},
+      {longNotes, "field 'tracks[0].notes': the notes add up to more than 5760 s of sound"}};
+  for (const auto& [text, message] : cases) {
+    try {
+      (void)parseSongRecipe(text, "song.json");
+      FAIL() << message;
+    } catch (const SceneError& e) {
+      EXPECT_EQ(std::string(e.what()), std::string("song.json: ") + message);
+    }
+  }
+}
+
+class HostileSongFiles : public testing::TestWithParam<testing_support::HostileFile> {};
+
+// Refused in one line naming the file: no crash, no wait on a FIFO, no read past the limit.
+TEST_P(HostileSongFiles, AreRefusedInOneLineNamingTheFile) {
+  testing_support::TempFolder dir("candybeam-songs");
+  const fs::path file = fs::path(dir.path()) / "music_menu.json";
+  const auto watch = GetParam().make(file);
+  try {
+    (void)loadSongRecipe(file);
+    FAIL() << "read";
+  } catch (const SceneError& e) {
+    testing_support::expectNamedInOneLine(e.what(), file, GetParam().words);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HostileSongFiles,
+                         testing::ValuesIn(testing_support::hostileJsonFiles(
+                             R"({"tempo": 120, "bars": 1, "instruments": {"i": {"wave": )", "}}}",
+                             recipe::kMaxRecipeBytes)),
+                         testing_support::hostileName);
 
 // Largest step between neighbouring samples inside the clip: the seam may be no worse.
 int largestStep(const std::vector<std::int16_t>& s) {

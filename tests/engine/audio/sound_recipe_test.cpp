@@ -13,8 +13,11 @@
 
 #include "engine/assets/asset_library.h"
 #include "engine/audio/audio_loader.h"
+#include "engine/audio/recipe_reader.h"
 #include "engine/audio/synthesizer.h"
 #include "engine/core/scene.h"
+#include "tests/support/hostile_files.h"
+#include "tests/support/temp_folder.h"
 
 namespace engine {
 namespace {
@@ -125,21 +128,62 @@ INSTANTIATE_TEST_SUITE_P(
         BadRecipe{R"({"layers": {}})", "field 'layers': expected an array"},
         BadRecipe{R"({})", "field 'layers': missing"},
         BadRecipe{R"({"layers": [], "gain": 2})", "field 'gain': unknown field"},
-        BadRecipe{R"([1, 2])", "expected a JSON object with \"layers\""}));
+        BadRecipe{R"([1, 2])", "expected a JSON object with \"layers\""},
+        // Text from the file is escaped and cut short: the message stays one short line.
+        BadRecipe{R"({"layers": [{"wave": "sq\u000aare", )" ENV "}]}",
+                  "field 'layers[0].wave': unknown wave 'sq\\x0Aare' (sine, square, triangle, "
+                  "saw, noise)"},
+        BadRecipe{R"({"layers": [{"wave": "noise", )" ENV R"(, "vol\u0007ume": 1}]})",
+                  "field 'layers[0].vol\\x07ume': unknown field"},
+        BadRecipe{R"({"layers": [{"wave": "noise", )" ENV R"(, "volume": [)"
+                  R"("0123456789012345678901234567890123456789"]}]})",
+                  "field 'layers[0].volume': expected a number, got "
+                  R"(["01234567890123456789012345678901234567...)"}));
 #undef ENV
 
 TEST(SoundRecipe, TextThatIsNotJsonNamesTheFile) {
-  for (const char* text : {R"({"layers": [)", R"({"layers": [{"wave": "noise",
-                           "envelope": {"length": 1e999}}]})"}) {
-    try {
-      (void)parseSoundRecipe(text, "assets/sounds/boom.json");
-      FAIL() << text;
-    } catch (const SceneError& e) {
-      EXPECT_EQ(std::string(e.what()).rfind("assets/sounds/boom.json: not valid JSON", 0), 0u)
-          << e.what();
-    }
+  try {
+    (void)parseSoundRecipe(R"({"layers": [)", "assets/sounds/boom.json");
+    FAIL();
+  } catch (const SceneError& e) {
+    EXPECT_EQ(std::string(e.what()).rfind("assets/sounds/boom.json: not valid JSON", 0), 0u)
+        << e.what();
   }
 }
+
+// A recipe is rendered layer by layer: thousands of them would hold up the game for minutes.
+TEST(SoundRecipe, MoreLayersThanAnyEffectNeedsAreRefused) {
+  const std::string layer = R"({"wave": "noise", "envelope": {"length": 10}})";
+  std::string many = R"({"layers": [)" + layer;
+  for (std::size_t i = 1; i <= SoundRecipe::kMaxLayers; ++i) many += ", " + layer;
+  try {
+    (void)parseSoundRecipe(many + "]}", "boom.json");
+    FAIL();
+  } catch (const SceneError& e) {
+    EXPECT_STREQ(e.what(), "boom.json: field 'layers': more than 64 layers");
+  }
+}
+
+class HostileSoundFiles : public testing::TestWithParam<testing_support::HostileFile> {};
+
+// Refused in one line naming the file: no crash, no wait on a FIFO, no read past the limit.
+TEST_P(HostileSoundFiles, AreRefusedInOneLineNamingTheFile) {
+  testing_support::TempFolder dir("candybeam-sounds");
+  const fs::path file = fs::path(dir.path()) / "boom.json";
+  const auto watch = GetParam().make(file);
+  try {
+    (void)loadSoundRecipe(file);
+    FAIL() << "read";
+  } catch (const SceneError& e) {
+    testing_support::expectNamedInOneLine(e.what(), file, GetParam().words);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HostileSoundFiles,
+                         testing::ValuesIn(testing_support::hostileJsonFiles(
+                             R"({"layers": [{"wave": "noise", "envelope": {"length": )", "}}]}",
+                             recipe::kMaxRecipeBytes)),
+                         testing_support::hostileName);
 
 class AudioLoaderTest : public testing::Test {
  protected:

@@ -17,6 +17,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
 #include "engine/render/texture.h"
+#include "tests/support/hostile_files.h"
 
 namespace engine::test {
 namespace {
@@ -202,8 +203,31 @@ INSTANTIATE_TEST_SUITE_P(
         SkinErrorCase{"OwnBase", R"({"styles": {"X": {"base": "X"}}})",
                       "styles.X.base: base 'X' leads back to itself"},
         SkinErrorCase{"TakenStyleName", R"({"styles": {"label": {}}})",
-                      "styles.label: the name is taken by the skin's own label style"}),
+                      "styles.label: the name is taken by the skin's own label style"},
+        // Text from the file is escaped and cut short: the message stays one short line.
+        SkinErrorCase{"ControlCharacterInAName", R"({"styles": {"X\u000a": {"base": "Y\u0007"}}})",
+                      "styles.X\\x0A.base: no style named 'Y\\x07' in this skin"},
+        SkinErrorCase{
+            "LongColour",
+            R"({"label": {"normal": {"textColor": "#0123456789012345678901234567890123456789"}}})",
+            R"(label.normal.textColor: expected a colour like "#ff8800" or "#ff880080", )"
+            R"(got "#012345678901234567890123456789012345678...")"}),
     [](const auto& c) { return std::string(c.param.name); });
+
+class HostileSkinFiles : public Skins,
+                         public ::testing::WithParamInterface<testing_support::HostileFile> {};
+
+// Refused in one line naming the file: no crash, no wait on a FIFO, no read past the limit.
+TEST_P(HostileSkinFiles, AreRefusedInOneLineNamingTheFile) {
+  const auto watch = GetParam().make(skinFile("hostile"));
+  testing_support::expectNamedInOneLine(loadError("hostile"), skinFile("hostile"),
+                                        GetParam().words);
+}
+
+INSTANTIATE_TEST_SUITE_P(Gui, HostileSkinFiles,
+                         ::testing::ValuesIn(testing_support::hostileJsonFiles(
+                             R"({"label": {"fontSize": )", "}}", 1 << 20)),
+                         testing_support::hostileName);
 
 TEST_F(Skins, AMissingOrMisnamedSkinIsAnError) {
   EXPECT_THAT(loadError("nothere"), HasSubstr(skinFile("nothere") + ": no such skin"));

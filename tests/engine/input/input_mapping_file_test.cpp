@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "engine/input/input.h"
 #include "engine/input/keys.h"
+#include "tests/support/hostile_files.h"
+#include "tests/support/temp_folder.h"
 
 namespace engine {
 namespace {
@@ -104,17 +107,46 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"UnknownPadAxis", R"({"axes": {"Vertical": {"pad": ["righty"]}}})",
                 "input.json: axes.Vertical.pad[0]: unknown pad axis 'righty' (leftx or lefty)"},
         BadFile{"InvertNotBool", R"({"axes": {"Vertical": {"invertPad": 1}}})",
-                "input.json: axes.Vertical.invertPad: expected true or false"}),
+                "input.json: axes.Vertical.invertPad: expected true or false"},
+        // Names from the file are escaped and cut short: the message stays one short line.
+        BadFile{"ControlCharacterInAName", R"({"buttons": {"Sub\u000amit": 1}})",
+                "input.json: buttons.Sub\\x0Amit: expected a list of key names"},
+        BadFile{"LongUnknownKey",
+                R"({"buttons": {"Submit": ["0123456789012345678901234567890123456789xyz"]}})",
+                "input.json: buttons.Submit[0]: unknown key "
+                "'0123456789012345678901234567890123456789...'"}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST(InputMappingFile, MissingFileNamesIt) {
+  const testing_support::TempFolder dir("candybeam-mapping");
+  const std::string missing = dir.path() + "/missing/input.json";
   try {
-    (void)readInputMapping("/nonexistent/input.json");
+    (void)readInputMapping(missing);
     FAIL() << "read";
   } catch (const InputMappingError& e) {
-    EXPECT_STREQ(e.what(), "/nonexistent/input.json: cannot open the input mapping");
+    EXPECT_EQ(std::string(e.what()), missing + ": cannot open the input mapping");
   }
 }
+
+class HostileMappingFiles : public ::testing::TestWithParam<testing_support::HostileFile> {};
+
+// Refused in one line naming the file: no crash, no wait on a FIFO, no read past the limit.
+TEST_P(HostileMappingFiles, AreRefusedInOneLineNamingTheFile) {
+  const testing_support::TempFolder dir("candybeam-mapping");
+  const std::filesystem::path file = std::filesystem::path(dir.path()) / "input.json";
+  const auto watch = GetParam().make(file);
+  try {
+    (void)readInputMapping(file);
+    FAIL() << "read";
+  } catch (const InputMappingError& e) {
+    testing_support::expectNamedInOneLine(e.what(), file, GetParam().words);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HostileMappingFiles,
+                         ::testing::ValuesIn(testing_support::hostileJsonFiles(
+                             R"({"buttons": {"Submit": )", "}}", 1 << 20)),
+                         testing_support::hostileName);
 
 }  // namespace
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <chrono>
 #include <cstdint>
@@ -13,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/hostile_files.h"
 #include "tests/support/temp_folder.h"
 
 namespace engine::test {
@@ -136,6 +138,66 @@ TEST_F(RasterDiskCacheTest, ADamagedFileIsAMissAndTheNextStoreWritesItAnew) {
   std::filesystem::create_directory(file);
   EXPECT_FALSE(cache.load(kSvg, 37, 23));
   cache.store(kSvg, 37, 23, *raster);
+}
+
+// A cache file made by hand: the header of `intact` (a real one) claiming a `w` x `h` raster,
+// then `pixelBytes` bytes of pixels with their checksum. The header's layout is the cache's:
+// width at byte 36, height at 40, the CRC-32 of the pixels at 48, the pixels from 56.
+std::string claiming(const std::string& intact, std::uint32_t w, std::uint32_t h,
+                     std::size_t pixelBytes) {
+  std::string file = intact.substr(0, 56);
+  const std::string pixels(pixelBytes, '\x5a');
+  const std::uint64_t crc =
+      ::crc32_z(0, reinterpret_cast<const Bytef*>(pixels.data()), pixels.size());
+  std::memcpy(file.data() + 36, &w, 4);
+  std::memcpy(file.data() + 40, &h, 4);
+  std::memcpy(file.data() + 48, &crc, 8);
+  return file + pixels;
+}
+
+// The header is held to the size asked before anything is allocated for it: one claiming
+// 8192 x 8192 took 256 MB and a second or two for each picture.
+TEST_F(RasterDiskCacheTest, AFileClaimingMoreThanTheSizeAskedIsAMissWithNothingAllocated) {
+  ASSERT_TRUE(raster);
+  cache.store(kSvg, 37, 23, *raster);
+  const auto file = cache.fileFor(kSvg, 37, 23);
+  const std::string intact = readAll(file);
+  struct Claim {
+    const char* name;
+    std::uint32_t w, h;
+    std::size_t pixelBytes;
+  };
+  for (const Claim& c :
+       {Claim{"the largest side, and no pixels", 8192, 8192, 0},
+        Claim{"the largest side, and the pixels asked for", 8192, 8192, std::size_t{37} * 23 * 4},
+        Claim{"two columns past, every pixel there", 39, 23, 39u * 23 * 4},
+        Claim{"two rows past, every pixel there", 37, 25, 37u * 25 * 4}}) {
+    std::ofstream(file, std::ios::binary | std::ios::trunc)
+        << claiming(intact, c.w, c.h, c.pixelBytes);
+    int allocations = 0;
+    EXPECT_FALSE(cache.loadInto(kSvg, 37, 23, [&](std::uint32_t, int, int) {
+      ++allocations;
+      return RasterDiskCache::Target{};
+    })) << c.name;
+    EXPECT_EQ(allocations, 0) << c.name;
+  }
+  // A row and a column past the size asked are the rasteriser's own rounding: they load.
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << claiming(intact, 38, 24, 38u * 24 * 4);
+  const SdlSurfacePtr rounded = cache.load(kSvg, 37, 23);
+  ASSERT_TRUE(rounded);
+  EXPECT_EQ(rounded->w, 38);
+  EXPECT_EQ(rounded->h, 24);
+}
+
+// A FIFO where the file should be is a miss at once: no wait for a writer that never comes.
+TEST_F(RasterDiskCacheTest, AFifoInPlaceOfAFileIsAMissAndTheNextStoreLeavesIt) {
+  ASSERT_TRUE(raster);
+  std::filesystem::create_directories(folder);
+  const auto file = cache.fileFor(kSvg, 37, 23);
+  const auto watch = testing_support::makeFifo(file);
+  EXPECT_FALSE(cache.load(kSvg, 37, 23));
+  cache.store(kSvg, 37, 23, *raster);
+  EXPECT_TRUE(cache.load(kSvg, 37, 23)) << "the store renames its file over the FIFO";
 }
 
 TEST_F(RasterDiskCacheTest, AFolderThatCannotBeMadeKeepsNothingAndFailsNothing) {

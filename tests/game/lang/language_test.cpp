@@ -30,6 +30,7 @@
 #include "game/overlay/loading_words.h"
 #include "game/progress/settings.h"
 #include "tests/support/game_fixture.h"
+#include "tests/support/hostile_files.h"
 #include "tests/support/temp_folder.h"
 
 namespace game {
@@ -217,12 +218,36 @@ TEST_P(BrokenTables, AreNamedInOneLineAndEnglishIsShown) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, BrokenTables,
     ::testing::Values(BrokenTable{"missing", std::nullopt,
-                                  "cannot be read (No such file or directory)"},
+                                  "cannot open: No such file or directory"},
                       BrokenTable{"cutShort", std::string("{\"menu.quit\": \"Been"),
                                   "not valid JSON at line 1, column 20"},
                       BrokenTable{"aNumber", std::string(R"({"menu.quit": 1})"),
                                   "key 'menu.quit': expected a string, got 1"}),
     [](const auto& p) { return std::string(p.param.name); });
+
+class HostileTables : public LanguageTest,
+                      public ::testing::WithParamInterface<testing_support::HostileFile> {};
+
+// A table that would crash, hang or swamp the game is one line in the log, and English shows.
+TEST_P(HostileTables, AreNamedInOneLineAndEnglishIsShown) {
+  const std::string dir = folder(std::nullopt);
+  const auto watch = GetParam().make(fs::path(dir) / "de.json");
+  engine().log().clear();
+  Language::Setup(dir, "de", "en");
+  ASSERT_EQ(logLines().size(), 1u);
+  const std::string& line = logLines()[0];
+  EXPECT_EQ(line.rfind(dir + "/de.json: ", 0), 0u) << line;
+  EXPECT_NE(line.find(GetParam().words), std::string::npos) << line;
+  const std::string english = "; showing English instead";
+  EXPECT_EQ(line.substr(line.size() - std::min(line.size(), english.size())), english) << line;
+  EXPECT_EQ(Language::Current(), "en");
+  EXPECT_EQ(engine::Strings::text("menu.quit"), "Quit");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HostileTables,
+                         ::testing::ValuesIn(testing_support::hostileJsonFiles(R"({"menu.quit": )",
+                                                                               "}", 1 << 20)),
+                         testing_support::hostileName);
 
 TEST_F(LanguageTest, TheCommandLineHoldsUntilThePlayerPicksALanguage) {
   Language::Setup(kTables, "de", "fr");
