@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "engine/core/atomic_file.h"
+#include "engine/core/descriptor.h"
 
 namespace engine {
 namespace {
@@ -14,27 +15,6 @@ namespace {
 [[noreturn]] void failErrno(std::string_view label, std::string_view what, int err) {
   throw FileWriteError(std::string(label) + ": " + std::string(what) + ": " + std::strerror(err));
 }
-
-/// Closes a descriptor once.
-class Descriptor final {
- public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  ~Descriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  [[nodiscard]] int get() const { return fd_; }
-  /// Closes now and reports whether the close (which may flush) worked.
-  [[nodiscard]] int close() {
-    const int r = ::close(fd_);
-    fd_ = -1;
-    return r;
-  }
-
- private:
-  int fd_;
-};
 
 /// Removes the temporary file of a write unless the write got as far as renaming it.
 class TemporaryFile final {

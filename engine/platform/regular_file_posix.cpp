@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "engine/core/atomic_file.h"
+#include "engine/core/descriptor.h"
 #include "engine/core/regular_file.h"
 #include "engine/core/text_escape.h"
 
@@ -14,27 +15,6 @@ namespace engine {
 namespace {
 
 using Kind = FileReadError::Kind;
-
-/// Closes a descriptor once.
-class Descriptor final {
- public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  ~Descriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  [[nodiscard]] int get() const { return fd_; }
-  /// Closes now and reports whether the close (which may flush) worked.
-  [[nodiscard]] int close() {
-    const int r = ::close(fd_);
-    fd_ = -1;
-    return r;
-  }
-
- private:
-  int fd_;
-};
 
 std::string label(const std::filesystem::path& path) {
   return escaped(path.string(), kMessageLength);

@@ -14,6 +14,7 @@
 
 #include "engine/assets/strings.h"
 #include "engine/core/atomic_file.h"
+#include "engine/core/descriptor.h"
 #include "engine/core/engine.h"
 #include "engine/gui/screen_notice.h"
 #include "game/progress/keep_aside.h"
@@ -21,6 +22,8 @@
 
 namespace game {
 namespace {
+
+using engine::Descriptor;
 
 /// A progress-sized file is a few hundred bytes; anything this big is not ours.
 constexpr std::size_t kMaxFileBytes = 1 << 20;
@@ -37,27 +40,6 @@ using Kind = XmlError::Kind;
 }
 
 // --- files ----------------------------------------------------------------------------------
-
-/// Closes a descriptor once.
-class Descriptor final {
- public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  ~Descriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  [[nodiscard]] int get() const { return fd_; }
-  /// Closes now and reports whether the close (which may flush) worked.
-  [[nodiscard]] int close() {
-    const int r = ::close(fd_);
-    fd_ = -1;
-    return r;
-  }
-
- private:
-  int fd_;
-};
 
 /// What stands at a path, for a message.
 const char* typeName(mode_t mode) {

@@ -53,6 +53,22 @@ class FifoWatch {
   std::jthread thread_;  // last: stopped and joined first
 };
 
+/// Holds a FIFO's reading end open without waiting, so a writer that opened it through would
+/// not block but write into it: refusing it is then the only way to fail.
+class FifoReader final {
+ public:
+  explicit FifoReader(const std::string& path) : fd_(::open(path.c_str(), O_RDONLY | O_NONBLOCK)) {}
+  FifoReader(const FifoReader&) = delete;
+  FifoReader& operator=(const FifoReader&) = delete;
+  ~FifoReader() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  [[nodiscard]] bool open() const { return fd_ >= 0; }
+
+ private:
+  int fd_;
+};
+
 struct HostileFile {
   const char* name;
   /// Makes the thing at the path; a FIFO comes with its watch, to keep while it is read.

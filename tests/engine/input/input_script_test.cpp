@@ -15,6 +15,7 @@
 #include "engine/core/atomic_file.h"
 #include "engine/core/text_escape.h"
 #include "engine/input/input_recorder.h"
+#include "tests/support/hostile_files.h"
 #include "tests/support/temp_folder.h"
 
 namespace engine {
@@ -306,29 +307,13 @@ TEST(InputScript, RecordIsReadableText) {
             "4 quit\n");
 }
 
-/// Holds a FIFO's reading end open without waiting, so a writer that opened it through would
-/// not block but write into it: refusing it is then the only way to fail.
-class FifoReader {
- public:
-  explicit FifoReader(const std::string& path) : fd_(::open(path.c_str(), O_RDONLY | O_NONBLOCK)) {}
-  FifoReader(const FifoReader&) = delete;
-  FifoReader& operator=(const FifoReader&) = delete;
-  ~FifoReader() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  [[nodiscard]] bool open() const { return fd_ >= 0; }
-
- private:
-  int fd_;
-};
-
 // A record that was not written is an error naming the file, never a quiet success: a FIFO
 // (even one with a reader), a folder, a full device, a missing folder.
 TEST(InputRecorder, WriteFileFailsNamingTheFileWhenNothingIsWritten) {
   testing_support::TempFolder dir("candybeam-record");
   const std::string fifo = dir.path() + "/fifo";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-  const FifoReader reader(fifo);
+  const testing_support::FifoReader reader(fifo);
   ASSERT_TRUE(reader.open());
   InputRecorder recorder;
   recorder.record(0, InputEvent::keyDown(Key::Space));

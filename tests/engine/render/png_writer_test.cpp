@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "engine/render/sdl_ptr.h"
+#include "tests/support/hostile_files.h"
 #include "tests/support/temp_folder.h"
 
 namespace engine::test {
@@ -133,29 +134,13 @@ TEST(PngWriterTest, RowsWithPaddingBetweenThemWriteOnlyThePixels) {
   EXPECT_TRUE(readBack(file) == picture);
 }
 
-/// Holds a FIFO's reading end open without waiting, so a writer that opened it through would
-/// not block but write into it: refusing it is then the only way to fail.
-class FifoReader {
- public:
-  explicit FifoReader(const std::string& path) : fd_(::open(path.c_str(), O_RDONLY | O_NONBLOCK)) {}
-  FifoReader(const FifoReader&) = delete;
-  FifoReader& operator=(const FifoReader&) = delete;
-  ~FifoReader() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  [[nodiscard]] bool open() const { return fd_ >= 0; }
-
- private:
-  int fd_;
-};
-
 // A missing folder, a folder, a FIFO (even one with a reader) and a full device: an error
 // naming the file, never a quiet success or a wait.
 TEST(PngWriterTest, AFileThatCannotBeWrittenIsAnErrorNamingIt) {
   testing_support::TempFolder dir("png_writer");
   const std::filesystem::path fifo = std::filesystem::path(dir.path()) / "shot.png";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-  const FifoReader reader(fifo.string());
+  const testing_support::FifoReader reader(fifo.string());
   ASSERT_TRUE(reader.open());
   for (const auto& [file, said] :
        {std::pair{std::filesystem::path(dir.path()) / "no such folder" / "shot.png",
