@@ -19,9 +19,12 @@ step() {
   fi
 }
 
+# Compile jobs at once: as many as the cores and the free memory allow (scripts/setup.sh).
+jobs=$(./scripts/setup.sh --jobs)
+
 # Configures a preset's build folder the first time, then builds it incrementally.
 build() {
-  { [ -f "$2/build.ninja" ] || cmake --preset "$1"; } && cmake --build --preset "$1"
+  { [ -f "$2/build.ninja" ] || cmake --preset "$1"; } && cmake --build --preset "$1" -j "$jobs"
 }
 
 # Runs a preset's test suite and prints CTest's summary, marked with the preset.

@@ -1,8 +1,13 @@
 #include "app/level_demo.h"
 
 #include <fmt/format.h>
+#include <stdlib.h>
 
+#include <cerrno>
+#include <cstring>
 #include <exception>
+#include <stdexcept>
+#include <system_error>
 
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
@@ -38,7 +43,7 @@ void LevelDemo::writeIntroduction(std::FILE* out, const std::string& scene) {
              scene);
 }
 
-void LevelDemo::writeSummary(std::FILE* out) const {
+void LevelDemo::writeSummary(std::FILE* out, bool keptProgress) const {
   const int points = game::Score::Points;
   const int target = game::Score::PointsMinInLevel;
   const bool won = game::Score::Levelcomplied();
@@ -48,15 +53,33 @@ void LevelDemo::writeSummary(std::FILE* out) const {
       const int n = endedFrames_ < 0 ? 0 : stars->starsFor(points, target);
       result += fmt::format(", {} star{}", n, n == 1 ? "" : "s");
     }
-  std::string progress;
-  try {
-    progress = game::Levels::path();
-    if (const auto& why = game::Levels::SaveError()) progress += " (not saved: " + *why + ")";
-  } catch (const std::exception&) {
-    progress = "not saved (no data folder)";
+  std::string progress = "not kept (played in a temporary folder; --data-dir DIR keeps it)";
+  if (keptProgress) {
+    try {
+      progress = game::Levels::path();
+      if (const auto& why = game::Levels::SaveError()) progress += " (not saved: " + *why + ")";
+    } catch (const std::exception&) {
+      progress = "not saved (no data folder)";
+    }
   }
   fmt::print(out, "Level: {}\nPoints: {} (target {})\nResult: {}\nProgress: {}\n",
              engine_.sceneName(), points, target, result, progress);
+}
+
+DemoDataFolder::DemoDataFolder() {
+  std::error_code ec;
+  const auto temp = std::filesystem::temp_directory_path(ec);
+  std::string pattern =
+      ((ec ? std::filesystem::path("/tmp") : temp) / "candybeam-demo.XXXXXX").string();
+  if (!::mkdtemp(pattern.data()))
+    throw std::runtime_error("cannot make a data folder for the level without a window: " +
+                             pattern + ": " + std::strerror(errno));
+  path_ = pattern;
+}
+
+DemoDataFolder::~DemoDataFolder() {
+  std::error_code ec;
+  std::filesystem::remove_all(path_, ec);
 }
 
 }  // namespace app

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "engine/core/module.h"
@@ -25,8 +26,9 @@ class LevelDemo final : public engine::Module {
 
   /// The first line, before the run: no display, what happens instead, how to get the window.
   static void writeIntroduction(std::FILE* out, const std::string& scene);
-  /// The level, points and target, win or loss with the stars, and where progress went.
-  void writeSummary(std::FILE* out) const;
+  /// The level, points and target, win or loss with the stars, and where progress went:
+  /// `keptProgress` false when it played in a folder of its own that goes afterwards.
+  void writeSummary(std::FILE* out, bool keptProgress) const;
 
  private:
   void Score_OnTimeZero(int total, int different);
@@ -34,6 +36,23 @@ class LevelDemo final : public engine::Module {
   engine::Engine& engine_;
   long framesAfterEnd_;
   long endedFrames_ = -1;  ///< frames since the level ended; -1 while it goes on
+};
+
+/// The data folder of a level played for want of a display when none was given: a fresh
+/// folder under the system's temporary folder, removed with everything in it when this goes, so
+/// the bot's win neither unlocks levels nor stars the player's own progress.
+class DemoDataFolder final {
+ public:
+  /// Throws std::runtime_error naming the temporary folder when none can be made.
+  DemoDataFolder();
+  ~DemoDataFolder();
+  DemoDataFolder(const DemoDataFolder&) = delete;
+  DemoDataFolder& operator=(const DemoDataFolder&) = delete;
+
+  [[nodiscard]] const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
 };
 
 }  // namespace app

@@ -30,7 +30,7 @@ int main(int argc, char** argv) {
   try {
     opt = app::parseCommandLine(args);
   } catch (const app::UsageError& err) {
-    std::fprintf(stderr, "candybeam: %s\n%s", err.what(), app::usage());
+    std::fprintf(stderr, "candybeam: %s\n%s", err.what(), app::usageLine());
     return 2;
   }
   try {

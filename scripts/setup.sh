@@ -1,8 +1,43 @@
 #!/bin/sh
 # Installs the Debian packages the game needs (only those missing), then configures and builds.
 # Idempotent and quiet when everything is in place. Works as root or through sudo.
+#   scripts/setup.sh               everything of the default build (the game and its tests)
+#   scripts/setup.sh --target T    only target T and what it needs (./run.sh: candybeam)
+#   scripts/setup.sh --jobs        print how many compile jobs this machine takes, and exit
 set -eu
 cd "$(dirname "$0")/.."
+
+# Compile jobs: one a core, but no more than the free memory holds (a compiler of the game's
+# larger files takes up to about 1.5 GiB); at least one. CANDYBEAM_MEMINFO names another file
+# than /proc/meminfo to read.
+build_jobs() {
+  cores=$(nproc 2>/dev/null || getconf _NPROCESSORS_ONLN 2>/dev/null || echo 1)
+  free_kib=$(awk '/^MemAvailable:/ { print $2; exit }' "${CANDYBEAM_MEMINFO:-/proc/meminfo}" \
+    2>/dev/null || true)
+  jobs=$cores
+  if [ -n "$free_kib" ]; then
+    by_memory=$((free_kib * 2 / (3 * 1024 * 1024)))
+    [ "$by_memory" -lt "$jobs" ] && jobs=$by_memory
+  fi
+  [ "$jobs" -ge 1 ] 2>/dev/null || jobs=1
+  echo "$jobs"
+}
+
+target=""
+case "${1:-}" in
+  --jobs)
+    build_jobs
+    exit 0
+    ;;
+  --target)
+    target="${2:?setup: --target needs a target name}"
+    ;;
+  "") ;;
+  *)
+    echo "setup: unknown argument '$1' (expected --target NAME or --jobs)" >&2
+    exit 2
+    ;;
+esac
 
 PACKAGES="cmake ninja-build pkg-config g++ clang libclang-rt-14-dev \
 libgtest-dev libgmock-dev libbenchmark-dev \
@@ -32,8 +67,20 @@ if [ -n "$missing" ]; then
 fi
 
 [ -f build/build.ninja ] || cmake --preset default >/dev/null
-# Quiet when it works; the whole output when it does not.
-if ! out=$(cmake --build build 2>&1); then
-  echo "$out"
+# Quiet when it works; when it does not, the first error and where the rest is.
+log=build/setup-build.log
+set -- cmake --build build -j "$(build_jobs)"
+[ -n "$target" ] && set -- "$@" --target "$target"
+if ! "$@" >"$log" 2>&1; then
+  # A compiler's or linker's "error:", or CMake's "CMake Error" (not a file named error_*.cpp).
+  first=$(grep -n -m1 -E "[Ee]rror:|CMake Error" "$log" | cut -d: -f1)
+  if [ -n "$first" ]; then
+    echo "setup: the build failed; the first error:" >&2
+    sed -n "$((first > 3 ? first - 3 : 1)),$((first + 6))p" "$log" >&2
+  else
+    echo "setup: the build failed; its last lines:" >&2
+    tail -n 10 "$log" >&2
+  fi
+  echo "setup: the whole output is in $log; to build again and see it: $*" >&2
   exit 1
 fi

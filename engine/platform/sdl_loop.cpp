@@ -8,6 +8,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +24,8 @@
 #endif
 #include "engine/platform/renderer_probe.h"
 #include "engine/platform/sdl_event_translator.h"
+#include "engine/platform/url_opener.h"
+#include "engine/platform/window_fit.h"
 #include "engine/render/renderer.h"
 
 namespace engine {
@@ -137,8 +140,16 @@ struct SdlLoop::Impl {
           "cannot open the window: no display (DISPLAY is not set?); "
           "use --headless to run without one");
     }
-    window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                              options.width, options.height,
+    // On the first screen, whole: a size asked for that is larger than the screen is made to fit.
+    WindowPlacement at{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                       options.height};
+    // The dummy and offscreen drivers have no screen to fit: their "display" is a made-up mode
+    // that takes a window of any size.
+    const bool realScreen = !driver || (std::strcmp(driver, "dummy") != 0 &&
+                                        std::strcmp(driver, "offscreen") != 0);
+    if (SDL_Rect usable{}; realScreen && SDL_GetDisplayUsableBounds(0, &usable) == 0)
+      at = fitWindow(options.width, options.height, {usable.x, usable.y, usable.w, usable.h});
+    window = SDL_CreateWindow(options.title.c_str(), at.x, at.y, at.width, at.height,
                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
     if (!window) {
       const std::string why = SDL_GetError();
@@ -173,9 +184,15 @@ struct SdlLoop::Impl {
       throw WindowError(std::string("cannot draw into the window: ") + err.what());
     }
     PlatformInfo& p = e.platform();
-    p.openUrl = [](const std::string& url) {
-      if (SDL_OpenURL(url.c_str()) != 0) diagnostic("cannot open " + url + ": " + SDL_GetError());
-    };
+    // SDL_OpenURL waits for the system's opener (a browser that is slow to start, or fails to):
+    // on a thread of its own, so the frames and the keys go on meanwhile.
+    const UrlOpener opener(
+        [](const std::string& url) -> std::optional<std::string> {
+          if (SDL_OpenURL(url.c_str()) == 0) return std::nullopt;
+          return std::string(SDL_GetError());
+        },
+        [](std::string_view line) { diagnostic(std::string(line)); });
+    p.openUrl = [opener](const std::string& url) { opener.open(url); };
     p.setFullscreen = [this](bool on) {
       if (on != fullscreen) toggleFullscreen();
     };

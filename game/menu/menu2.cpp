@@ -6,6 +6,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/tween/tweens.h"
+#include "game/menu/home_page.h"
 #include "game/menu/menu_progress.h"
 #include "game/progress/levels.h"
 
@@ -45,6 +46,8 @@ void Menu2::NewGame() { loadLevel(1); }
 void Menu2::Quit() { engine().requestQuit(); }
 
 std::string Menu2::developerPageUrl() const {
+  // Away from Android the store's pages are of no use: the game's own page instead.
+  if (!engine().platform().android) return homePage();
   return "https://" + StoreHost + "/store/apps/dev?id=" + encodeQueryValue(DeveloperId);
 }
 

@@ -15,7 +15,8 @@ namespace game {
 /// buttons (new game, quit, the store's developer page).
 class Menu2 final : public engine::Behaviour {
  public:
-  /// Host of the store's web pages.
+  /// Host of the store's web pages. Away from Android the button opens the game's own page
+  /// (homePage()) instead.
   std::string StoreHost = "play.google.com";
   /// The publisher's developer identifier in the store.
   std::string DeveloperId = "Candy+Beam+Games";

@@ -24,14 +24,39 @@ std::vector<std::string> lines(const std::string& text) {
 
 class NoDisplayRun : public ::testing::Test {
  protected:
+  // The player's own data folder and the temporary folder are the test's, to look into.
   testing_support::RunResult run(const std::vector<std::string>& args) {
+    std::filesystem::create_directories(tmp);
     return runGame(args, {{"DISPLAY", std::nullopt},
                           {"WAYLAND_DISPLAY", std::nullopt},
                           {"SDL_VIDEODRIVER", std::nullopt},
-                          {"SDL_AUDIODRIVER", "dummy"}});
+                          {"SDL_AUDIODRIVER", "dummy"},
+                          {"XDG_DATA_HOME", dir + "/xdg"},
+                          {"TMPDIR", tmp}});
+  }
+  /// The progress files in the player's own data folder.
+  std::vector<std::string> playersProgressFiles() const {
+    std::vector<std::string> found;
+    for (const char* name : {"levels.xml", "scores.json", "settings.json"})
+      if (std::filesystem::exists(dir + "/xdg/CandyBeam/" + name)) found.emplace_back(name);
+    return found;
   }
   std::string dir = makeTempDir();
+  std::string tmp = dir + "/tmp";
 };
+
+// The bot's win is not the player's: with no data folder given, the first real game still
+// starts at level 1 with no stars, and nothing of the run is left behind.
+TEST_F(NoDisplayRun, WithoutADataFolderTheBotPlaysInATemporaryOneThatGoes) {
+  const auto r = run({});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const auto out = lines(r.out);
+  ASSERT_EQ(out.size(), 5u) << r.out;
+  EXPECT_NE(out[3].find("won"), std::string::npos) << out[3];
+  EXPECT_EQ(out[4], "Progress: not kept (played in a temporary folder; --data-dir DIR keeps it)");
+  EXPECT_EQ(playersProgressFiles(), std::vector<std::string>{});
+  EXPECT_TRUE(std::filesystem::is_empty(tmp)) << "the temporary folder stays behind";
+}
 
 // The run command of the README, given only where to keep the progress (as every run here is).
 TEST_F(NoDisplayRun, WithoutArgumentsTheBotPlaysLevelOneAndTellsHowItWent) {
@@ -52,6 +77,7 @@ TEST_F(NoDisplayRun, WithoutArgumentsTheBotPlaysLevelOneAndTellsHowItWent) {
   EXPECT_EQ(out[4], "Progress: " + file);
   EXPECT_NE(readFile(file).find("<MaxAllowLevel>2</MaxAllowLevel>"), std::string::npos)
       << readFile(file);
+  EXPECT_EQ(playersProgressFiles(), std::vector<std::string>{}) << "only the folder given";
 }
 
 TEST_F(NoDisplayRun, TheDataFolderAndTheLevelAsked) {

@@ -59,9 +59,13 @@ GameRun startGame(const std::vector<std::string>& args, const std::vector<EnvCha
   posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   std::vector<std::string> argv{CANDYBEAM_BINARY};
-  // A run never touches the player's own progress: unless the test names a data folder, the
-  // run's scratch folder serves (given first, so a flag missing its value stays the last word).
-  if (std::find(args.begin(), args.end(), "--data-dir") == args.end())
+  // A run never touches the player's own progress: unless the test names a data folder, or a
+  // data home of its own to look into, the run's scratch folder serves (given first, so a flag
+  // missing its value stays the last word).
+  const bool ownDataHome = std::any_of(env.begin(), env.end(), [](const EnvChange& c) {
+    return c.name == "XDG_DATA_HOME" && c.value;
+  });
+  if (!ownDataHome && std::find(args.begin(), args.end(), "--data-dir") == args.end())
     argv.insert(argv.end(), {"--data-dir", dir + "/data"});
   argv.insert(argv.end(), args.begin(), args.end());
   std::vector<char*> cargs;

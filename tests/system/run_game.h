@@ -48,7 +48,8 @@ class GameRun {
 };
 
 /// Starts the built game with these arguments (no shell involved). It gets this test's
-/// environment, with `env` applied.
+/// environment, with `env` applied. Its data folder is a scratch one unless `args` give
+/// --data-dir or `env` sets XDG_DATA_HOME (the test's own stand-in for the player's).
 GameRun startGame(const std::vector<std::string>& args, const std::vector<EnvChange>& env = {});
 /// Runs the game to its end and collects what it printed.
 RunResult runGame(const std::vector<std::string>& args, const std::vector<EnvChange>& env = {});

@@ -94,7 +94,9 @@ INSTANTIATE_TEST_SUITE_P(
         ::testing::Values(false, true),
         ::testing::Values(WindowShape{"four_by_three", "800x600", 800, 600, "583 207"},
                           WindowShape{"portrait", "640x900", 640, 900, "467 311"},
-                          WindowShape{"double_wide", "3840x1080", 3840, 1080, "2800 373"})),
+                          // Within the width of a 1920x1080 screen, which a larger window is
+                          // made to fit.
+                          WindowShape{"double_wide", "1920x540", 1920, 540, "1400 186"})),
     [](const auto& param) {
       return std::string(std::get<0>(param.param) ? "display_" : "dummy_driver_") +
              std::get<1>(param.param).name;

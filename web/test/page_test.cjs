@@ -1,7 +1,8 @@
 // Drives the browser build in Debian's headless Chromium: the menu draws (and keeps 16:9 in a
-// window of another shape), the first level starts from the menu's first button and the sound
-// with that click, a held Space scores, a won level unlocks the next for good (the unlock is
-// still there after a reload), and the quit button ends the game with a word from the page.
+// window of another shape; held upright, a hint asks to turn the device), the first level
+// starts from the menu's first button and the sound with that click, a held Space scores, a
+// won level unlocks the next for good (the unlock is still there after a reload), and the quit
+// button ends the game with a word from the page.
 // One line on failure, exit status 1.
 //
 //   node page_test.cjs URL SHOTS_FOLDER
@@ -118,6 +119,21 @@ async function run(browser) {
   if (Math.abs(box.width - 900) > 1 || Math.abs(box.width / box.height - 16 / 9) > 0.01)
     fail(`in a 900x800 window the canvas is ${box.width}x${box.height}, not 900 wide at 16:9`);
   await shot(page, 'menu-900x800');
+
+  // A phone held upright: a hint to turn it covers the thin strip; in landscape it is gone.
+  const turnHint = () =>
+    page.evaluate(() => {
+      const hint = document.getElementById('turn');
+      return getComputedStyle(hint).display === 'none' ? null : hint.textContent.trim();
+    });
+  await page.setViewport({width: 390, height: 844});
+  await sleep(300);
+  const hint = await turnHint();
+  if (hint !== 'Turn your device') fail(`held upright, the page shows ${JSON.stringify(hint)}, not the hint to turn`);
+  await page.screenshot({path: path.join(shots, 'portrait.png')});
+  await page.setViewport({width: 844, height: 390});
+  await sleep(300);
+  if ((await turnHint()) !== null) fail('in landscape the hint to turn the device is still there');
   await page.setViewport({width: 1280, height: 720});
   await sleep(500);
 

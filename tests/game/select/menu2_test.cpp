@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/tween/tweens.h"
+#include "game/menu/home_page.h"
 #include "game/progress/levels.h"
 #include "tests/game/select/select_fixture.h"
 
@@ -82,9 +83,19 @@ TEST_F(Menu2Test, QuitAsksTheEngineToQuitAtOnce) {
 TEST_F(Menu2Test, TheStoreButtonOpensTheDeveloperPage) {
   std::vector<std::string> opened;
   engine().platform().openUrl = [&](const std::string& url) { opened.push_back(url); };
+  engine().platform().android = true;
   load(kMenuScene);
   clickAt(300, 0);
   EXPECT_EQ(opened, std::vector<std::string>{"https://play.google.com/store/apps/dev?id=Sweet%20Works"});
+}
+
+TEST_F(Menu2Test, AwayFromAndroidTheStoreButtonOpensTheGamesOwnPage) {
+  std::vector<std::string> opened;
+  engine().platform().openUrl = [&](const std::string& url) { opened.push_back(url); };
+  load(kMenuScene);
+  clickAt(300, 0);
+  EXPECT_EQ(opened, std::vector<std::string>{game::homePage()});
+  EXPECT_EQ(std::string(game::homePage()).rfind("https://", 0), 0u) << game::homePage();
 }
 
 TEST_F(Menu2Test, TheStoreButtonWithNoUrlHandlerDoesNothing) {

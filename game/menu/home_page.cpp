@@ -1,0 +1,7 @@
+#include "game/menu/home_page.h"
+
+namespace game {
+
+const char* homePage() { return CANDYBEAM_HOMEPAGE; }
+
+}  // namespace game
