@@ -2,9 +2,12 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <string_view>
 #include <type_traits>
+#include <vector>
 
 #include "engine/core/number_text.h"
 #include "game/lang/language.h"
@@ -34,35 +37,86 @@ T parseNumber(const std::string& flag, const std::string& text, T min, T max) {
   return value;
 }
 
+/// Every option, in the order of the help text.
+constexpr std::string_view kOptionNames[] = {
+    "--level",      "--size",     "--lang",     "--menu",     "--tv",        "--data-dir",
+    "--renderer",   "--version",  "--help",     "--headless", "--scene",     "--scene-file",
+    "--frames",     "--seconds",  "--fps",      "--seed",     "--input",     "--record",
+    "--screenshot", "--at-frame", "--autoplay", "--report",   "--debug-view"};
+
+/// The fewest one-letter insertions, deletions and substitutions that turn `a` into `b`.
+std::size_t editDistance(std::string_view a, std::string_view b) {
+  std::vector<std::size_t> row(b.size() + 1);
+  for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
+  for (std::size_t i = 1; i <= a.size(); ++i) {
+    std::size_t diagonal = row[0];
+    row[0] = i;
+    for (std::size_t j = 1; j <= b.size(); ++j) {
+      const std::size_t above = row[j];
+      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+      diagonal = above;
+    }
+  }
+  return row[b.size()];
+}
+
 }  // namespace
 
 const char* usage() {
   return "usage: candybeam [options]\n"
-         "  --headless            no window, no sound device, fixed frame time\n"
-         "  --scene NAME          start in that scene instead of \"Menu\"\n"
+         "\n"
+         "Playing:\n"
          "  --level N             start in level N (1..45)\n"
+         "  --size WxH            window size (default 1280x720; made to fit the screen)\n"
+         "  --lang en|de|fr       the language of the screens (default: the settings', else the\n"
+         "                        system's; English in a headless run)\n"
+         "  --menu panel|touch    which main menu to show\n"
+         "  --tv                  behave as on a television\n"
+         "  --data-dir DIR        folder of the progress file (default: the per-user one)\n"
+         "  --renderer auto|gpu|software\n"
+         "                        which renderer the window uses (auto: the fastest here)\n"
+         "  --version             print the version and exit\n"
+         "  --help                this text\n"
+         "\n"
+         "Developing and testing:\n"
+         "  --headless            no window, no sound device, fixed frame time (default size\n"
+         "                        1920x1080)\n"
+         "  --scene NAME          start in that scene instead of \"Menu\"\n"
          "  --scene-file FILE     start in the scene read from FILE\n"
          "  --frames N            stop after N frames (headless)\n"
          "  --seconds S           stop after S seconds of frame time (headless)\n"
          "  --fps N               frame rate of the headless loop (default 60)\n"
-         "  --size WxH            screen size (headless default 1920x1080, window 1280x720)\n"
          "  --seed N              seed of the game's random numbers (default 1)\n"
-         "  --data-dir DIR        folder of the progress file\n"
          "  --input FILE          replay an input script (lines of FRAME EVENT ARGS)\n"
          "  --record FILE         write this run's input as an input script\n"
          "  --screenshot FILE     save a PNG of the frame given by --at-frame\n"
          "  --at-frame N          the frame to save, counted from 0\n"
-         "  --autoplay            the bot plays every level it is in\n"
-         "  --tv                  behave as on a television\n"
-         "  --menu panel|touch    which main menu to show\n"
-         "  --lang en|de|fr       the language of the screens (default: the settings', else the\n"
-         "                        system's; English in a headless run)\n"
-         "  --renderer auto|gpu|software\n"
-         "                        which renderer the window uses (auto: the fastest here)\n"
+         "  --autoplay [bot|human]\n"
+         "                        the bot plays every level it is in (human: a model of a\n"
+         "                        person, 80 to 150 ms off on every press, plays instead)\n"
          "  --report FILE         write a JSON summary of the run at exit\n"
-         "  --debug-view          draw the editor markers\n"
-         "  --version             print the version and exit\n"
-         "  --help                this text\n";
+         "  --debug-view          draw the editor markers\n";
+}
+
+const char* usageLine() { return "usage: candybeam [options] (candybeam --help lists them)\n"; }
+
+std::optional<std::string> closestOption(std::string_view given) {
+  // Compared without the dashes and any "=value": "-level", "--levl" and "--size=1x1" all come
+  // close to an option.
+  std::string_view word = given.substr(std::min(given.find_first_not_of('-'), given.size()));
+  word = word.substr(0, word.find('='));
+  const std::string_view* best = nullptr;
+  std::size_t bestDistance = 0;
+  for (const std::string_view& name : kOptionNames) {
+    const std::size_t d = editDistance(word, name.substr(2));
+    if (!best || d < bestDistance) {
+      best = &name;
+      bestDistance = d;
+    }
+  }
+  // Close: a slip or two, and never most of the word.
+  if (!best || bestDistance > 2 || bestDistance * 3 > best->size() - 2) return std::nullopt;
+  return std::string(*best);
 }
 
 std::string versionLine() { return std::string("candybeam ") + CANDYBEAM_VERSION + "\n"; }
@@ -125,6 +179,8 @@ Options parseCommandLine(const std::vector<std::string>& args) {
       o.atFrame = parseNumber<long>(flag, value(), 0, 1'000'000'000L);
     } else if (flag == "--autoplay") {
       o.autoplay = true;
+      if (i + 1 < args.size() && (args[i + 1] == "bot" || args[i + 1] == "human"))
+        o.autoplayHuman = args[++i] == "human";
     } else if (flag == "--menu") {
       o.menuVariant = value();
       if (o.menuVariant != "panel" && o.menuVariant != "touch")
@@ -143,7 +199,9 @@ Options parseCommandLine(const std::vector<std::string>& args) {
       o.renderer = *choice;
       o.rendererGiven = true;
     } else {
-      throw UsageError("unknown option '" + flag + "'");
+      const auto near = closestOption(flag);
+      throw UsageError("unknown option '" + flag + "'" +
+                       (near ? "; did you mean " + *near + "?" : ""));
     }
   }
   if (o.scene && o.sceneFile) throw UsageError("--scene/--level and --scene-file exclude each other");

@@ -4,6 +4,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/render/renderer_choice.h"
@@ -37,6 +38,7 @@ struct Options {
   std::optional<std::string> screenshot;  ///< --screenshot FILE, taken at `atFrame`
   std::optional<long> atFrame;            ///< --at-frame N, counted from 0
   bool autoplay = false;                  ///< --autoplay
+  bool autoplayHuman = false;  ///< --autoplay human: the model of a person plays instead of the bot
   std::string menuVariant;  ///< --menu panel|touch; empty: the game picks for the device
   engine::RendererChoice renderer = engine::RendererChoice::Auto;  ///< --renderer
   bool rendererGiven = false;  ///< --renderer was given, even as auto
@@ -45,7 +47,12 @@ struct Options {
 
 /// Parses the arguments after the program name.
 [[nodiscard]] Options parseCommandLine(const std::vector<std::string>& args);
+/// The whole help text: the player's options first, the developers' apart.
 [[nodiscard]] const char* usage();
+/// The one line of usage printed after a wrong argument.
+[[nodiscard]] const char* usageLine();
+/// The option `given` was most likely meant to be, when one is close enough to it.
+[[nodiscard]] std::optional<std::string> closestOption(std::string_view given);
 /// "candybeam VERSION" and a newline, for --version.
 [[nodiscard]] std::string versionLine();
 

@@ -26,6 +26,7 @@
 #include "engine/platform/runtime.h"
 #include "engine/platform/sdl_loop.h"
 #include "game/autoplay/auto_player.h"
+#include "game/autoplay/human_player.h"
 #include "game/game_setup.h"
 #include "game/lang/language.h"
 #include "game/progress/settings.h"
@@ -136,6 +137,15 @@ GameApp::GameApp(Options options, bool callerPacesFrames) : opt_(std::move(optio
       opt.scene = opt.scene.value_or("Level1");
       opt.frames = kLevelDemoMostFrames;
       opt.seconds.reset();
+      // The bot's win is not the player's: unless told where, it plays in a folder that goes.
+      if (!opt.dataDir) {
+        try {
+          demoData_ = std::make_unique<DemoDataFolder>();
+        } catch (const std::runtime_error& err) {
+          throw RunError{err.what()};
+        }
+        opt.dataDir = demoData_->path().string();
+      }
       LevelDemo::writeIntroduction(stdout, *opt.scene);
     }
   }
@@ -144,7 +154,10 @@ GameApp::GameApp(Options options, bool callerPacesFrames) : opt_(std::move(optio
   if (const auto cache = engine::cacheFolder(); !cache.empty())
     rt.assets().setPictureCacheFolder(cache / "pictures");
   game::registerGameComponents(rt.registry());
-  if (opt.autoplay) rt.engine().addModule(std::make_unique<game::AutoPlayer>(rt.engine()));
+  if (opt.autoplay && opt.autoplayHuman)
+    rt.engine().addModule(std::make_unique<game::HumanPlayer>(rt.engine(), opt.seed));
+  else if (opt.autoplay)
+    rt.engine().addModule(std::make_unique<game::AutoPlayer>(rt.engine()));
   engine::Engine& e = rt.engine();
   levelDemo_ = demo ? &e.addModule(std::make_unique<LevelDemo>(e, opt.fps)) : nullptr;
   e.setSceneList(game::sceneList());
@@ -230,7 +243,7 @@ void GameApp::finish() {
   if (opt_.screenshot && !shot_)
     throw RunError{"--at-frame " + std::to_string(*opt_.atFrame) + ": the run ended after " +
                    std::to_string(ran_) + " frames; no screenshot"};
-  if (levelDemo_) levelDemo_->writeSummary(stdout);
+  if (levelDemo_) levelDemo_->writeSummary(stdout, demoData_ == nullptr);
   std::fflush(stdout);
 
   try {

@@ -17,6 +17,7 @@ class SdlLoop;
 
 namespace app {
 
+class DemoDataFolder;
 class LevelDemo;
 
 /// A file or device problem found before or after the run: one line, exit status 2.
@@ -64,6 +65,9 @@ class GameApp final {
   long runHeadless();
 
   Options opt_;
+  // The data folder of a level played for want of a display, when none was given; it goes
+  // last, after everything that may still write into it.
+  std::unique_ptr<DemoDataFolder> demoData_;
   engine::InputScript script_;
   std::unique_ptr<engine::Runtime> runtime_;
   std::unique_ptr<engine::SdlLoop> window_;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/core/handle.h"
 #include "engine/core/module.h"
+#include "game/autoplay/cannon_sight.h"
 
 namespace engine {
 class Engine;
@@ -14,13 +14,12 @@ namespace game {
 /// It presses the space key like a player, so the game runs exactly as it would for one.
 class AutoPlayer final : public engine::Module {
  public:
-  explicit AutoPlayer(engine::Engine& engine) : engine_(engine) {}
+  explicit AutoPlayer(engine::Engine& engine) : engine_(engine), sight_(engine) {}
   void lateUpdate(float scaledDelta) override;
 
  private:
-  [[nodiscard]] bool worthFiring();
   engine::Engine& engine_;
-  engine::ObjectRef cannon_;
+  CannonSight sight_;
   bool pressed_ = false;
 };
 

@@ -81,6 +81,49 @@ TEST(CommandLine, VersionAndHelpPrintAndExitZero) {
   EXPECT_NE(help.out.find("--version"), std::string::npos) << help.out;
 }
 
+// The help text puts what a player gives first, and what tests and tools give apart.
+TEST(CommandLine, HelpListsThePlayersOptionsBeforeTheDevelopers) {
+  const auto help = runGame({"--help"}).out;
+  const auto playing = help.find("\nPlaying:\n");
+  const auto developing = help.find("\nDeveloping and testing:\n");
+  ASSERT_NE(playing, std::string::npos) << help;
+  ASSERT_NE(developing, std::string::npos) << help;
+  EXPECT_LT(playing, developing);
+  for (const char* option : {"--level", "--size", "--lang", "--data-dir", "--version"})
+    EXPECT_LT(help.find(option), developing) << option;
+  for (const char* option : {"--headless", "--frames", "--input", "--screenshot", "--report"})
+    EXPECT_GT(help.find(option), developing) << option;
+}
+
+// A mistyped option is named with the one most likely meant, and one line of usage follows,
+// not the whole help text.
+TEST(CommandLine, AnUnknownOptionGetsTheClosestOneAndOneLineOfUsage) {
+  const struct {
+    std::vector<std::string> args;
+    const char* message;
+  } cases[] = {
+      {{"--levl", "3"}, "unknown option '--levl'; did you mean --level?"},
+      {{"-level", "3"}, "unknown option '-level'; did you mean --level?"},
+      {{"--headles"}, "unknown option '--headles'; did you mean --headless?"},
+      {{"--datadir", "x"}, "unknown option '--datadir'; did you mean --data-dir?"},
+      {{"--size=640x360"}, "unknown option '--size=640x360'; did you mean --size?"},
+      {{"--screnshot", "x.png"}, "unknown option '--screnshot'; did you mean --screenshot?"},
+      {{"--scene-fil", "x"}, "unknown option '--scene-fil'; did you mean --scene-file?"},
+      // Nothing close enough: no guess.
+      {{"--fly"}, "unknown option '--fly'"},
+      {{"--windowed"}, "unknown option '--windowed'"},
+      {{"level3"}, "unknown option 'level3'; did you mean --level?"},
+      {{"3"}, "unknown option '3'"},
+  };
+  for (const auto& c : cases) {
+    const auto r = runGame(c.args);
+    EXPECT_EQ(r.status, 2) << c.args[0];
+    EXPECT_EQ(r.err, std::string("candybeam: ") + c.message +
+                         "\nusage: candybeam [options] (candybeam --help lists them)\n");
+    EXPECT_TRUE(r.out.empty()) << r.out;
+  }
+}
+
 struct BadArgs {
   const char* name;
   std::vector<std::string> args;

@@ -188,6 +188,29 @@ TEST_P(SceneFiles, ALevelsStarsLieAboveItsTarget) {
   EXPECT_GT(three, two);
 }
 
+/// The most that a level's sweets pay: every block of kind score with points, wherever it rides.
+int sweetsPoints(const json& node) {
+  int total = 0;
+  if (const json* cube = node.contains("components") ? componentOf(node, "Cube") : nullptr)
+    if (cube->value("Candy", "score") == "score") total += std::max(0, cube->value("AddPoints", 5));
+  if (node.contains("children"))
+    for (const json& kid : node["children"]) total += sweetsPoints(kid);
+  return total;
+}
+
+// A gift box pays seconds four times in ten: a target that only its points reach is luck.
+TEST_P(SceneFiles, ALevelsTargetIsWithinWhatItsSweetsPayWithoutGifts) {
+  if (levelNumber(GetParam()) == 0) GTEST_SKIP() << "not a level";
+  const json d = doc();
+  int target = -1, sweets = 0;
+  for (const json& o : d["overrides"])
+    if (o["object"] == "Cannon" && o["component"] == "RotateCannon")
+      target = o["fields"].value("LevelMinScore", target);
+  for (const json& o : d["objects"]) sweets += sweetsPoints(o);
+  ASSERT_GT(target, 0) << "no target of its own";
+  EXPECT_LE(target, sweets);
+}
+
 /// The kinds of block a level file holds, as the tutorial names them.
 void collectKinds(const json& node, bool sliding, std::set<std::string>& out) {
   const json* loop = node.contains("components") ? componentOf(node, "MoveLoop") : nullptr;
