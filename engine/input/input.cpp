@@ -77,8 +77,27 @@ void Input::beginFrame() {
   }
 }
 
+namespace {
+InputDevice deviceOf(Key k) {
+  switch (keyDevice(k)) {
+    case KeyDevice::Pointer:
+      return InputDevice::Mouse;
+    case KeyDevice::Pad:
+      return InputDevice::Pad;
+    case KeyDevice::Remote:
+      return InputDevice::Remote;
+    case KeyDevice::Keyboard:
+      break;
+  }
+  return InputDevice::Keyboard;
+}
+// A stick resting a little off its centre is no press.
+constexpr float kStickPress = 0.5f;
+}  // namespace
+
 void Input::keyDown(Key k) {
   const std::size_t i = index(k);
+  lastDevice_ = deviceOf(k);
   if (heldBack_[i]) return;
   if (listening_ && keyDevice(k) != KeyDevice::Pointer && !held_[i]) {
     heldBack_[i] = true;
@@ -112,6 +131,7 @@ void Input::keyUp(Key k) {
 
 void Input::padAxis(PadAxis axis, float value) {
   padAxes_[static_cast<std::size_t>(axis)] = std::clamp(value, -1.0f, 1.0f);
+  if (std::abs(value) >= kStickPress) lastDevice_ = InputDevice::Pad;
 }
 
 Touch* Input::findTouch(int id) {
@@ -148,7 +168,10 @@ void Input::touchEvent(int id, float x, float y, TouchPhase phase) {
   pointerY_ = y;
 }
 
-void Input::touchBegan(int id, float x, float y) { touchEvent(id, x, y, TouchPhase::Began); }
+void Input::touchBegan(int id, float x, float y) {
+  lastDevice_ = InputDevice::Touch;
+  touchEvent(id, x, y, TouchPhase::Began);
+}
 void Input::touchMoved(int id, float x, float y) { touchEvent(id, x, y, TouchPhase::Moved); }
 void Input::touchEnded(int id, float x, float y) { touchEvent(id, x, y, TouchPhase::Ended); }
 void Input::touchCancelled(int id, float x, float y) {

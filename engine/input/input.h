@@ -24,6 +24,9 @@ struct Touch {
   bool onControl = false;
 };
 
+/// What kind of device a press came from, as the player holds it.
+enum class InputDevice : unsigned char { Keyboard, Mouse, Touch, Pad, Remote };
+
 /// A pointer or touch event kept for the GUI passes of the frame.
 struct PointerEvent {
   enum class Kind { Down, Up, Move } kind = Kind::Move;
@@ -71,6 +74,10 @@ class Input {
   /// everything held was let go. True for that one frame; the game pauses on it.
   [[nodiscard]] bool focusLost() const { return focusLost_; }
   void setTouchSupported(bool on) { touchSupported_ = on; }
+  /// The device of the latest press: a key, a mouse button, a finger, a pad's button or its
+  /// stick pushed well over. None before the first; it outlives frames and scenes, so a screen
+  /// can speak of the device the player is using.
+  [[nodiscard]] std::optional<InputDevice> lastDevice() const { return lastDevice_; }
 
   // --- feeding (platform, input scripts, tests) ---------------------------------------------
   /// Starts a new frame: what went down or up last frame is forgotten, began touches become
@@ -141,6 +148,7 @@ class Input {
   bool listenAsked_ = false;  // for the next frame
   bool listening_ = false;    // this frame
   std::optional<Key> heard_;
+  std::optional<InputDevice> lastDevice_;
   std::array<bool, kKeyCount> heldBack_{};  // heard while listening, until they go up
   InputMapping mapping_;
   InputMapping defaultMapping_;

@@ -5,6 +5,7 @@
 #include "engine/gui/style.h"
 #include "engine/render/texture.h"
 #include "game/overlay/camera_fade.h"
+#include "game/overlay/fire_hint.h"
 #include "game/overlay/gui_pause_button.h"
 #include "game/overlay/gui_pause_menu.h"
 #include "game/overlay/gui_pause_text.h"
@@ -32,6 +33,9 @@ void registerOverlayComponents(engine::ComponentRegistry& r) {
       .check("Zvuky", [](const GuiStartCounter& c, engine::LoadContext& ctx) {
         engine::requireEntries(c.Zvuky.size(), GuiStartCounter::kClipCount, "clip", ctx);
       });
+  r.add<FireHint>("FireHint")
+      .field("HintStyleZ1", &FireHint::HintStyleZ1)
+      .field("HintStyleZ0", &FireHint::HintStyleZ0);
   r.add<GuiScore>("GuiScore")
       .field("Points", &GuiScore::Points)
       .field("TimeTexture", &GuiScore::TimeTexture)
@@ -60,6 +64,8 @@ void registerOverlayComponents(engine::ComponentRegistry& r) {
       .field("StyleStartCounterZ0", &GuiPauseText::StyleStartCounterZ0);
   r.add<RewardPopups>("RewardPopups")
       .field("Muzzle", &RewardPopups::Muzzle)
+      .field("KeepClear", &RewardPopups::KeepClear)
+      .field("Ceiling", &RewardPopups::Ceiling)
       .field("PointsColor", &RewardPopups::PointsColor)
       .field("SourColor", &RewardPopups::SourColor)
       .field("TimeColor", &RewardPopups::TimeColor)

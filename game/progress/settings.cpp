@@ -148,6 +148,7 @@ std::string Settings::toText(const SettingValues& v) {
   // Only a player who bound a key has the field, so older builds' files stay as they were.
   if (v.controls != ControlChoices{}) doc["controls"] = controlsText(v.controls);
   if (!v.language.empty()) doc["language"] = v.language;
+  if (v.fireHintSeen) doc["fireHintSeen"] = true;
   return doc.dump(2) + '\n';
 }
 
@@ -162,6 +163,7 @@ Settings::Read Settings::fromText(std::string_view bytes, std::string_view label
     r.values.window = readWindow(doc, label);
     readControls(doc, r.values.controls, label);
     readLanguage(doc, r.values.language, label);
+    readSwitch(doc, "fireHintSeen", r.values.fireHintSeen, label);
     return r;
   } catch (const json::exception& err) {
     // Nothing of the library's may end a load or a save: what it found is a damaged file.
@@ -269,6 +271,12 @@ void Settings::Change(const SettingValues& wanted) {
 void Settings::WindowPlaced(const engine::WindowPlacement& placement) {
   if (values.window == placement) return;
   values.window = placement;
+  store();
+}
+
+void Settings::FireHintShown() {
+  if (values.fireHintSeen) return;
+  values.fireHintSeen = true;
   store();
 }
 

@@ -22,6 +22,8 @@ struct SettingValues {
   ControlChoices controls{};
   /// A code of Language::all(); empty: follow the system.
   std::string language{};
+  /// The hint that names the fire key has shown at the start of a level; it shows only once.
+  bool fireHintSeen = false;
   friend bool operator==(const SettingValues&, const SettingValues&) = default;
 };
 
@@ -31,9 +33,11 @@ struct SettingValues {
 ///     {"version": 1, "effectsVolume": 0.8, "musicVolume": 0.5, "fullscreen": false,
 ///      "reduceMotion": true, "language": "de",
 ///      "window": {"x": 80, "y": 60, "width": 1280, "height": 720},
-///      "controls": {"Fire1": {"keyboard": "f", "pad": "joystick button 3"}}}
+///      "controls": {"Fire1": {"keyboard": "f", "pad": "joystick button 3"}},
+///      "fireHintSeen": true}
 ///
 /// A field that is not there keeps its default; "language" is written only once one is chosen,
+/// "fireHintSeen" only once the hint has shown,
 /// and under "controls" only the slots the player bound (actions by their mapping button, keys
 /// by engine::keyName). A damaged file, or one of a later version than kVersion, is kept aside
 /// as "settings.json.damaged" and the defaults are used. Static only, like LevelScores.
@@ -54,6 +58,8 @@ class Settings final {
   static void FullscreenSwitched(bool fullscreen);
   /// The window closed here (out of fullscreen): remembered and stored for the next run.
   static void WindowPlaced(const engine::WindowPlacement& placement);
+  /// The fire hint has shown: remembered and stored, so no later level shows it.
+  static void FireHintShown();
 
   [[nodiscard]] static const SettingValues& Values() { return values; }
   /// Camera shakes are left out and the menus move briefly and without overshoot.

@@ -337,7 +337,7 @@ TEST_F(StyleFields, ABrokenSkinFailsTheSceneWithTheSkinsOwnMessage) {
 
 // --- the game's skins ---------------------------------------------------------------------------
 
-TEST(GameSkins, TheLevelOverlaySkinsLoadAndEachShadowMatchesItsFrontLayer) {
+TEST(GameSkins, TheLevelOverlaySkinsLoadAndEachShadowIsADarkerCopyOfItsFrontLayer) {
   AssetLibrary assets;
   addTextureLoader(assets, fs::path(CANDYBEAM_ASSET_DIR) / "art");
   addSkinLoader(assets, fs::path(CANDYBEAM_ASSET_DIR) / "skins");
@@ -351,7 +351,9 @@ TEST(GameSkins, TheLevelOverlaySkinsLoadAndEachShadowMatchesItsFrontLayer) {
     EXPECT_EQ(back->font, front->font);
     EXPECT_EQ(back->fontSize, front->fontSize);
     EXPECT_EQ(back->alignment, front->alignment);
-    EXPECT_LT(back->normal.textColor.a, 1.0f);  // the shadow is see-through
+    // The back layer is the shadow: darker than the front, so the front reads on any sky.
+    const auto light = [](const Color& c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; };
+    EXPECT_LT(light(back->normal.textColor) + 0.3f, light(front->normal.textColor));
   }
   const auto pause = assets.get<GuiSkin>("pause_buttons");
   EXPECT_FALSE(pause->button.normal.background);  // at rest, only the picture shows

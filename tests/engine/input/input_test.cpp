@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 namespace engine {
@@ -141,6 +142,34 @@ TEST(Input, ApplyFeedsEachEventWhereItBelongs) {
   EXPECT_EQ(in.touches()[0].phase, TouchPhase::Cancelled);
   in.apply(InputEvent::focusLost());
   EXPECT_TRUE(in.focusLost());
+}
+
+// The device of the latest press stays across frames; releases, moves and a stick resting a
+// little off its centre leave it as it was.
+TEST(Input, TheLastDeviceIsThatOfTheLatestPress) {
+  Input in;
+  EXPECT_EQ(in.lastDevice(), std::nullopt);
+  const struct {
+    InputEvent event;
+    std::optional<InputDevice> device;
+  } steps[] = {
+      {InputEvent::keyDown(Key::Space), InputDevice::Keyboard},
+      {InputEvent::pointer(T::PointerMove, 5, 5), InputDevice::Keyboard},
+      {InputEvent::pointer(T::PointerDown, 5, 5), InputDevice::Mouse},
+      {InputEvent::keyUp(Key::Space), InputDevice::Mouse},
+      {InputEvent::padAxis(PadAxis::LeftX, 0.2f), InputDevice::Mouse},
+      {InputEvent::padAxis(PadAxis::LeftY, -0.8f), InputDevice::Pad},
+      {InputEvent::touch(T::TouchBegan, 1, 7, 8), InputDevice::Touch},
+      {InputEvent::padDown(Key::JoystickButton0), InputDevice::Pad},
+      {InputEvent::keyDown(Key::AcBack), InputDevice::Remote},
+      {InputEvent::focusLost(), InputDevice::Remote},
+  };
+  for (const auto& s : steps) {
+    in.beginFrame();
+    in.apply(s.event);
+    in.beginFrame();
+    EXPECT_EQ(in.lastDevice(), s.device) << static_cast<int>(s.event.type);
+  }
 }
 
 // A press and a release that arrive within one frame (a tap shorter than a frame, or both in

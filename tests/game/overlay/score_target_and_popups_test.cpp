@@ -1,6 +1,7 @@
 // The target line under the score display, and the "+N" labels where a caught block pays.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -91,8 +92,10 @@ TEST_P(RewardPopupPayTest, APayoutMakesOneLabelThatRisesFadesAndGoes) {
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(label(shown[0]).text, c.text);
   const engine::Vec3 first = shown[0]->transform().position();
-  EXPECT_NEAR(first.x, 2, 1e-4) << "over the muzzle";
-  EXPECT_GE(first.y, 5.0f);
+  EXPECT_GT(first.x, 2.2f) << "right of the cannon, on the muzzle's side";
+  const auto& maker = *object("Popups").getComponent<game::RewardPopups>();
+  EXPECT_LE(first.y, 5.0f) << "no higher than the muzzle";
+  EXPECT_LE(first.y + RewardPopup::kRise, maker.Ceiling) << "rises under the overlay's title";
 
   runFor(0.6f);
   shown = popups();
@@ -107,6 +110,36 @@ TEST_P(RewardPopupPayTest, APayoutMakesOneLabelThatRisesFadesAndGoes) {
 INSTANTIATE_TEST_SUITE_P(Payouts, RewardPopupPayTest,
                          testing::Values(PayCase{false, 10, "+10"}, PayCase{false, -5, "-5"},
                                          PayCase{true, 5, "+5s"}));
+
+// The cannon, its barrel's swing, the bear and the lever as the levels place them; the label's
+// whole rise must stay out of that and under the overlay's title, wherever the muzzle is.
+TEST_F(RewardPopupTest, ALabelNeverCoversTheCannonOverItsWholeRise) {
+  load(kPopupScene);
+  const game::RewardPopups& popups = *object("Popups").getComponent<game::RewardPopups>();
+  const engine::Rect clear = popups.KeepClear;
+  constexpr float kPivotX = 0, kPivotY = 5.55f, kBarrel = 1.5f;
+  constexpr float kHalfField = 13.3f;  // the field's half width, always on screen
+  for (const char* text : {"+5", "-25", "+100", "+10s", "+10 s"}) {
+    for (int degrees = 90; degrees <= 270; degrees += 15) {
+      const float a = static_cast<float>(degrees) * 3.14159265f / 180;
+      const engine::Vec3 muzzle{kPivotX - kBarrel * std::sin(a), kPivotY + kBarrel * std::cos(a),
+                                0};
+      const engine::Vec3 at = popups.placeFor(muzzle, text);
+      const engine::Vec2 box = popups.boxFor(text);
+      const float left = at.x - box.x / 2, right = at.x + box.x / 2;
+      const float bottom = at.y - box.y / 2, top = at.y + RewardPopup::kRise + box.y / 2;
+      SCOPED_TRACE(std::string(text) + " at " + std::to_string(degrees) + " degrees");
+      const bool apart = right <= clear.x || left >= clear.x + clear.width || top <= clear.y ||
+                         bottom >= clear.y + clear.height;
+      EXPECT_TRUE(apart) << "covers the cannon: x " << left << ".." << right << ", y " << bottom
+                         << ".." << top;
+      EXPECT_LE(top, popups.Ceiling + 1e-4f);
+      EXPECT_GE(left, -kHalfField);
+      EXPECT_LE(right, kHalfField);
+      EXPECT_EQ(at.x < kPivotX, muzzle.x < clear.x + clear.width / 2) << "on the muzzle's side";
+    }
+  }
+}
 
 TEST_F(RewardPopupTest, SourLossesHaveTheirOwnColourAndTheClocksTickMakesNone) {
   load(kPopupScene);
@@ -134,7 +167,7 @@ namespace {
 // Through the cannon: a sweet caught and pulled in pays once, and one label says so.
 class CatchPopupTest : public testing_support::GameFixture {};
 
-TEST_F(CatchPopupTest, ACaughtSweetMakesOneLabelOverTheMuzzle) {
+TEST_F(CatchPopupTest, ACaughtSweetMakesOneLabelBesideTheCannon) {
   load(std::string(R"({"objects": [
     {"name": "Cam", "tag": "MainCamera", "position": [0, 0, -10], "components": [{"type": "Camera"}]},
     )") +
@@ -157,8 +190,9 @@ TEST_F(CatchPopupTest, ACaughtSweetMakesOneLabelOverTheMuzzle) {
   ASSERT_EQ(popups.children().size(), 1u);
   const engine::Object& shown = *popups.children()[0];
   EXPECT_EQ(shown.getComponent<engine::TextLabel>()->text, "+12");
-  const engine::Vec3 muzzle = object("Muzzle").transform().position();
-  EXPECT_NEAR(shown.transform().position().x, muzzle.x, 0.3f);
+  // Caught straight below: the label stands right of the cannon, clear of it.
+  const game::RewardPopups& maker = *popups.getComponent<game::RewardPopups>();
+  EXPECT_GT(shown.transform().position().x, maker.KeepClear.x + maker.KeepClear.width);
   runFor(RewardPopup::kSeconds + 0.1f);
   EXPECT_TRUE(popups.children().empty());
 }

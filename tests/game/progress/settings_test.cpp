@@ -215,6 +215,14 @@ INSTANTIATE_TEST_SUITE_P(
                  {},
                  "fullscreen is \"yes\", expected true or false",
                  true},
+        LoadCase{"theFireHintSeenAmongFieldsOfALaterBuild",
+                 R"({"version": 1, "fireHintSeen": true, "colourBlind": true})",
+                 {.fireHintSeen = true}, std::nullopt},
+        LoadCase{"fireHintSeenNotABool",
+                 std::string(R"({"version": 1, "fireHintSeen": 1})"),
+                 {},
+                 "fireHintSeen is 1, expected true or false",
+                 true},
         LoadCase{"volumeNotANumber",
                  std::string(R"({"version": 1, "musicVolume": "loud"})"),
                  {},
@@ -367,6 +375,24 @@ TEST_F(SettingsTest, ALanguageIsStoredOnlyWhenChosenAndSpokenAtOnce) {
   Settings::Change({});
   EXPECT_EQ(read(file()), Settings::toText({}));
   EXPECT_EQ(engine::Strings::text("menu.quit"), "Quit");
+}
+
+// "fireHintSeen" is written once the hint has shown, and only then; a later change of another
+// setting keeps it.
+TEST_F(SettingsTest, TheFireHintsShowingIsStoredOnceAndKeptByLaterChanges) {
+  Settings::Load();
+  EXPECT_EQ(Settings::toText({}).find("fireHintSeen"), std::string::npos);
+  Settings::FireHintShown();
+  EXPECT_TRUE(Settings::Values().fireHintSeen);
+  EXPECT_EQ(read(file()), Settings::toText({.fireHintSeen = true}));
+  EXPECT_NE(read(file()).find("\"fireHintSeen\": true"), std::string::npos) << read(file());
+
+  SettingValues v = Settings::Values();
+  v.musicVolume = 0.5f;
+  Settings::Change(v);
+  Settings::resetStatics();
+  Settings::Load();
+  EXPECT_EQ(Settings::Values(), (SettingValues{.musicVolume = 0.5f, .fireHintSeen = true}));
 }
 
 TEST_F(SettingsTest, ChangesClampAndOnlyAChangeWrites) {
