@@ -4,11 +4,11 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/render/text_label.h"
 #include "engine/render/texture.h"
+#include "engine/widgets/button.h"
 #include "game/lang/language.h"
 #include "game/menu/menu_components.h"
 #include "game/menu/menu_variant.h"
 #include "game/menu/panel_switch.h"
-#include "game/select/select_components.h"
 #include "game/overlay/camera_fade.h"
 #include "game/overlay/gui_pause_button.h"
 #include "game/overlay/gui_score.h"
@@ -23,10 +23,11 @@
 #include "game/progress/gui_manager.h"
 #include "game/progress/gui_result.h"
 #include "game/progress/level_scores.h"
-#include "game/progress/settings.h"
 #include "game/progress/level_stars.h"
 #include "game/progress/levels.h"
+#include "game/progress/settings.h"
 #include "game/progress/show_result.h"
+#include "game/select/select_components.h"
 
 namespace game {
 
@@ -57,6 +58,7 @@ void registerGameComponents(engine::ComponentRegistry& r) {
   r.add<PanelSwitch>("PanelSwitch")
       .field("Show", &PanelSwitch::Show)
       .field("Hide", &PanelSwitch::Hide)
+      .field("Select", &PanelSwitch::Select)
       .method("Switch", &PanelSwitch::Switch);
   r.add<MenuVariant>("MenuVariant")
       .field("TouchMenu", &MenuVariant::TouchMenu)

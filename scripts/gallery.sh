@@ -34,8 +34,8 @@ levels-2         | --menu touch                 | 60 pointer-down 937 343; 60 po
 levels-3         | --menu touch                 | 60 pointer-down 937 343; 60 pointer-up 937 343; 150 pointer-down 652 652; 150 pointer-up 652 652; 240 pointer-down 652 652; 240 pointer-up 652 652 | 330
 credits          | --menu touch                 | 60 pointer-down 937 537; 60 pointer-up 937 537 | 150
 tutorial-1       | --menu touch                 | 60 pointer-down 937 440; 60 pointer-up 937 440 | 150
-tutorial-2       | --menu touch                 | 60 pointer-down 937 440; 60 pointer-up 937 440; 200 pointer-down 735 645; 200 pointer-up 735 645 | 260
-tutorial-3       | --menu touch                 | 60 pointer-down 937 440; 60 pointer-up 937 440; 200 pointer-down 735 645; 200 pointer-up 735 645; 280 pointer-down 735 645; 280 pointer-up 735 645 | 340
+tutorial-2       | --menu touch                 | 60 pointer-down 937 440; 60 pointer-up 937 440; 200 pointer-down 1220 297; 200 pointer-up 1220 297 | 260
+tutorial-3       | --menu touch                 | 60 pointer-down 937 440; 60 pointer-up 937 440; 200 pointer-down 1220 297; 200 pointer-up 1220 297; 280 pointer-down 1220 297; 280 pointer-up 1220 297 | 340
 settings-touch   | --menu touch                 | 60 pointer-down 1201 613; 60 pointer-up 1201 613; 61 pointer-move 5 5 | 150
 settings-panel   | --menu panel                 | 60 pointer-down 640 412; 60 pointer-up 640 412; 61 pointer-move 5 5 | 150
 controls-touch   | --menu touch                 | 60 pointer-down 1201 613; 60 pointer-up 1201 613; 61 pointer-move 5 5; 160 pointer-down 781 527; 160 pointer-up 781 527; 161 pointer-move 5 5 | 250

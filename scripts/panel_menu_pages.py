@@ -43,14 +43,18 @@ def words(c, text, key):
     c["shrinkToFit"] = True
     return c
 
-def button(path, name, pos, size, text, show, hide, key=None):
+def button(path, name, pos, size, text, show, hide, key=None, select=None):
+    """A button that shows `show` and hides `hide`; a way back names, as `select`, the button
+    of `show` that opened the panel it leaves, and the keys' highlight goes there."""
+    switch = {"type": "PanelSwitch", "Show": show, "Hide": hide}
+    if select: switch["Select"] = select
     return {"name": name, "position": pos, "components": [
         words({"type": "Button", "size": size, "picture": "panel_button",
                "highlightPicture": "panel_button_highlight", "fontSize": 44,
                "textColor": "#ffffff",
                "onClick": [{"target": path + "/" + name, "component": "PanelSwitch", "method": "Switch"}]},
               text, key),
-        {"type": "PanelSwitch", "Show": show, "Hide": hide}]}
+        switch]}
 
 def nav(path, names):
     return {"type": "ArrowDetect", "countColumns": len(names), "countRows": 1,
@@ -68,10 +72,12 @@ for i, (n, l) in enumerate(credits):
     y = 150 - 92 * (i % half)
     kids.append(label("Name%d" % (i + 1), [x, y], [w, 44], n, 30))
     kids.append(label("Licence%d" % (i + 1), [x, y - 38], [w, 36], None, 24, SOFT, False, key=l))
-kids.append(button(path, "Back", [0, -290], [260, 100], None, "PanelMenu/MainPanel", path, "menu.back"))
+kids.append(button(path, "Back", [0, -290], [260, 100], None, "PanelMenu/MainPanel", path, "menu.back",
+                   "PanelMenu/MainPanel/Credits"))
 objs.append({"name": "Credits", "active": False, "position": [0, -40], "components": [nav(path, ["Back"])], "children": kids})
 
-# The tutorial: one panel a page, each with Menu, and < > to the pages either side.
+# The tutorial: one panel a page, each with Menu, and < > to the pages either side with the page
+# number between them; a TutorialPager turns them with the keys.
 for p, (ptitle, arrname, footer, picture) in enumerate(pages, start=1):
     path = "PanelMenu/Tutorial%d" % p
     lines = arr(arrname)
@@ -99,16 +105,18 @@ for p, (ptitle, arrname, footer, picture) in enumerate(pages, start=1):
                      "components": [{"type": "Panel", "size": [520, 410], "picture": picture}]})
     if footer:
         kids.append(label("Footer", [0, -240], [1500, 50], None, 32, INK, False, "MiddleCenter", footer))
-    names = ["Back"]
-    kids.append(button(path, "Back", [-560, -340], [260, 100], None, "PanelMenu/MainPanel", path, "menu.back"))
+    pager = {"type": "TutorialPager"}
+    kids.append(button(path, "Back", [-560, -340], [260, 100], None, "PanelMenu/MainPanel", path, "menu.back",
+                       "PanelMenu/MainPanel/Tutorial"))
     if p > 1:
-        kids.append(button(path, "Prev", [-150, -340], [140, 100], "<", "PanelMenu/Tutorial%d" % (p - 1), path))
-        names.append("Prev")
+        kids.append(button(path, "Prev", [-220, -340], [140, 100], "<", "PanelMenu/Tutorial%d" % (p - 1), path))
+        pager["Prev"] = path + "/Prev"
     if p < len(pages):
-        kids.append(button(path, "Next", [150, -340], [140, 100], ">", "PanelMenu/Tutorial%d" % (p + 1), path))
-        names.append("Next")
-    kids.append(label("Page", [560, -340], [200, 100], "%d/%d" % (p, len(pages)), 48, INK, True, "MiddleCenter"))
-    objs.append({"name": "Tutorial%d" % p, "active": False, "position": [0, -60], "components": [nav(path, names)], "children": kids})
+        kids.append(button(path, "Next", [220, -340], [140, 100], ">", "PanelMenu/Tutorial%d" % (p + 1), path))
+        pager["Next"] = path + "/Next"
+    pager["Close"] = path + "/Back"
+    kids.append(label("Page", [0, -340], [200, 100], "%d/%d" % (p, len(pages)), 48, INK, True, "MiddleCenter"))
+    objs.append({"name": "Tutorial%d" % p, "active": False, "position": [0, -60], "components": [pager], "children": kids})
 
 # Settings: two volumes with - and + either side of the value, two switches, the language with
 # < and > either side of its name, and back. The SettingsPanel on the panel does the changes and
@@ -136,7 +144,8 @@ kids.append(action("LanguagePrev", [40, -140], [120, 96], "<", "LanguagePrev", 5
 kids.append(label("LanguageValue", [270, -140], [320, 96], en["settings.system"], 48, INK, True, "MiddleCenter"))
 kids.append(action("LanguageNext", [500, -140], [120, 96], ">", "LanguageNext", 56))
 kids.append(button(path, "Controls", [-170, -270], [320, 100], None, "PanelMenu/Controls", path, "controls.title"))
-kids.append(button(path, "Back", [170, -270], [260, 100], None, "PanelMenu/MainPanel", path, "menu.back"))
+kids.append(button(path, "Back", [170, -270], [260, 100], None, "PanelMenu/MainPanel", path, "menu.back",
+                   "PanelMenu/MainPanel/Settings"))
 grid = ["EffectsDown", "EffectsUp", "MusicDown", "MusicUp", "Fullscreen", "ReduceMotion",
         "LanguagePrev", "LanguageNext", "Controls", "Back"]
 nav2 = nav(path, grid)
@@ -174,7 +183,8 @@ for act, w, y in rows:
         slots.append(act + dev)
 kids.append(label("Message", [0, -152], [1160, 56], control("kHint"), 34, INK, True, "MiddleCenter"))
 kids.append(slot("Reset", [-170, -240], control("kReset"), "ResetToDefaults", (440, 90), 38))
-kids.append(button(path, "Return", [230, -240], [280, 90], control("kReturn"), "PanelMenu/Settings", path))
+kids.append(button(path, "Return", [230, -240], [280, 90], control("kReturn"), "PanelMenu/Settings", path,
+                   None, "PanelMenu/Settings/Controls"))
 nav3 = nav(path, slots + ["Reset", "Reset", "Return"])
 nav3["countColumns"], nav3["countRows"] = 3, 4
 panel = {"type": "ControlsPanel", "Slots": [path + "/" + n for n in slots], "Message": path + "/Message",

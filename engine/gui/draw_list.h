@@ -25,6 +25,9 @@ struct DrawCommand {
   bool wordWrap = false;
   /// Text: drawn smaller when it would not fit its rectangle (wider, or wrapped and taller).
   bool shrinkToFit = false;
+  /// Text: the texts of one list that share this name are drawn at one size, the smallest any
+  /// of them shrank to. Empty: on its own.
+  std::string fitGroup;
   Color color{1, 1, 1, 1};  ///< Text colour, FillRect colour, Texture tint
 };
 

@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "engine/assets/strings.h"
 #include "engine/core/component.h"
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
@@ -28,6 +29,7 @@ struct ControlId {
 struct Focusable {
   ControlId id;
   Rect screen;
+  std::shared_ptr<const Texture> frame;  // the style's focus frame; none: the plain one
 };
 
 // FNV-1a: cheap, and stable from run to run, so ids never depend on addresses.
@@ -50,6 +52,8 @@ std::uint64_t hashKey(std::uint64_t seed, std::string_view key) {
 constexpr Color kFocusColor{1.0f, 0.84f, 0.2f, 1.0f};
 constexpr Color kFocusGlow{1.0f, 0.92f, 0.55f, 0.5f};
 constexpr float kFocusPixelsPer1080 = 8;
+// A style's focus frame covers the button grown by this share of its size on every side.
+constexpr float kFocusFrameGrow = 0.1f;
 
 Vec2 guessTextSize(std::string_view text, const GuiStyle& style) {
   float lines = 1, longest = 0, current = 0;
@@ -125,6 +129,10 @@ struct Gui::Impl {
   std::optional<ControlId> focus;
   bool focusShown = false;
   std::optional<Rect> focusAt;      // the focused button on the screen in the last repaint
+  std::shared_ptr<const Texture> focusFrame;  // its style's focus frame
+  std::optional<ControlId> wanted;            // takes the focus as soon as it is on the screen
+  bool focusNextButton = false;               // the next button drawn becomes `wanted`
+  bool pointerOnlyNextButton = false;         // the next button drawn is left out of the focus
   std::vector<Focusable> drawnNow;  // buttons on the screen in the repaint under way
   std::vector<Focusable> drawnLast;
   const Behaviour* holderNow = nullptr;   // holds the keys in the repaint under way
@@ -190,6 +198,9 @@ struct Gui::Impl {
       c.texture = picture;
       push(std::move(c));
     }
+    // A control without words of its own may carry its style's caption, in the player's
+    // language; it is part of the look, not of the control's id.
+    if (text.empty() && !style.caption.empty()) text = Strings::text(style.caption);
     if (!text.empty()) {
       DrawCommand c;
       c.kind = DrawCommand::Kind::Text;
@@ -200,6 +211,7 @@ struct Gui::Impl {
       c.alignment = style.alignment;
       c.wordWrap = style.wordWrap;
       c.shrinkToFit = style.shrinkToFit;
+      c.fitGroup = style.fitGroup;
       c.color = state.textColor;
       push(std::move(c));
     }
@@ -229,14 +241,15 @@ struct Gui::Impl {
     const bool pressed = hot && *hot == id;
     if (pressed && over) return style.active;
     if (focusedAndShown(id) && !hot) return in.getButton(pressButton) ? style.active : style.hover;
-    if (over && !hot && hoverShown()) return style.hover;
+    // A shown highlight is the one chosen look: the pointer resting elsewhere lights nothing.
+    if (over && !hot && hoverShown() && !focusShown) return style.hover;
     return style.normal;
   }
 
   /// Notes a button the repaint draws, for the focus to move over.
-  void noteDrawn(ControlId id, const Rect& screen) {
+  void noteDrawn(ControlId id, const Rect& screen, const std::shared_ptr<const Texture>& frame) {
     const Vec2 size = screenSize();
-    if (onScreen(screen, size.x, size.y)) drawnNow.push_back({id, screen});
+    if (onScreen(screen, size.x, size.y)) drawnNow.push_back({id, screen, frame});
   }
 
   [[nodiscard]] const Focusable* drawnLastOf(const std::optional<ControlId>& id) const {
@@ -249,6 +262,7 @@ struct Gui::Impl {
   void focusOn(const Focusable& f) {
     focus = f.id;
     focusAt = f.screen;
+    focusFrame = f.frame;
   }
 
   /// After a repaint: what it drew becomes the ground for the next moves; a shown highlight
@@ -259,6 +273,15 @@ struct Gui::Impl {
     drawnNow.clear();
     focusAt.reset();
     if (holdFocus()) return;
+    if (wanted) {
+      // Waiting for a button still on its way in: the highlight stays off until it arrives.
+      focus = wanted;
+      if (const Focusable* f = drawnLastOf(wanted)) {
+        focusOn(*f);
+        wanted.reset();
+      }
+      return;
+    }
     if (!focusShown || !focus) return;
     if (const Focusable* f = drawnLastOf(focus)) {
       focusOn(*f);
@@ -289,6 +312,7 @@ struct Gui::Impl {
   }
 
   void moveFocus(GuiDirection direction) {
+    wanted.reset();
     const bool wasShown = std::exchange(focusShown, true);
     const Focusable* from = drawnLastOf(focus);
     if (!from) {
@@ -311,6 +335,16 @@ struct Gui::Impl {
   /// The frame around the highlighted button, over everything else the GUI drew.
   void drawFocus() {
     if (!focusAt) return;
+    if (focusFrame) {
+      const float gx = focusAt->width * kFocusFrameGrow, gy = focusAt->height * kFocusFrameGrow;
+      DrawCommand c;
+      c.kind = DrawCommand::Kind::Texture;
+      c.rect = {focusAt->x - gx, focusAt->y - gy, focusAt->width + 2 * gx,
+                focusAt->height + 2 * gy};
+      c.texture = focusFrame;
+      push(std::move(c));
+      return;
+    }
     const Vec2 size = screenSize();
     const float t = std::max(2.0f, kFocusPixelsPer1080 * size.y / 1080);
     // Around the button with a gap, but kept on the screen: full-width pictures get one too.
@@ -363,17 +397,19 @@ struct Gui::Impl {
 
   bool button(const Rect* r, int entry, const Rect& placed, ControlId id, std::string_view text,
               const GuiStyle& style, const std::shared_ptr<const Texture>& picture) {
+    const bool focusable = !std::exchange(pointerOnlyNextButton, false);
     bool clicked = buttonEvent(r, id);
     if (!repaint()) return clicked;  // pointer passes draw nothing: skip the copies below
+    if (std::exchange(focusNextButton, false) && focusable) wanted = id;
     // Once a frame, in its repaint: "Submit" let go over the highlight, if it was on the screen.
     if (focusedAndShown(id) && focusAt && gui.engine_.input().getButtonUp(pressButton))
       clicked = true;
     paint(entry, placed,
           [this, m = gui.matrix_, style, id, text = std::string(text), picture,
-           claims = claimsPresses](const Rect& at) {
+           claims = claimsPresses, focusable](const Rect& at) {
             if (claims) drawnButtons.push_back(m.apply(at));
             paintControl(at, m, style, buttonState(at, m, style, id), text, picture);
-            noteDrawn(id, m.apply(at));
+            if (focusable) noteDrawn(id, m.apply(at), style.focusFrame);
           });
     return clicked;
   }
@@ -442,6 +478,7 @@ struct Gui::Impl {
   void runBehaviour(Behaviour& b) {
     current = &b;
     pressButton = "Submit";
+    focusNextButton = pointerOnlyNextButton = false;
     claimsPresses = true;
     scopes.clear();
     idUses.clear();
@@ -630,6 +667,16 @@ void Gui::holdFocus() {
   if (impl_->current && impl_->repaint()) impl_->holderNow = impl_->current;
 }
 
+void Gui::pointerOnlyNext() {
+  if (impl_->current) impl_->pointerOnlyNextButton = true;
+}
+
+void Gui::focusNext() {
+  if (impl_->current && impl_->repaint()) impl_->focusNextButton = true;
+}
+
+void Gui::showFocus() { impl_->focusShown = true; }
+
 void Gui::pressFocusWith(std::string_view name) {
   if (impl_->current) impl_->pressButton = name;
 }
@@ -689,6 +736,7 @@ void Gui::onObjectDestroyed(Object& object) {
       s.focusAt.reset();
       s.focusShown = false;
     }
+    if (s.wanted && s.wanted->owner == b) s.wanted.reset();
     std::erase_if(s.drawnLast, [b](const Focusable& f) { return f.id.owner == b; });
     if (s.holderNow == b) s.holderNow = nullptr;
     if (s.holderLast == b) s.holderLast = nullptr;

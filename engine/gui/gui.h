@@ -47,8 +47,10 @@ struct GuiEvent {
 /// Nothing has the focus until the first move; any pointer or touch event hides the highlight,
 /// and the next move shows it again. While it shows, a button that leaves the screen (its
 /// screen slid away) hands it to the first button its behaviour draws on the screen; a
-/// destroyed behaviour takes the highlight with it. The GUI draws the highlight itself, a
-/// frame over everything, so every skin has one.
+/// destroyed behaviour takes the highlight with it. The GUI draws the highlight itself, over
+/// everything: the button style's focus frame (GuiStyle::focusFrame), else a plain gold
+/// frame, so every skin has one. While the highlight shows, the pointer's hover lights nothing:
+/// one button at a time looks chosen, the one the last device used chose.
 class Gui final : public Module {
  public:
   explicit Gui(Engine& engine);
@@ -116,12 +118,22 @@ class Gui final : public Module {
   void holdFocus();
   /// Inside onGui(): the focused button of this behaviour's pass is pressed by letting go of
   /// the input mapping's button `name` instead of "Submit" (a screen whose "Submit" already
-  /// means something else, like a paused level's fire). For the rest of the pass.
+  /// means something else, like a paused level's fire). For the rest of the pass. An empty
+  /// name: nothing presses it, for a screen that reads its keys itself.
   void pressFocusWith(std::string_view name);
   /// Inside onGui(): a press on the buttons drawn for the rest of this behaviour's pass is the
   /// button's and the game's alike: such buttons do not claim it (see controlAt), so the
   /// named buttons and touches still see it.
   void letPressesThrough();
+  /// Inside onGui(): the next button takes the pointer only; the keys' highlight passes it by
+  /// (a whole card that is also a button, whose own buttons are what the keys are for).
+  void pointerOnlyNext();
+  /// Inside onGui(), in a repaint: the next button takes the focus, shown or not as it was.
+  /// While that button is not yet on the screen (its screen still sliding in) the highlight
+  /// waits for it instead of wandering to another button; a move gives up the wait.
+  void focusNext();
+  /// Shows the highlight where the focus is, as a move would, without moving it.
+  void showFocus();
   /// Where the shown highlight sits, in screen pixels; none while hidden or nothing is focused.
   [[nodiscard]] std::optional<Rect> focusRect() const;
 

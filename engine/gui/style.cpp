@@ -181,6 +181,13 @@ GuiStyle readStyle(const json& j, const std::string& path, const StyleSource& sr
     } else if (key == "shrinkToFit") {
       if (!value.is_boolean()) wrongType(src, field, value, "true or false");
       out.shrinkToFit = value.get<bool>();
+    } else if (key == "fitGroup") {
+      out.fitGroup = readString(value, field, src);
+    } else if (key == "caption") {
+      out.caption = readString(value, field, src);
+    } else if (key == "focusFrame") {
+      out.focusFrame =
+          value.is_null() ? nullptr : src.picture(readString(value, field, src), field);
     } else if (key == "fixedWidth") {
       out.fixedWidth = readNumber(value, field, src, false);
     } else if (key == "fixedHeight") {

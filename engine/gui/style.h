@@ -36,7 +36,16 @@ struct GuiStyle {
   TextAnchor alignment = TextAnchor::UpperLeft;
   bool wordWrap = false;
   bool shrinkToFit = false;  ///< a text too big for its control is drawn smaller until it fits
+  /// Controls whose styles name the same group draw their texts at one shared size.
+  std::string fitGroup;
+  /// A string-table key: a control drawn with no text of its own shows these words as part of
+  /// its look, in the player's language. Empty: nothing.
+  std::string caption;
   GuiStyleState normal, hover, active;
+  /// Drawn around a button while the keys' highlight is on it, stretched over the button's
+  /// rectangle grown by a tenth of its size on every side, so the art can follow the button's
+  /// own outline. None: the GUI's plain gold frame.
+  std::shared_ptr<const Texture> focusFrame;
   float fixedWidth = 0;  ///< 0: not fixed (layout uses the content's size)
   float fixedHeight = 0;
   Rect padding{};  ///< left, top, right, bottom (x, y, width, height of the Rect)
@@ -66,6 +75,7 @@ void readField(const nlohmann::json& j, GuiStyle& out, LoadContext& ctx);
 ///   { "label": STYLE, "button": STYLE, "box": STYLE, "styles": { "Name": STYLE, ... } }
 ///   STYLE = { "base": "OtherStyle", "font": "DejaVu Sans:style=Bold", "fontSize": 48,
 ///             "alignment": "MiddleCenter", "wordWrap": false, "shrinkToFit": false,
+///             "fitGroup": "", "caption": "string.key", "focusFrame": "picture_name",
 ///             "normal": STATE, "hover": STATE, "active": STATE,
 ///             "fixedWidth": 0, "fixedHeight": 0, "padding": [l, t, r, b], "margin": [l, t, r, b] }
 ///   STATE = { "textColor": "#rrggbb[aa]", "background": "picture_name" }

@@ -18,6 +18,7 @@
 #include "engine/gui/gui.h"
 #include "engine/gui/screen_notice.h"
 #include "engine/gui/style.h"
+#include "engine/gui/text_fit.h"
 #include "engine/render/animator.h"
 #include "engine/render/camera.h"
 #include "engine/render/debug_draw.h"
@@ -666,7 +667,7 @@ std::uint64_t Renderer::signature() const {
       sig.add(static_cast<const void*>(c.texture.get()));
       sig.add(std::string_view(c.text)), sig.add(std::string_view(c.font));
       sig.add(c.fontPixels), sig.add(static_cast<int>(c.alignment)), sig.add(c.wordWrap);
-      sig.add(c.shrinkToFit);
+      sig.add(c.shrinkToFit), sig.add(std::string_view(c.fitGroup));
     }
   };
   if (const auto* widgets = engine_.module<WidgetCanvas>()) addList(widgets->drawList());
@@ -675,14 +676,41 @@ std::uint64_t Renderer::signature() const {
   return sig.value();
 }
 
+namespace {
+
+TextCache::Align textAlign(TextAnchor anchor) {
+  switch (anchor) {
+    case TextAnchor::UpperCenter:
+    case TextAnchor::MiddleCenter:
+    case TextAnchor::LowerCenter:
+      return TextCache::Align::Center;
+    case TextAnchor::UpperRight:
+    case TextAnchor::MiddleRight:
+    case TextAnchor::LowerRight:
+      return TextCache::Align::Right;
+    default:
+      return TextCache::Align::Left;
+  }
+}
+
+}  // namespace
+
 void Renderer::drawGui(const DrawList& list) {
   if (!device_->sdl) return;
   SDL_RenderSetClipRect(device_->sdl, nullptr);
   SDL_SetRenderDrawBlendMode(device_->sdl, SDL_BLENDMODE_BLEND);
-  for (const DrawCommand& c : list.commands) drawGuiCommand(c);
+  // Measured with the rasters the texts are drawn with, so a fitted text is made only once.
+  const std::vector<int> pixels =
+      fittedTextSizes(list, [this](const DrawCommand& c, int size, int wrap) {
+        const auto raster =
+            texts_->get(fonts_->font(c.font, size), c.text, wrap, textAlign(c.alignment));
+        return Vec2{static_cast<float>(raster.width), static_cast<float>(raster.height)};
+      });
+  for (std::size_t i = 0; i < list.commands.size(); ++i)
+    drawGuiCommand(list.commands[i], pixels[i]);
 }
 
-void Renderer::drawGuiCommand(const DrawCommand& c) {
+void Renderer::drawGuiCommand(const DrawCommand& c, int textPixels) {
   SDL_Renderer* r = device_->sdl;
   const SDL_FRect dst{c.rect.x, c.rect.y, c.rect.width, c.rect.height};
   if (!(dst.w > 0) || !(dst.h > 0) || c.color.a <= 0) return;
@@ -701,15 +729,13 @@ void Renderer::drawGuiCommand(const DrawCommand& c) {
       break;
     }
     case DrawCommand::Kind::Text:
-      drawGuiText(c);
+      drawGuiText(c, textPixels);
       break;
   }
 }
 
-void Renderer::drawGuiText(const DrawCommand& c) {
-  if (c.text.empty()) return;
-  const int pixels = static_cast<int>(std::lround(c.fontPixels));
-  if (pixels < 1) return;
+void Renderer::drawGuiText(const DrawCommand& c, int pixels) {
+  if (c.text.empty() || pixels < 1) return;
   const float x0 = c.rect.x, y0 = c.rect.y, w = c.rect.width, h = c.rect.height;
 
   int column = 0, row = 0;  // 0 left/upper, 1 centre/middle, 2 right/lower
@@ -724,29 +750,11 @@ void Renderer::drawGuiText(const DrawCommand& c) {
     case TextAnchor::LowerCenter: column = 1; row = 2; break;
     case TextAnchor::LowerRight: column = 2; row = 2; break;
   }
-  const auto align = column == 0 ? TextCache::Align::Left
-                     : column == 1 ? TextCache::Align::Center
-                                   : TextCache::Align::Right;
+  const auto align = textAlign(c.alignment);
+  // Longer words (another language's) come here already shrunk to fit their box.
   const int wrap = c.wordWrap ? std::max(1, static_cast<int>(std::floor(w))) : 0;
-  TTF_Font* font = fonts_->font(c.font, pixels);
-  auto raster = texts_->get(font, c.text, wrap, align);
+  const auto raster = texts_->get(fonts_->font(c.font, pixels), c.text, wrap, align);
   if (!raster.texture) return;
-  // Longer words (another language's) shrink into the box rather than spill out of it: by the
-  // width they overflow for a line, a step at a time for wrapped text, down to half size. A line
-  // keeps a little air at its ends, so it never touches a button's rim.
-  const float room = w - 0.5f * static_cast<float>(pixels);
-  for (int size = pixels; c.shrinkToFit && size > pixels / 2;) {
-    const bool wide = !c.wordWrap && static_cast<float>(raster.width) > room;
-    const bool tall = static_cast<float>(raster.height) > h + 0.5f;
-    if (!wide && !(c.wordWrap && tall)) break;
-    const int smaller = wide ? static_cast<int>(std::floor(static_cast<float>(size) * room /
-                                                           static_cast<float>(raster.width)))
-                             : size * 9 / 10;
-    size = std::max(pixels / 2, std::min(size - 1, smaller));
-    auto fitted = texts_->get(fonts_->font(c.font, size), c.text, wrap, align);
-    if (!fitted.texture) break;
-    raster = fitted;
-  }
 
   const auto tw = static_cast<float>(raster.width), th = static_cast<float>(raster.height);
   const float x = column == 0 ? x0 : column == 1 ? x0 + (w - tw) / 2 : x0 + w - tw;

@@ -141,8 +141,9 @@ class Renderer final : public Module {
   void drawParticles(const View& view);
   void drawDebug(const View& view);
   void drawFade();
-  void drawGuiCommand(const DrawCommand& c);
-  void drawGuiText(const DrawCommand& c);
+  void drawGuiCommand(const DrawCommand& c, int textPixels);
+  /// The text at `pixels`, the size it fits at (engine/gui/text_fit.h).
+  void drawGuiText(const DrawCommand& c, int pixels);
   [[nodiscard]] const std::shared_ptr<const Texture>& picture(const std::string& art);
 
   Engine& engine_;

@@ -20,7 +20,11 @@ Button::Button() {
   onMessage(kClickMessage, [this] { runBindings(); });
 }
 
-bool Button::highlighted() const { return forced_ || (highlightEnabled && hovered_); }
+bool Button::highlighted() const {
+  const auto* canvas = engine().module<WidgetCanvas>();
+  if (canvas && canvas->pointerLeads()) return highlightEnabled && hovered_;
+  return forced_;
+}
 
 const std::string& Button::shownText() const {
   if (textKey.empty()) return text;
@@ -36,6 +40,17 @@ void Button::runBindings() {
     const std::function<void()> call = onClick[i];
     if (call) engine().callHook(call);
   }
+}
+
+void Button::paintOver(DrawList& out, const Rect& box, float /*pixelsPerUnit*/) const {
+  if (!focusFrame || !highlighted()) return;
+  constexpr float kGrow = 0.1f;
+  DrawCommand c;
+  c.kind = DrawCommand::Kind::Texture;
+  c.rect = {box.x - box.width * kGrow, box.y - box.height * kGrow, box.width * (1 + 2 * kGrow),
+            box.height * (1 + 2 * kGrow)};
+  c.texture = focusFrame;
+  out.commands.push_back(std::move(c));
 }
 
 void Button::paint(DrawList& out, const Rect& box, float pixelsPerUnit) const {

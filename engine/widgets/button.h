@@ -20,8 +20,10 @@ class Texture;
 /// its click bindings, and any other behaviour there that handles "OnClick" runs as well. A
 /// button that is not interactable, or not active and enabled, ignores clicks and the message.
 ///
-/// Highlighted: while the mouse is over it (unless `highlightEnabled` is off or it is not
-/// interactable), and whenever code has switched the highlight on with setHighlighted(true).
+/// Highlighted: by whichever the player used last (see WidgetCanvas::pointerLeads): the
+/// pointer lights the button the mouse is over (unless `highlightEnabled` is off or it is not
+/// interactable), the keys the one code has switched on with setHighlighted(true). So one
+/// button at a time looks chosen, never one by the mouse and another by the keys.
 class Button final : public Behaviour, public Widget {
  public:
   /// The message a click sends to the button's object.
@@ -33,6 +35,10 @@ class Button final : public Behaviour, public Widget {
   std::shared_ptr<const Texture> picture;
   /// Shown instead of `picture` while highlighted; none: `picture`.
   std::shared_ptr<const Texture> highlightPicture;
+  /// Drawn while highlighted over the button and everything on it (its children: a lock, a
+  /// label), stretched over the button grown by a tenth of its size on every side so the art
+  /// can follow the button's outline. None: nothing.
+  std::shared_ptr<const Texture> focusFrame;
   Color color{1, 1, 1, 1};              ///< tint of the picture
   std::optional<Color> highlightColor;  ///< tint while highlighted; unset: `color`
   std::string text;
@@ -61,6 +67,7 @@ class Button final : public Behaviour, public Widget {
   void paint(DrawList& out, const Rect& box, float pixelsPerUnit) const override;
   /// Even a button that takes no clicks covers what lies behind it.
   [[nodiscard]] bool catchesPointer() const override { return true; }
+  void paintOver(DrawList& out, const Rect& box, float pixelsPerUnit) const override;
 
  private:
   friend class WidgetCanvas;

@@ -15,6 +15,7 @@ DrawCommand TextLook::command(std::string text, const Rect& box, float pixelsPer
   c.alignment = alignment;
   c.wordWrap = wordWrap;
   c.shrinkToFit = shrinkToFit;
+  c.fitGroup = fitGroup;
   c.color = tint;
   return c;
 }

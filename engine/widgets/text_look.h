@@ -17,6 +17,8 @@ struct TextLook {
   bool wordWrap = false;
   /// A text too wide (or, wrapped, too tall) for its box is drawn smaller until it fits.
   bool shrinkToFit = false;
+  /// Texts whose looks name the same group are drawn at one size, the smallest any needs.
+  std::string fitGroup;
 
   /// The draw command of `text` in `box` (screen pixels), in colour `tint`.
   [[nodiscard]] DrawCommand command(std::string text, const Rect& box, float pixelsPerUnit,

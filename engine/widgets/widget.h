@@ -22,6 +22,9 @@ class Widget {
   virtual void paint(DrawList& out, const Rect& box, float pixelsPerUnit) const = 0;
   /// Whether pointer events over it stop here instead of reaching the widgets behind.
   [[nodiscard]] virtual bool catchesPointer() const { return false; }
+  /// Adds what it shows over its object's children, once they are drawn (a frame that must
+  /// read over whatever lies on the widget).
+  virtual void paintOver(DrawList& /*out*/, const Rect& /*box*/, float /*pixelsPerUnit*/) const {}
 
  protected:
   Widget() = default;

@@ -8,6 +8,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
 #include "engine/input/input.h"
+#include "engine/input/keys.h"
 #include "engine/widgets/button.h"
 #include "engine/widgets/widget.h"
 
@@ -20,6 +21,7 @@ WidgetSpace WidgetCanvas::space() const { return {engine_.platform().viewport.wi
 void WidgetCanvas::placeTree(Object& o, const WidgetSpace& space, std::vector<Placed>& out) const {
   // An inactive or departing object hides its whole subtree.
   if (!o.activeInHierarchy() || o.destroying()) return;
+  const std::size_t own = out.size();  // where this object's own widgets begin
   bool measured = false;  // the object's place and scale, worked out once
   Vec2 centre, scale;
   for (const auto& c : o.components()) {
@@ -35,9 +37,11 @@ void WidgetCanvas::placeTree(Object& o, const WidgetSpace& space, std::vector<Pl
     }
     const Vec2 e = w->extent();
     out.push_back({&o, c.get(), w, space.box(centre, {e.x * scale.x, e.y * scale.y}),
-                   space.pixelsPerUnit() * scale.y});
+                   space.pixelsPerUnit() * scale.y, 0});
   }
+  const std::size_t first = out.size();
   for (Object* child : o.children()) placeTree(*child, space, out);
+  for (std::size_t i = own; i < first; ++i) out[i].end = out.size();
 }
 
 void WidgetCanvas::enlist(Object& o) {
@@ -104,6 +108,14 @@ void WidgetCanvas::lateUpdate(float /*scaledDelta*/) {
   const Input& in = engine_.input();
   // A copy: a click may run code that feeds the input.
   const std::vector<PointerEvent> events = in.pointerEvents();
+  if (!events.empty()) pointerLeads_ = true;
+  const bool atRest = in.getAxisRaw("Horizontal") == 0 && in.getAxisRaw("Vertical") == 0;
+  if (axesAtRest_ && !atRest) pointerLeads_ = false;
+  axesAtRest_ = atRest;
+  for (std::size_t k = 1; k < kKeyCount && pointerLeads_; ++k) {
+    const auto key = static_cast<Key>(k);
+    if (keyDevice(key) != KeyDevice::Pointer && in.getKeyDown(key)) pointerLeads_ = false;
+  }
   stale_ = true;
   for (const PointerEvent& e : events) {
     if (stale_) {
@@ -140,7 +152,22 @@ void WidgetCanvas::guiPasses() {
   std::erase_if(enlisted_, [](const ObjectRef& r) { return !r; });
   drawList_.clear();
   place(placed_);
-  for (const Placed& p : placed_) p.widget->paint(drawList_, p.box, p.pixelsPerUnit);
+  // What a widget draws over its children comes once the last of them is drawn.
+  std::vector<std::size_t> open;
+  const auto closeUpTo = [&](std::size_t i) {
+    while (!open.empty() && placed_[open.back()].end <= i) {
+      const Placed& p = placed_[open.back()];
+      p.widget->paintOver(drawList_, p.box, p.pixelsPerUnit);
+      open.pop_back();
+    }
+  };
+  for (std::size_t i = 0; i < placed_.size(); ++i) {
+    closeUpTo(i);
+    const Placed& p = placed_[i];
+    p.widget->paint(drawList_, p.box, p.pixelsPerUnit);
+    open.push_back(i);
+  }
+  closeUpTo(placed_.size());
   placed_.clear();
 }
 

@@ -23,6 +23,10 @@ class Widget;
 /// button under the mouse as hovered. In the GUI passes it builds the draw list of every
 /// active widget; the renderer draws it over the world and under the immediate-mode GUI.
 ///
+/// It also keeps which device leads the highlight: a pointer or touch event hands it to the
+/// pointer (buttons light under the mouse), a key or pad press, or a stick or arrow leaving
+/// rest, to the keys (buttons light where key navigation put them). The keys lead at first.
+///
 /// Order: parents before children, siblings as they were added, roots in creation order; what
 /// is drawn later lies in front and gets the pointer first. Widgets on inactive objects, and
 /// disabled buttons, neither draw nor take the pointer.
@@ -48,6 +52,8 @@ class WidgetCanvas final : public Module {
   /// A widget's object joins the canvas when the widget wakes: only those objects are laid out,
   /// so a level of thousands of blocks costs the canvas nothing.
   void enlist(Object& o);
+  /// Whether the pointer was used after the keys, and so owns the buttons' highlight.
+  [[nodiscard]] bool pointerLeads() const { return pointerLeads_; }
 
  private:
   struct Placed {
@@ -56,6 +62,7 @@ class WidgetCanvas final : public Module {
     Widget* widget;
     Rect box;             // screen pixels
     float pixelsPerUnit;  // the screen's, times the object's scale
+    std::size_t end;      // index after the last widget of its object's subtree
   };
   struct Press {
     int pointer;  // -1 the mouse, else a finger
@@ -75,6 +82,8 @@ class WidgetCanvas final : public Module {
   bool stale_ = true;           // a click ran code that may have moved or shown widgets
   std::vector<Press> presses_;
   std::optional<Vec2> mouse_;  // where the mouse was last seen; none once a finger is used
+  bool pointerLeads_ = false;
+  bool axesAtRest_ = true;  // "Horizontal" and "Vertical" both at 0 last frame
 };
 
 }  // namespace engine

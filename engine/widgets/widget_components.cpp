@@ -74,12 +74,12 @@ void addTextFields(ComponentRegistry::Entry<T>& entry, TextLook T::*look, std::s
               [look](T& t, const nlohmann::json& j, LoadContext& ctx) {
                 (t.*look).alignment = static_cast<TextAnchor>(readEnum(j, anchorNames(), ctx));
               })
-      .custom("wordWrap",
-              [look](T& t, const nlohmann::json& j, LoadContext& ctx) {
-                readField(j, (t.*look).wordWrap, ctx);
-              })
-      .custom("shrinkToFit", [look](T& t, const nlohmann::json& j, LoadContext& ctx) {
-        readField(j, (t.*look).shrinkToFit, ctx);
+      .custom("wordWrap", [look](T& t, const nlohmann::json& j,
+                                 LoadContext& ctx) { readField(j, (t.*look).wordWrap, ctx); })
+      .custom("shrinkToFit", [look](T& t, const nlohmann::json& j,
+                                    LoadContext& ctx) { readField(j, (t.*look).shrinkToFit, ctx); })
+      .custom("fitGroup", [look](T& t, const nlohmann::json& j, LoadContext& ctx) {
+        readField(j, (t.*look).fitGroup, ctx);
       });
 }
 
@@ -97,6 +97,7 @@ void registerWidgetComponents(ComponentRegistry& r) {
   button.field("size", &Button::size)
       .field("picture", &Button::picture)
       .field("highlightPicture", &Button::highlightPicture)
+      .field("focusFrame", &Button::focusFrame)
       .field("color", &Button::color)
       .custom("highlightColor", [](Button& b, const nlohmann::json& j,
                                    LoadContext& ctx) { readOptional(j, b.highlightColor, ctx); })

@@ -8,11 +8,12 @@ class Template;
 
 /// Adds Panel, Button and Label to the registry. Scene fields (all optional):
 ///   Panel:  size [w, h], picture, color, background, blocksPointer
-///   Button: size, picture, highlightPicture, color, highlightColor, text, textKey, font,
-///           fontSize, textColor, highlightTextColor, alignment, wordWrap, shrinkToFit, interactable,
-///           highlightEnabled, onClick [{"target": "Manager", "component": "GuiManager",
-///           "method": "OnRepeat"}, ...] ("component" optional)
-///   Label:  size, text, key, font, fontSize, color, alignment, wordWrap, shrinkToFit
+///   Button: size, picture, highlightPicture, focusFrame, color, highlightColor, text, textKey,
+///   font,
+///           fontSize, textColor, highlightTextColor, alignment, wordWrap, shrinkToFit, fitGroup,
+///           interactable, highlightEnabled, onClick [{"target": "Manager", "component":
+///           "GuiManager", "method": "OnRepeat"}, ...] ("component" optional)
+///   Label:  size, text, key, font, fontSize, color, alignment, wordWrap, shrinkToFit, fitGroup
 /// A label's key and a button's textKey name words of the string table (engine/assets/strings.h)
 /// shown instead of the text, which stays the words when the table has none.
 /// Sizes are widget units (1080 to the screen's height); pictures name textures; alignment is

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "engine/assets/strings.h"
 #include "engine/gui/gui.h"
@@ -34,13 +35,15 @@ constexpr float kFirstColumnX = 680;
 constexpr float kColumnStep = 370;
 constexpr float kSlotWidth = 340;
 
-engine::GuiStyle textStyle(float size, engine::TextAnchor anchor, engine::Color color) {
+engine::GuiStyle textStyle(float size, engine::TextAnchor anchor, engine::Color color,
+                           std::string fitGroup = {}) {
   engine::GuiStyle s = engine::GuiSkin::defaults().label;
   s.font = "DejaVu Sans:style=Bold";
   s.fontSize = size;
   s.normal.textColor = color;
   s.alignment = anchor;
   s.shrinkToFit = true;  // longer words of other languages shrink into their place
+  s.fitGroup = std::move(fitGroup);  // ...and their neighbours with them
   return s;
 }
 
@@ -55,12 +58,16 @@ bool drawControlsScreen(engine::Gui& gui, engine::Input& input, const SettingsSc
   namespace text = controls_text;
   rebind.update(input);
   static const engine::GuiStyle title = textStyle(96, engine::TextAnchor::MiddleCenter, kPink);
-  static const engine::GuiStyle heading = textStyle(56, engine::TextAnchor::MiddleCenter, kInk);
-  static const engine::GuiStyle name = textStyle(64, engine::TextAnchor::MiddleLeft, kInk);
+  static const engine::GuiStyle heading =
+      textStyle(56, engine::TextAnchor::MiddleCenter, kInk, "controls.devices");
+  static const engine::GuiStyle name =
+      textStyle(64, engine::TextAnchor::MiddleLeft, kInk, "controls.actions");
   static const engine::GuiStyle message = textStyle(48, engine::TextAnchor::MiddleCenter, kInk);
   engine::GuiStyle slot = look.step;
   slot.fontSize = std::min(slot.fontSize, 48.0f);
   slot.shrinkToFit = true;
+  engine::GuiStyle reset = slot;
+  slot.fitGroup = "controls.slots";
 
   gui.label(kCard, "", look.card);
   gui.label(kTitle, Strings::text(text::kTitle), title);
@@ -85,7 +92,7 @@ bool drawControlsScreen(engine::Gui& gui, engine::Input& input, const SettingsSc
   }
   const std::string& said = rebind.message();
   gui.label(kMessage, said.empty() ? Strings::text(text::kHint) : std::string_view(said), message);
-  if (gui.button(kReset, Strings::text(text::kReset), slot, "reset")) rebind.resetToDefaults();
+  if (gui.button(kReset, Strings::text(text::kReset), reset, "reset")) rebind.resetToDefaults();
   const bool back = gui.button(kBack, "", look.back, "back");
   if (back) rebind.close();
   return back;

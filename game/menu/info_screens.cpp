@@ -33,20 +33,34 @@ engine::GuiStyle textStyle(float size, engine::Color color, bool bold = true,
 }  // namespace
 
 void drawCreditsText(engine::Gui& gui) {
-  static const engine::GuiStyle title = textStyle(56, kTitleInk);
-  static const engine::GuiStyle line = textStyle(30, kSoftInk, false);
-  static const engine::GuiStyle name = textStyle(32, kInk);
-  static const engine::GuiStyle licence = textStyle(26, kSoftInk, false);
-  gui.label({120, 44, 700, 72}, Credits::kTitle, title);
-  gui.label({560, 62, 1100, 44}, Strings::text(Credits::kLine), line);
-  // Two columns of four: the name, and its licence under it.
+  static const engine::GuiStyle title = textStyle(52, kTitleInk);
+  static const engine::GuiStyle role = [] {
+    engine::GuiStyle s = textStyle(28, kInk);
+    s.fitGroup = "credits.roles";  // the three roles at one size
+    return s;
+  }();
+  static const engine::GuiStyle who = textStyle(24, kSoftInk, false);
+  static const engine::GuiStyle line = textStyle(26, kSoftInk, false);
+  static const engine::GuiStyle name = textStyle(28, kInk);
+  static const engine::GuiStyle licence = textStyle(22, kSoftInk, false);
+  gui.label({120, 34, 700, 64}, Credits::kTitle, title);
+  // Who made the game, side by side under the title.
+  const auto team = Credits::team();
+  for (std::size_t i = 0; i < team.size(); ++i) {
+    const float x = 120.0f + 540.0f * static_cast<float>(i);
+    const float width = std::min(500.0f, 1660.0f - x);
+    gui.label({x, 100, width, 34}, Strings::text(team[i].role), role);
+    gui.label({x, 132, width, 30}, Strings::text(team[i].who), who);
+  }
+  // Then the libraries: two columns of four, the name and its licence under it.
+  gui.label({120, 172, 1540, 34}, Strings::text(Credits::kLine), line);
   const auto entries = Credits::entries();
   const std::size_t perColumn = (entries.size() + 1) / 2;
   for (std::size_t i = 0; i < entries.size(); ++i) {
     const float x = i < perColumn ? 120.0f : 900.0f;
-    const float y = 136.0f + 82.0f * static_cast<float>(i % perColumn);
-    gui.label({x, y, 760, 40}, entries[i].name, name);
-    gui.label({x, y + 38, 760, 36}, Strings::text(entries[i].licence), licence);
+    const float y = 214.0f + 60.0f * static_cast<float>(i % perColumn);
+    gui.label({x, y, 760, 34}, entries[i].name, name);
+    gui.label({x, y + 32, 760, 28}, Strings::text(entries[i].licence), licence);
   }
 }
 

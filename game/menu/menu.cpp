@@ -1,10 +1,12 @@
 #include "game/menu/menu.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <string_view>
 
+#include "engine/audio/audio.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
@@ -13,6 +15,7 @@
 #include "engine/render/texture.h"
 #include "engine/tween/tweens.h"
 #include "game/menu/controls_screen.h"
+#include "game/menu/home_page.h"
 #include "game/menu/info_screens.h"
 #include "game/menu/menu_pages.h"
 #include "game/menu/menu_progress.h"
@@ -42,10 +45,15 @@ constexpr Rect kSettingsButton{630, 545, 160, 160};
 constexpr float kBackButtonSize = 140;
 constexpr float kCreditsBackInset = 30;
 constexpr float kCreditsBackRightInset = 90;
-// The tutorial's page row under its card: page turners either side of the page number.
-constexpr Rect kTutorialPrev{560, 900, 140, 140};
-constexpr Rect kTutorialPageNumber{720, 900, 300, 140};
-constexpr Rect kTutorialNext{1040, 900, 140, 140};
+// The tutorial's page turners stand at the card's left and right edges, the way the keys turn
+// the pages; the page number sits under the card's middle, well apart from the way out.
+constexpr Rect kTutorialPrev{20, 376, 140, 140};
+constexpr Rect kTutorialNext{1760, 376, 140, 140};
+constexpr Rect kTutorialPageNumber{810, 900, 300, 140};
+// A locked level button's answer: a few quick swings either way, dying away.
+constexpr float kLockedShakeSeconds = 0.4f;
+constexpr float kLockedShakeUnits = 14;
+constexpr float kLockedShakeSwings = 4;
 // Below this a growing screen counts as collapsed: its matrix must stay invertible, or every
 // pointer would land on the screen's first control.
 constexpr float kMinScale = 1e-4f;
@@ -128,7 +136,10 @@ void Menu::update() {
   transition();
   // What the keys ask for starts with the next frame, as a button's request does.
   if (loading != selectTexture::items) return;
-  if (auto* gui = engine().module<engine::Gui>()) navigator.update(engine().input(), *gui);
+  if (currentItem == selectItem::tutorial)
+    tutorialKeys();
+  else if (auto* gui = engine().module<engine::Gui>())
+    navigator.update(engine().input(), *gui);
   if (backKeyDown(engine().input())) goBack();
 }
 
@@ -160,8 +171,62 @@ void Menu::goBack() {
   }
 }
 
+void Menu::tutorialKeys() {
+  const engine::Input& in = engine().input();
+  auto* gui = engine().module<engine::Gui>();
+  const int last = static_cast<int>(tutorialPages().size()) - 1;
+  const float h = in.getAxisRaw("Horizontal");
+  if (h == 0) {
+    tutorialLatched = false;
+  } else if (!tutorialLatched) {
+    tutorialLatched = true;
+    tutorialPage = std::clamp(tutorialPage + (h > 0 ? 1 : -1), 0, last);
+    if (gui) gui->showFocus();
+  }
+  if (in.getButtonUp("Submit")) {
+    if (gui) gui->showFocus();
+    if (tutorialPage < last)
+      ++tutorialPage;
+    else
+      request(selectItem::menu);
+  }
+}
+
+void Menu::lockedPress(int level) {
+  if (auto* audio = engine().module<engine::Audio>(); audio && LockedSound)
+    audio->playOneShot(LockedSound);
+  if (Settings::ReduceMotion()) return;
+  shakingLevel = level;
+  engine::TweenOptions options;
+  options.time = kLockedShakeSeconds;
+  engine::Tweens::of(engine()).value(object(), 0.0f, 1.0f, options,
+                                     [this](float t) { ShakeLocked(t); });
+}
+
+void Menu::offerFocus(selectItem screen, std::string_view key) {
+  if (returnKey.empty() || returnScreen != screen || returnKey != key) return;
+  auto& gui = *engine().module<engine::Gui>();
+  if (gui.event().type != engine::GuiEvent::Type::Repaint) return;
+  gui.focusNext();
+  returnKey = {};
+}
+
 void Menu::transition() {
   if (!buttonPressed) return;
+  // Going back, the highlight returns to the button that opened the screen being left.
+  const auto returnTo = [&](selectItem screen, std::string_view key) {
+    returnScreen = screen;
+    returnKey = key;
+  };
+  if (item == selectItem::menu) {
+    if (currentItem == selectItem::selectLevels1) returnTo(item, "levels");
+    if (currentItem == selectItem::tutorial) returnTo(item, "tutorial");
+    if (currentItem == selectItem::credits) returnTo(item, "credits");
+    if (currentItem == selectItem::settings) returnTo(item, "settings");
+  } else if ((item == selectItem::selectLevels1 && currentItem == selectItem::selectLevels2) ||
+             (item == selectItem::selectLevels2 && currentItem == selectItem::selectLevels3)) {
+    returnTo(item, "next");
+  }
   switch (item) {
     case selectItem::selectLevels1:
       if (currentItem == selectItem::selectLevels2) {
@@ -245,9 +310,11 @@ std::function<bool(float)> Menu::exitGame() {
 
 std::string Menu::storeSearchUrl() const {
   std::string address = StoreSearchAddress;
-  if (address.empty())
-    address = engine().platform().android ? "market://search?q="
-                                          : "https://play.google.com/store/search?q=";
+  if (address.empty()) {
+    // Away from Android the store's pages are of no use: the game's own page instead.
+    if (!engine().platform().android) return homePage();
+    address = "market://search?q=";
+  }
   return address + urlEncode(StoreSearchTerm);
 }
 
@@ -293,6 +360,7 @@ void Menu::MainButton() {
   const engine::GuiIdScope scope(gui, "main");
   gui.beginArea(menuPosition);
   const auto row = [&](const engine::GuiStyle& style, std::string_view key) {
+    offerFocus(selectItem::menu, key);
     gui.beginHorizontal();
     const bool pressed = gui.layoutButton("", style, key);
     gui.endHorizontal();
@@ -315,6 +383,7 @@ void Menu::settingsButton() {
   gear.padding = {0, 0, 0, 10};
   const Rect at{menuPosition.x + kSettingsButton.x, menuPosition.y + kSettingsButton.y,
                 kSettingsButton.width, kSettingsButton.height};
+  offerFocus(selectItem::menu, "settings");
   if (gui.button(at, "\u2699", gear, "settings")) request(selectItem::settings);
 }
 
@@ -327,7 +396,17 @@ void Menu::drawLevelPage(const Rect& area, int firstLevel) {
       const int n = firstLevel + r * 5 + c;
       const bool unlocked = n <= maxLevel;
       buttonStyleCurrent = unlocked ? &ButtonStyleUnLock : &ButtonStyleLock;
-      if (gui.layoutButton(std::to_string(n), *buttonStyleCurrent) && unlocked) loadLevel(n);
+      // A shaking button is drawn, and hit, a little aside.
+      const engine::GuiMatrix base = gui.matrix();
+      if (n == shakingLevel && lockedShake < 1) {
+        const float swing = std::sin(lockedShake * kLockedShakeSwings * 2 * 3.14159265f);
+        const float dx = kLockedShakeUnits * swing * (1 - lockedShake);
+        gui.setMatrix({base.sx, base.sy, base.tx + base.sx * dx, base.ty});
+      }
+      const bool pressed = gui.layoutButton(std::to_string(n), *buttonStyleCurrent);
+      gui.setMatrix(base);
+      if (pressed && unlocked) loadLevel(n);
+      if (pressed && !unlocked) lockedPress(n);
     }
     gui.endHorizontal();
   }
@@ -384,6 +463,7 @@ void Menu::drawLevels() {
   drawLevelPage(levelsPosition, 1);
   gui.beginHorizontal();
   if (gui.layoutButton("", ButtonStyleBack, "back")) request(selectItem::menu);
+  offerFocus(selectItem::selectLevels1, "next");
   if (gui.layoutButton("", ButtonStyleNext, "next")) request(selectItem::selectLevels2);
   drawPageNumber(1, 2);
   gui.endHorizontal();
@@ -397,6 +477,7 @@ void Menu::drawLevels2() {
   drawLevelPage(levelsPosition2, kLevelsPerPage + 1);
   gui.beginHorizontal();
   if (gui.layoutButton("", ButtonStyleBack, "back")) request(selectItem::selectLevels1);
+  offerFocus(selectItem::selectLevels2, "next");
   if (gui.layoutButton("", ButtonStyleNext, "next")) request(selectItem::selectLevels3);
   drawPageNumber(2, 2);
   gui.endHorizontal();
@@ -428,6 +509,7 @@ void Menu::credits() {
   const float width = creditsPosition2.width, height = creditsPosition2.height;
   gui.setMatrix(screenMatrix(base, creditsPosition, width, height));
   gui.beginArea({0, 0, width, height});
+  gui.pointerOnlyNext();  // the keys are for the back button, not the whole band
   if (gui.layoutButton("", CreditsStyle, "picture")) request(selectItem::menu);
   gui.endArea();
   if (showing(creditsPosition)) drawCreditsText(gui);
@@ -445,43 +527,55 @@ void Menu::tutorial() {
   gui.setDepth(-2);
   const engine::GuiMatrix base = gui.matrix();
   const engine::GuiIdScope scope(gui, "tutorial");
+  const auto pages = tutorialPages();
+  const int last = static_cast<int>(pages.size()) - 1;
+  tutorialPage = std::clamp(tutorialPage, 0, last);
+  // The keys turn the pages themselves (tutorialKeys); the highlight shows what "Submit"
+  // does now: the next page, or on the last one the way out.
+  const bool open = currentItem == selectItem::tutorial && !buttonPressed;
+  // A page turner shows only where there is a page to turn to. They stand on the card's edges:
+  // a pointer reaches them before the card, though they are drawn over it.
+  const auto turners = [&] {
+    if (!showing(tutorialPosition)) return;
+    if (tutorialPage > 0 && gui.button(kTutorialPrev, "", ButtonStylePagePrev, "prev"))
+      --tutorialPage;
+    if (open && tutorialPage < last) gui.focusNext();
+    if (tutorialPage < last && gui.button(kTutorialNext, "", ButtonStylePageNext, "next"))
+      ++tutorialPage;
+  };
+  const bool repaint = gui.event().type == engine::GuiEvent::Type::Repaint;
+  gui.pressFocusWith("");
   gui.setMatrix(screenMatrix(base, tutorialPosition, tutorialPosition2.width,
                              tutorialPosition2.height));
+  if (!repaint) turners();
   gui.beginArea({0, 0, tutorialPosition2.width, tutorialPosition2.height});
+  gui.pointerOnlyNext();
   if (gui.layoutButton("", TutorialStyle, "picture")) request(selectItem::menu);
   gui.beginHorizontal();
   gui.space(kTutorialBackIndent);
   gui.beginVertical();
   gui.endVertical();
   gui.beginVertical();
+  if (open && tutorialPage == last) gui.focusNext();
   if (gui.layoutButton("", ButtonStyleBack, "back")) request(selectItem::menu);
   gui.endVertical();
   gui.endHorizontal();
   gui.endArea();
 
-  if (!showing(tutorialPosition)) {
-    gui.setMatrix(base);
-    return;
+  if (showing(tutorialPosition)) {
+    drawTutorialPage(gui, pages[static_cast<std::size_t>(tutorialPage)],
+                     [this](std::string_view name) { return tutorialPicture(name); });
+    static const engine::GuiStyle pageNumber = [] {
+      engine::GuiStyle s = engine::GuiSkin::defaults().label;
+      s.fontSize = 48;
+      s.alignment = engine::TextAnchor::MiddleCenter;
+      return s;
+    }();
+    gui.label(kTutorialPageNumber,
+              std::to_string(tutorialPage + 1) + " / " + std::to_string(last + 1), pageNumber);
   }
-  const auto pages = tutorialPages();
-  const int last = static_cast<int>(pages.size()) - 1;
-  tutorialPage = std::clamp(tutorialPage, 0, last);
-  drawTutorialPage(gui, pages[static_cast<std::size_t>(tutorialPage)],
-                   [this](std::string_view name) { return tutorialPicture(name); });
-  static const engine::GuiStyle pageNumber = [] {
-    engine::GuiStyle s = engine::GuiSkin::defaults().label;
-    s.fontSize = 48;
-    s.alignment = engine::TextAnchor::MiddleCenter;
-    return s;
-  }();
-  gui.label(kTutorialPageNumber,
-            std::to_string(tutorialPage + 1) + " / " + std::to_string(last + 1), pageNumber);
-  // A page turner shows only where there is a page to turn to, so the keys never land on a
-  // button that does nothing.
-  if (tutorialPage > 0 && gui.button(kTutorialPrev, "", ButtonStylePagePrev, "prev"))
-    --tutorialPage;
-  if (tutorialPage < last && gui.button(kTutorialNext, "", ButtonStylePageNext, "next"))
-    ++tutorialPage;
+  if (repaint) turners();
+  gui.pressFocusWith("Submit");
   gui.setMatrix(base);
 }
 

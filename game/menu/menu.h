@@ -15,8 +15,9 @@
 #include "game/overlay/auto_resize.h"
 
 namespace engine {
+class AudioClip;
 class Texture;
-}
+}  // namespace engine
 
 namespace game {
 
@@ -29,7 +30,12 @@ namespace game {
 /// Keys and pads work it too: the arrows and the d-pad move the GUI's highlight over the
 /// buttons on the screen and "Submit" presses it; on every screen but the main one the back
 /// keys (Backspace, Escape, the remote's back, the pad's B and Back) do what that screen's
-/// back button does. On the main screen they do nothing.
+/// back button does. On the main screen they do nothing. The tutorial reads its own keys:
+/// left and right turn its pages, "Submit" turns to the next one and, on the last, closes it.
+/// Coming back from a screen, the highlight goes to the button that opened it.
+///
+/// A locked level button answers a press with a short shake and LockedSound, and opens
+/// nothing.
 class Menu final : public engine::Behaviour {
  public:
   /// The screens.
@@ -80,12 +86,14 @@ class Menu final : public engine::Behaviour {
   engine::GuiStyle ButtonStyleLock;
   engine::GuiStyle ButtonStyleUnLock;
   /// The store search of page 3 opens this address followed by the URL-encoded term. Empty: the
-  /// store application's search on Android, the store's web search elsewhere.
+  /// store application's search on Android, the game's own page (homePage()) elsewhere.
   /// The tutorial's page turners.
   engine::GuiStyle ButtonStylePagePrev;
   engine::GuiStyle ButtonStylePageNext;
   /// The pictures the tutorial pages name (candies, icons), found by their names.
   std::vector<std::shared_ptr<const engine::Texture>> TutorialPictures;
+  /// Played when a locked level button is pressed; none: the shake alone.
+  std::shared_ptr<const engine::AudioClip> LockedSound;
   std::string StoreSearchAddress;
   std::string StoreSearchTerm = "Candy Beam";
 
@@ -110,6 +118,8 @@ class Menu final : public engine::Behaviour {
   void MoveCredits(const engine::Rect& newCoordinates) { creditsPosition = newCoordinates; }
   void MoveTutorial(const engine::Rect& newCoordinates) { tutorialPosition = newCoordinates; }
   void MoveSettings(const engine::Rect& newCoordinates) { settingsPosition = newCoordinates; }
+  /// The locked button's shake, 0 to 1.
+  void ShakeLocked(float progress) { lockedShake = progress; }
 
   using Setter = void (Menu::*)(const engine::Rect&);
   void slide(Setter setter, const engine::Rect& from, const engine::Rect& to);
@@ -117,6 +127,13 @@ class Menu final : public engine::Behaviour {
   void transition();
   /// The shown screen's back button, pressed by a key.
   void goBack();
+  /// The tutorial's keys: left and right turn the page, "Submit" turns on or closes.
+  void tutorialKeys();
+  /// A press on locked level `level`: the shake and the sound.
+  void lockedPress(int level);
+  /// Gives the keys' highlight to the next button when it is the one the screen coming back
+  /// in should highlight (`screen`, `key`), once.
+  void offerFocus(selectItem screen, std::string_view key);
 
   void loadLevel(int index);
   /// The goodbye routine: call it with each frame's real time until it returns false. Its first
@@ -170,6 +187,13 @@ class Menu final : public engine::Behaviour {
   engine::Rect settingsPosition1{0, 0, 0, 0};
   engine::Rect settingsPosition2{0, 0, 1920, 1080};
   int tutorialPage = 0;  ///< the page shown, from 0; the tutorial opens on the first
+  bool tutorialLatched = false;  ///< a left or right is held: it turned its page already
+  int shakingLevel = 0;          ///< the locked level button shaking, 0 for none
+  float lockedShake = 1;         ///< how far its shake has got, 1 at rest
+  /// The button that gets the highlight when its screen comes back: the one that opened the
+  /// screen being left.
+  selectItem returnScreen = selectItem::menu;
+  std::string_view returnKey;
   bool buttonPressed = false;
   selectTexture loading = selectTexture::items;
   [[maybe_unused]] int textureIndex = 0;

@@ -1,6 +1,7 @@
 #include "game/menu/menu_components.h"
 
 #include "engine/assets/registry.h"
+#include "engine/audio/audio_clip.h"
 #include "engine/gui/style.h"
 #include "engine/render/texture.h"
 #include "game/menu/menu.h"
@@ -34,6 +35,7 @@ void registerMenuComponents(engine::ComponentRegistry& r) {
       .field("ButtonStylePagePrev", &Menu::ButtonStylePagePrev)
       .field("ButtonStylePageNext", &Menu::ButtonStylePageNext)
       .field("TutorialPictures", &Menu::TutorialPictures)
+      .field("LockedSound", &Menu::LockedSound)
       .field("StoreSearchAddress", &Menu::StoreSearchAddress)
       .field("StoreSearchTerm", &Menu::StoreSearchTerm);
 }

@@ -5,6 +5,12 @@
 namespace game {
 namespace {
 
+constexpr std::array kTeam{
+    CreditsRole{"credits.design", "credits.team"},
+    CreditsRole{"credits.art", "credits.team"},
+    CreditsRole{"credits.music", "credits.team"},
+};
+
 constexpr std::array kCredits{
     CreditsEntry{"SDL2, SDL2_image, SDL2_ttf, SDL2_mixer", "credits.zlib"},
     CreditsEntry{"Bullet Physics", "credits.zlib"},
@@ -45,6 +51,8 @@ constexpr std::array kPages{
 };
 
 }  // namespace
+
+std::span<const CreditsRole> Credits::team() { return kTeam; }
 
 std::span<const CreditsEntry> Credits::entries() { return kCredits; }
 

@@ -14,10 +14,19 @@ struct CreditsEntry {
   std::string_view licence;  ///< a key
 };
 
+/// Who made a part of the game: what they did and who they are (both keys).
+struct CreditsRole {
+  std::string_view role;
+  std::string_view who;
+};
+
 /// The credits screen's words, the same in both menus.
 struct Credits {
   static constexpr std::string_view kTitle = "Candy Beam";
-  static constexpr std::string_view kLine = "credits.line";  ///< a key
+  static constexpr std::string_view kLine = "credits.line";  ///< a key, over the libraries
+  /// The game's makers: design and code, art, music and sound.
+  [[nodiscard]] static std::span<const CreditsRole> team();
+  /// The libraries and fonts the game is built with.
   [[nodiscard]] static std::span<const CreditsEntry> entries();
 };
 

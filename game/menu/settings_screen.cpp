@@ -46,10 +46,12 @@ const engine::GuiStyle& textStyle(float size, engine::TextAnchor anchor) {
     s.normal.textColor = {0.23f, 0.10f, 0.29f, 1};  // the locked levels' plum, readable on the card
     s.alignment = engine::TextAnchor::MiddleLeft;
     s.shrinkToFit = true;
+    s.fitGroup = "settings.names";  // a long name shrinks the others with it
     return s;
   }();
   static engine::GuiStyle title = [] {
     engine::GuiStyle s = name;
+    s.fitGroup.clear();
     s.fontSize = 96;
     s.normal.textColor = {0.85f, 0.20f, 0.50f, 1};  // the buttons' candy pink
     s.alignment = engine::TextAnchor::MiddleCenter;
@@ -57,6 +59,7 @@ const engine::GuiStyle& textStyle(float size, engine::TextAnchor anchor) {
   }();
   static engine::GuiStyle value = [] {
     engine::GuiStyle s = name;
+    s.fitGroup.clear();
     s.alignment = engine::TextAnchor::MiddleCenter;
     return s;
   }();

@@ -32,6 +32,17 @@ void ArrowDetect::start() {
   if (engine::Button* b = selectButton.get()) b->setHighlighted(true);
 }
 
+void ArrowDetect::select(const engine::Button* button) {
+  if (!button || countColumns <= 0) return;
+  for (std::size_t i = 0; i < Buttons.size(); ++i) {
+    if (Buttons[i].get() != button) continue;
+    selectIndexRow = static_cast<int>(i) / countColumns;
+    selectIndexColumn = static_cast<int>(i) % countColumns;
+    prevButton = ButtonRef();
+    return;
+  }
+}
+
 ArrowDetect::Cell ArrowDetect::wrap(int row, int column, int rows, int columns) {
   // Each step sees the ones before it: leaving the top or bottom moves to the neighbouring
   // column, leaving a side moves to the other end of the grid.

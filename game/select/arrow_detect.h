@@ -50,6 +50,9 @@ class ArrowDetect final : public engine::Behaviour {
   [[nodiscard]] int selectedRow() const { return selectIndexRow; }
   [[nodiscard]] int selectedColumn() const { return selectIndexColumn; }
   [[nodiscard]] engine::Button* selectedButton() const { return selectButton.get(); }
+  /// Moves the selection to `button` when it is in `Buttons` (a screen coming back puts it on
+  /// the button that opened the screen being left); the highlight follows next frame.
+  void select(const engine::Button* button);
 
  private:
   int selectIndexRow = 0;

@@ -2,11 +2,14 @@
 
 #include <string>
 
+#include "engine/audio/audio.h"
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
+#include "engine/tween/tweens.h"
 #include "engine/widgets/button.h"
 #include "engine/widgets/label.h"
 #include "engine/widgets/panel.h"
+#include "game/progress/settings.h"
 
 namespace game {
 
@@ -36,8 +39,15 @@ void ButtonLevel::SetStars(int stars) {
 }
 
 void ButtonLevel::OnClick() {
-  if (isLock) return;
-  engine().loadScene(level);
+  if (!isLock) {
+    engine().loadScene(level);
+    return;
+  }
+  if (auto* audio = engine().module<engine::Audio>(); audio && LockedSound)
+    audio->playOneShot(LockedSound);
+  if (Settings::ReduceMotion()) return;
+  // A press during a shake starts it afresh from the button's own place.
+  engine::Tweens::of(engine()).shakePosition(object(), {kShakeUnits, 0, 0}, kShakeSeconds);
 }
 
 }  // namespace game

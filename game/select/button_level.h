@@ -5,19 +5,27 @@
 #include "engine/core/component.h"
 
 namespace engine {
+class AudioClip;
 class Texture;
-}
+}  // namespace engine
 
 namespace game {
 
 /// A level button of the select grid: shows its number and a lock, and starts its level when
-/// its object gets the click message (a tap, a click, or "Submit" on the grid).
+/// its object gets the click message (a tap, a click, or "Submit" on the grid). A locked one
+/// opens nothing; it answers with a short shake and LockedSound, so the press is not lost.
 class ButtonLevel final : public engine::Behaviour {
  public:
   ButtonLevel();
 
   /// The pictures of an earned and a not earned star on the direct child "Stars".
   std::shared_ptr<const engine::Texture> Star, StarOff;
+  /// Played when the button is pressed while locked; none: the shake alone.
+  std::shared_ptr<const engine::AudioClip> LockedSound;
+
+  /// How far a locked button swings either way, in widget units, and for how long.
+  static constexpr float kShakeUnits = 10;
+  static constexpr float kShakeSeconds = 0.35f;
 
   /// Shows the direct child "Lock" while locked.
   void SetLock(bool isLock);

@@ -54,6 +54,18 @@ void LevelsButtons::buildGrid() {
   if (engine::Button* b = selectButton.get()) b->setHighlighted(true);
 }
 
+void LevelsButtons::select(const engine::Button* button) {
+  if (!button) return;
+  for (std::size_t i = 0; i < Buttons.size(); ++i) {
+    if (Buttons[i].get() != button) continue;
+    // The static row's buttons sit at row kRows - 1 from column 0, which this also gives.
+    selectIndexRow = static_cast<int>(i) / kColumns;
+    selectIndexColumn = static_cast<int>(i) % kColumns;
+    prevButton = ButtonRef();
+    return;
+  }
+}
+
 LevelsButtons::Cell LevelsButtons::wrap(int row, int column, int staticCount) {
   if (row < 0) row = kRows - 1;
   if (row > kRows - 1) row = 0;

@@ -49,6 +49,8 @@ class LevelsButtons final : public engine::Behaviour {
   [[nodiscard]] int selectedColumn() const { return selectIndexColumn; }
   [[nodiscard]] int selectedIndex() const { return selectIndex; }
   [[nodiscard]] engine::Button* selectedButton() const { return selectButton.get(); }
+  /// Moves the selection to `button` when it is on the grid; the highlight follows next frame.
+  void select(const engine::Button* button);
 
   struct Cell {
     int row, column, index;

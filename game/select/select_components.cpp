@@ -1,6 +1,7 @@
 #include "game/select/select_components.h"
 
 #include "engine/assets/registry.h"
+#include "engine/audio/audio_clip.h"
 #include "engine/render/texture.h"
 #include "engine/widgets/button.h"
 #include "engine/widgets/label.h"
@@ -12,6 +13,7 @@
 #include "game/select/go_to_menu.h"
 #include "game/select/levels_buttons.h"
 #include "game/select/settings_panel.h"
+#include "game/select/tutorial_pager.h"
 
 namespace game {
 
@@ -30,7 +32,8 @@ void registerSelectComponents(engine::ComponentRegistry& r) {
       .field("FreshPressOnly", &LevelsButtons::FreshPressOnly);
   r.add<ButtonLevel>("ButtonLevel")
       .field("Star", &ButtonLevel::Star)
-      .field("StarOff", &ButtonLevel::StarOff);
+      .field("StarOff", &ButtonLevel::StarOff)
+      .field("LockedSound", &ButtonLevel::LockedSound);
   r.add<ArrowDetect>("ArrowDetect")
       .field("Buttons", &ArrowDetect::Buttons)
       .field("countColumns", &ArrowDetect::countColumns)
@@ -67,6 +70,10 @@ void registerSelectComponents(engine::ComponentRegistry& r) {
       .method("BackPad", &ControlsPanel::BackPad)
       .method("BackRemote", &ControlsPanel::BackRemote)
       .method("ResetToDefaults", &ControlsPanel::ResetToDefaults);
+  r.add<TutorialPager>("TutorialPager")
+      .field("Prev", &TutorialPager::Prev)
+      .field("Next", &TutorialPager::Next)
+      .field("Close", &TutorialPager::Close);
   r.add<EnableButton>("EnableButton");
   r.add<GoToMenu>("GoToMenu");
 }

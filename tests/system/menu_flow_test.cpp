@@ -160,10 +160,12 @@ TEST_F(MenuFlow, PanelMenuSubmitStartsTheGameAndTheRemotesBackKeyReturns) {
 }
 
 // The panel menu's tutorial and credits, by keys and remote and by the pointer: forward a page,
-// back a page, out to the main panel, whose "New game" then starts level 1. Each panel logs its
-// number of buttons the first time it shows: the main panel 7, the tutorial's first page 2
-// (Menu, >), its second 3 (Menu, <, >), the credits 1. The pointer leaves by the page's "Menu"
-// button; a back key loads the menu scene afresh, whose main panel then logs its 7 again.
+// back a page, out to the main panel, whose "New game" then starts level 1. Each navigated
+// group logs its number of buttons the first time it shows: the main panel 7, the credits 1
+// (the tutorial's pages turn with keys of their own and log nothing). The pointer leaves by the
+// page's "Menu" button, the tutorial's back key by the same button, which puts the highlight
+// back on "How to play"; the credits' back key loads the menu scene afresh, whose main panel
+// then logs its 7 again.
 struct PanelPagesCase {
   const char* name;
   const char* script;
@@ -186,25 +188,26 @@ TEST_P(PanelMenuPages, TurnAndLeaveToTheMainPanel) {
 INSTANTIATE_TEST_SUITE_P(
     MenuFlow, PanelMenuPages,
     ::testing::Values(
-        // Down twice to "How to play"; right to ">" and OK; left to "<" and OK; the remote's
-        // back key; OK on "New game".
-        PanelPagesCase{
-            "TutorialByKeys",
-            "5 key-down down\n6 key-up down\n10 key-down down\n11 key-up down\n"
-            "15 key-down return\n16 key-up return\n"
-            "40 key-down right\n41 key-up right\n45 key-down return\n46 key-up return\n"
-            "70 key-down left\n71 key-up left\n75 key-down left\n76 key-up left\n"
-            "80 key-down return\n81 key-up return\n"
-            "110 pad-down back\n111 pad-up back\n140 key-down return\n141 key-up return\n",
-            "7237"},
+        // Down twice to "How to play" and OK; OK turns to the second page, left back to the
+        // first, right on to the second; the pad's back leaves with "How to play" lit; up twice
+        // to "New game" and OK.
+        PanelPagesCase{"TutorialByKeys",
+                       "5 key-down down\n6 key-up down\n10 key-down down\n11 key-up down\n"
+                       "15 key-down return\n16 key-up return\n"
+                       "40 key-down return\n41 key-up return\n"
+                       "70 key-down left\n71 key-up left\n80 key-down right\n81 key-up right\n"
+                       "110 pad-down back\n111 pad-up back\n"
+                       "130 key-down up\n131 key-up up\n140 key-down up\n141 key-up up\n"
+                       "150 key-down return\n151 key-up return\n",
+                       "7"},
         // The pointer on "How to play", ">", "<", "Menu", "New game".
         PanelPagesCase{"TutorialByPointer",
                        "10 pointer-down 960 448\n11 pointer-up 960 448\n"
-                       "40 pointer-down 1110 940\n41 pointer-up 1110 940\n"
-                       "70 pointer-down 810 940\n71 pointer-up 810 940\n"
+                       "40 pointer-down 1180 940\n41 pointer-up 1180 940\n"
+                       "70 pointer-down 740 940\n71 pointer-up 740 940\n"
                        "100 pointer-down 400 940\n101 pointer-up 400 940\n"
                        "130 pointer-down 960 292\n131 pointer-up 960 292\n",
-                       "723"},
+                       "7"},
         // Down three times to "Credits", OK, Escape, OK on "New game".
         PanelPagesCase{
             "CreditsByKeys",
@@ -258,12 +261,6 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ScreenBack{"SettingsBackspace",
                    kToSettings + "100 key-down backspace\n101 key-up backspace\n", 2, "Level1"},
-        ScreenBack{"TutorialSecondPagePadB",
-                   "5 key-down down\n6 key-up down\n10 key-down down\n11 key-up down\n"
-                   "15 key-down return\n16 key-up return\n"
-                   "40 key-down right\n41 key-up right\n45 key-down return\n46 key-up return\n"
-                   "100 pad-down b\n101 pad-up b\n",
-                   2, "Level1"},
         ScreenBack{"ControlsRemoteBack", kToControls + "160 key-down ac back\n161 key-up ac back\n",
                    2, "Level1"},
         ScreenBack{"ControlsEscapeWhileListening",
@@ -330,8 +327,8 @@ TEST_F(MenuFlow, OpeningTheLevelPageAgainStartsNoLevelByItself) {
   // The Return that presses "Levels" a second time must not also press level 1 on the page.
   const std::string script =
       "5 key-down down\n6 key-up down\n10 key-down return\n11 key-up return\n"
-      "30 key-down backspace\n31 key-up backspace\n"
-      "40 key-down down\n41 key-up down\n50 key-down return\n51 key-up return\n"
+      "30 key-down backspace\n31 key-up backspace\n"  // back on the main panel, "Levels" lit
+      "50 key-down return\n51 key-up return\n"
       "70 key-down return\n71 key-up return\n";
   auto j = run({"--menu", "panel"}, script, 65);
   EXPECT_EQ(j["scene"], "Menu");

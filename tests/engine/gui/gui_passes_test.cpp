@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/strings.h"
 #include "engine/render/texture.h"
 #include "tests/engine/gui/gui_fixture.h"
 
@@ -438,6 +439,23 @@ TEST_F(Repaint, LabelsBoxesAndPicturesInCallOrder) {
   EXPECT_EQ(drawn()[4].rect, (Rect{5, 6, 70, 80}));  // stretched
   EXPECT_EQ(drawn()[5].texture, pic);
   EXPECT_EQ(drawn()[5].rect, (Rect{0, 125, 100, 50}));  // fitted, centred, its shape kept
+}
+
+TEST_F(Repaint, AStyleCaptionShowsOnAButtonWithoutWordsInThePlayersLanguage) {
+  Strings::use(StringTable::fromText(R"({"menu.play": "Spielen"})", "de.json"), "de");
+  GuiStyle captioned = style;
+  captioned.caption = "menu.play";
+  captioned.fitGroup = "main";
+  std::vector<std::string> words;
+  probe("Captions", [&](Gui& g) {
+    g.button({0, 200, 100, 50}, "", captioned, "play");
+    g.button({0, 300, 100, 50}, "Go", captioned, "go");  // its own words win
+  });
+  frame({moveTo(1000, 1000)});
+  for (const DrawCommand& c : drawn())
+    if (c.kind == DrawCommand::Kind::Text) words.push_back(c.text + "/" + c.fitGroup);
+  Strings::reset();
+  EXPECT_THAT(words, ElementsAre("Play/", "Spielen/main", "Go/main"));  // the Panel's first
 }
 
 TEST_F(Repaint, PointerPassesDrawNothing) {

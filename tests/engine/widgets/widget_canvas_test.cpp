@@ -298,15 +298,31 @@ TEST_F(WidgetFixture, HoverNeedsTheMouseAButtonThatTakesClicksAndHighlightEnable
   EXPECT_FALSE(b.hovered()) << "hiding a button forgets the hover";
 }
 
-TEST_F(WidgetFixture, CodeSwitchesTheHighlightWhateverThePointerDoes) {
-  Button& b = button("B", {0, 0}, {200, 100});
-  b.highlightEnabled = false;  // as key navigation sets it up
-  b.setHighlighted(true);
+// Whichever the player used last owns the highlight: the keys light what code switched on,
+// the pointer what it is over, never both at once.
+TEST_F(WidgetFixture, TheLastDeviceUsedOwnsTheHighlight) {
+  Button& keys = button("Keys", {-400, 0}, {200, 100});
+  Button& mouse = button("Mouse", {400, 0}, {200, 100});
+  keys.setHighlighted(true);  // as key navigation does
+  frame();
+  EXPECT_TRUE(keys.highlighted()) << "the keys lead at first";
+  EXPECT_FALSE(mouse.highlighted());
+  frame({moveTo(1360, 540)});  // over "Mouse"
+  EXPECT_FALSE(keys.highlighted());
+  EXPECT_TRUE(mouse.highlighted());
+  engine.input().beginFrame();
+  engine.input().keyDown(engine::Key::DownArrow);
+  engine.frame(1.0f / 60);
+  EXPECT_TRUE(keys.highlighted()) << "a key press takes it back";
+  EXPECT_FALSE(mouse.highlighted()) << "though the mouse still rests there";
   frame({moveTo(20, 20)});
-  EXPECT_TRUE(b.highlighted());
-  frame({moveTo(960, 540)});
-  b.setHighlighted(false);
-  EXPECT_FALSE(b.highlighted());
+  EXPECT_FALSE(keys.highlighted()) << "a move over nothing lights nothing";
+  EXPECT_FALSE(mouse.highlighted());
+  keys.setHighlighted(false);
+  engine.input().beginFrame();
+  engine.input().keyDown(engine::Key::Return);
+  engine.frame(1.0f / 60);
+  EXPECT_FALSE(keys.highlighted());
 }
 
 TEST_F(WidgetFixture, AHighlightedButtonDrawsItsHighlightLook) {

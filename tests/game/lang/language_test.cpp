@@ -125,6 +125,8 @@ TEST(LanguageTables, EveryKeyTheScenesAndPagesNameIsInTheEnglishTable) {
   keys.insert(std::string(LoadingWords::kKey));
   keys.insert(std::string(Credits::kLine));
   for (const CreditsEntry& e : Credits::entries()) keys.insert(std::string(e.licence));
+  for (const CreditsRole& r : Credits::team())
+    keys.insert({std::string(r.role), std::string(r.who)});
   for (const TutorialPage& p : tutorialPages()) {
     keys.insert({std::string(p.title), std::string(p.footer)});
     for (const TutorialLine& l : p.lines)

@@ -49,6 +49,10 @@ TEST(MenuPages, ThePanelMenuSaysWhatTheTouchMenuSays) {
   const Panel credits = panel("Credits");
   ASSERT_TRUE(credits.found);
   EXPECT_TRUE(credits.words.count(std::string(Credits::kTitle)));
+  for (const CreditsRole& r : Credits::team()) {
+    EXPECT_TRUE(credits.words.count(std::string(r.role))) << r.role;
+    EXPECT_TRUE(credits.words.count(std::string(r.who))) << r.who;
+  }
   for (const CreditsEntry& e : Credits::entries()) {
     EXPECT_TRUE(credits.words.count(std::string(e.name))) << e.name;
     EXPECT_TRUE(credits.words.count(std::string(e.licence))) << e.licence;

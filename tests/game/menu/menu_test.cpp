@@ -1,20 +1,25 @@
 #include "game/menu/menu.h"
-#include "game/progress/settings.h"
 
 #include <stdlib.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <optional>
-#include <string>
 #include <set>
+#include <string>
 #include <vector>
 
+#include "engine/audio/audio.h"
+#include "engine/audio/silent_backend.h"
 #include "engine/gui/gui.h"
 #include "engine/render/texture.h"
 #include "engine/tween/tweens.h"
+#include "game/menu/home_page.h"
 #include "game/menu/menu_components.h"
 #include "game/progress/levels.h"
+#include "game/progress/settings.h"
 #include "tests/support/game_fixture.h"
 
 namespace game {
@@ -77,7 +82,7 @@ constexpr const char* kMenuScene = R"({"objects": [{"name": "Menu", "components"
   "ButtonStyleFBLike": "menu/Store", "ButtonStyleLock": "menu/LevelLocked",
   "ButtonStyleUnLock": "menu/LevelUnlocked",
   "ButtonStylePagePrev": "menu/PagePrev", "ButtonStylePageNext": "menu/PageNext",
-  "TutorialPictures": ["candy_score", "candy_bonus"]}]}]})";
+  "TutorialPictures": ["candy_score", "candy_bonus"], "LockedSound": "locked"}]}]})";
 
 class MenuTest : public testing_support::GameFixture {
  protected:
@@ -346,6 +351,9 @@ TEST_P(MenuLockTest, ButtonsUpToTheStoredLevelAreOpen) {
     const auto& c = commands[i];
     if (c.kind != engine::DrawCommand::Kind::Text) continue;
     if (c.text == "\u2699") continue;  // the main panel's settings button
+    if (!std::isdigit(static_cast<unsigned char>(c.text[0])) &&
+        c.text.find('/') == std::string::npos)
+      continue;  // the main panel's captions
     if (c.text.find('/') != std::string::npos) {
       pages.push_back(c.text);
       continue;
@@ -429,7 +437,8 @@ TEST_F(MenuTest, PageThreeOpensTheStoreSearchAndGoesBack) {
   settle();
   EXPECT_EQ(MenuTestAccess::currentItem(menu), Item::selectLevels3);
   clickPicture("menu_button_store");
-  EXPECT_EQ(opened, std::vector<std::string>{"https://play.google.com/store/search?q=Candy%20Beam"});
+  // Away from Android: the game's own page.
+  EXPECT_EQ(opened, std::vector<std::string>{game::homePage()});
   EXPECT_EQ(MenuTestAccess::item(menu), Item::selectLevels3);
   clickPicture("menu_button_back");
   settle();
@@ -510,15 +519,8 @@ TEST_F(MenuTest, TheTutorialTurnsItsPagesAndOpensOnTheFirst) {
   EXPECT_FALSE(picture("menu_page_next")) << "no page after the last";
   EXPECT_EQ(MenuTestAccess::currentItem(menu), Item::tutorial);
 
-  // By keys: the highlight shows on the card, goes down to the row of buttons under it and
-  // along to the page turner on the left; Return turns back.
-  tap(engine::Key::DownArrow);
-  tap(engine::Key::DownArrow);
-  for (int i = 0; i < 3 && !(highlight() && inside(*highlight(), *picture("menu_page_prev"))); ++i)
-    tap(engine::Key::LeftArrow);
-  ASSERT_TRUE(highlight());
-  ASSERT_TRUE(inside(*highlight(), *picture("menu_page_prev")));
-  tap(engine::Key::Return);
+  // By keys: left turns back.
+  tap(engine::Key::LeftArrow);
   frames(1);
   EXPECT_TRUE(shows("The blocks"));
 
@@ -664,6 +666,134 @@ TEST_F(MenuTest, TheExitRoutineSaysGoodbyeThenQuitsTwoSecondsLater) {
   }
   EXPECT_TRUE(engine().quitRequested());
   EXPECT_NEAR(waited, 2.0f, 2 * kFrame);
+}
+
+// The tutorial by keys alone: Return and the arrows turn its pages, the highlight sits on what
+// Return does next (never on the whole card), the back key leaves, and the highlight comes back
+// to the main panel's tutorial button.
+TEST_F(MenuTest, TheTutorialReadsWithKeysAndTheWayBackHighlightsItsButton) {
+  Menu& menu = loadMenu();
+  const auto shows = [&](const std::string& text) {
+    return onScreen([&](const engine::DrawCommand& c) {
+             return c.kind == engine::DrawCommand::Kind::Text && c.text == text;
+           })
+        .has_value();
+  };
+  for (int i = 0; i < 3; ++i) tap(engine::Key::DownArrow);
+  ASSERT_TRUE(inside(*highlight(), *picture("menu_button_tutorial")));
+  tap(engine::Key::Return);
+  settle();
+  ASSERT_EQ(MenuTestAccess::currentItem(menu), Item::tutorial);
+  ASSERT_TRUE(highlight());
+  EXPECT_TRUE(inside(*highlight(), *picture("menu_page_next"))) << "not on the whole card";
+  EXPECT_TRUE(picture("menu_focus_round")) << "a round frame around a round button";
+
+  tap(engine::Key::Return);
+  frames(1);
+  EXPECT_TRUE(shows("The blocks")) << "Return turns the page";
+  EXPECT_EQ(MenuTestAccess::currentItem(menu), Item::tutorial);
+  tap(engine::Key::LeftArrow);
+  frames(1);
+  EXPECT_TRUE(shows("Fire the beam"));
+  tap(engine::Key::RightArrow);
+  tap(engine::Key::RightArrow);
+  frames(1);
+  EXPECT_TRUE(shows("Target, clock and stars"));
+  EXPECT_TRUE(inside(*highlight(), *picture("menu_button_back"))) << "the last page's next step";
+  tap(engine::Key::RightArrow);
+  frames(1);
+  EXPECT_EQ(MenuTestAccess::currentItem(menu), Item::tutorial) << "right stops at the last page";
+
+  tap(engine::Key::Escape);
+  settle();
+  EXPECT_EQ(MenuTestAccess::currentItem(menu), Item::menu);
+  ASSERT_TRUE(highlight());
+  EXPECT_TRUE(inside(*highlight(), *picture("menu_button_tutorial")));
+}
+
+// Leaving a screen by its back button puts the highlight on the button that opened it; the
+// credits' band takes no keys, its back button does.
+TEST_F(MenuTest, BackButtonsReturnTheHighlightToTheOpener) {
+  storeProgress(20);
+  Menu& menu = loadMenu();
+  for (int i = 0; i < 4; ++i) tap(engine::Key::DownArrow);
+  ASSERT_TRUE(inside(*highlight(), *picture("menu_button_credits")));
+  tap(engine::Key::Return);
+  settle();
+  ASSERT_TRUE(highlight());
+  EXPECT_TRUE(inside(*highlight(), *picture("menu_button_back"))) << "not the whole band";
+  tap(engine::Key::Return);
+  settle();
+  EXPECT_EQ(MenuTestAccess::currentItem(menu), Item::menu);
+  EXPECT_TRUE(inside(*highlight(), *picture("menu_button_credits")));
+
+  clickPicture("menu_button_levels");
+  settle();
+  clickPicture("menu_button_next");
+  settle();
+  ASSERT_EQ(MenuTestAccess::currentItem(menu), Item::selectLevels2);
+  tap(engine::Key::Backspace);
+  settle();
+  ASSERT_EQ(MenuTestAccess::currentItem(menu), Item::selectLevels1);
+  tap(engine::Key::DownArrow);  // the pointer had it: this press only brings the highlight back
+  EXPECT_TRUE(inside(*highlight(), *picture("menu_button_next")));
+}
+
+// The pointer resting on one level button and the keys on another: only the keys' one looks
+// chosen, until the pointer moves again.
+TEST_F(MenuTest, OnlyTheLastDeviceUsedLightsAButton) {
+  storeProgress(15);
+  loadMenu();
+  clickPicture("menu_button_levels");
+  settle();
+  const auto litLevels = [&] {
+    std::vector<std::string> lit;
+    for (const auto& c : drawn().commands)
+      if (c.kind == engine::DrawCommand::Kind::Text && c.color.r == 1 && c.color.b < 0.5f)
+        lit.push_back(c.text);  // the hover's lemon text
+    return lit;
+  };
+  const Rect three = *levelButton(3);
+  engine().input().beginFrame();
+  engine().input().pointerMove(three.x + three.width / 2, three.y + three.height / 2);
+  engine().frame(kFrame);
+  frames(1);
+  EXPECT_EQ(litLevels(), std::vector<std::string>{"3"});
+  tap(engine::Key::DownArrow);
+  tap(engine::Key::RightArrow);
+  ASSERT_TRUE(highlight());
+  const auto lit = litLevels();
+  ASSERT_EQ(lit.size(), 1u) << "one button looks chosen";
+  EXPECT_NE(lit[0], "3");
+  EXPECT_TRUE(inside(*highlight(), *levelButton(std::stoi(lit[0]))));
+  engine().input().beginFrame();
+  engine().input().pointerMove(three.x + three.width / 2 + 1, three.y + three.height / 2);
+  engine().frame(kFrame);
+  frames(1);
+  EXPECT_EQ(litLevels(), std::vector<std::string>{"3"});
+  EXPECT_FALSE(highlight());
+}
+
+// A locked level button answers: a short shake and a sound; it still starts nothing, and the
+// button comes back to its place.
+TEST_F(MenuTest, ALockedLevelShakesAndSoundsButOpensNothing) {
+  Menu& menu = loadMenu();
+  clickPicture("menu_button_levels");
+  settle();
+  auto& sounds = dynamic_cast<engine::SilentBackend&>(engine().module<engine::Audio>()->backend());
+  sounds.clearPlayed();
+  const Rect rest = *levelButton(5);
+  click(rest);
+  frames(3);
+  EXPECT_EQ(engine().sceneName(), "Menu");
+  EXPECT_EQ(MenuTestAccess::loading(menu), Menu::selectTexture::items);
+  EXPECT_TRUE(std::any_of(sounds.played().begin(), sounds.played().end(),
+                          [](const auto& r) { return r.clip == "locked"; }));
+  bool moved = false;
+  for (int i = 0; i < 20 && !moved; ++i, frames(1)) moved = levelButton(5)->x != rest.x;
+  EXPECT_TRUE(moved) << "it shakes";
+  runFor(1);
+  expectRect(*levelButton(5), rest);
 }
 
 }  // namespace

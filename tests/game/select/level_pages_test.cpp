@@ -72,8 +72,10 @@ TEST_P(LevelPagesTest, EveryNumberShowsTheLockSitsBesideItAndNothingLeavesTheCar
     });
     ASSERT_NE(text, drawn.end()) << "the number is drawn";
     const float cx = text->rect.x + text->rect.width / 2, cy = text->rect.y + text->rect.height / 2;
+    // The keys' focus frame is a ring: its middle stays clear over the number.
     for (auto later = text + 1; later != drawn.end(); ++later)
-      EXPECT_FALSE(later->kind == DrawCommand::Kind::Texture && contains(later->rect, cx, cy))
+      EXPECT_FALSE(later->kind == DrawCommand::Kind::Texture && contains(later->rect, cx, cy) &&
+                   pictureOf(*later) != "level_button_focus")
           << pictureOf(*later) << " is drawn over the number";
     // A locked tile's badge: on the tile's corner, away from the number's middle.
     const Rect middle{cx - text->rect.width / 4, cy - text->rect.height / 4, text->rect.width / 2,
