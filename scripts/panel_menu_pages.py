@@ -4,15 +4,27 @@
 The words and pictures come from game/menu/menu_pages.cpp and .h, the touch menu's own, so both
 menus say the same. Those name their words by string-table keys: every label and button gets
 its key ("key", "textKey") and, as its text, the English words of assets/lang/en.json, so the
-scene reads as English and the game shows the player's language. Run from the repository's root
-after changing them or the English table:
+scene reads as English and the game shows the player's language. Run it after changing them or
+the English table (--root names another tree than the one the script is in):
     python3 scripts/panel_menu_pages.py
 It replaces the panels "Credits", "Tutorial1".., "Settings" and "Controls", lays out the main
-panel's seven buttons and gives the level pages' "Menu" buttons their key.
+panel's seven buttons and gives the level pages' "Menu" buttons their key. With --check it writes
+nothing and fails, naming the first panel that differs, when the scene is not what it would
+write: a hand edit of these panels is lost at the next run unless it is made here too.
 """
-import json, re
+import argparse, json, os, re, sys
+
+ap = argparse.ArgumentParser(description="Writes the panel menu's pages into assets/scenes/Menu.json.")
+ap.add_argument("--root", default=os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."),
+                help="the repository's root (default: the one this script is in)")
+ap.add_argument("--check", action="store_true",
+                help="write nothing; exit 1 naming the first panel the scene has not as written here")
+args = ap.parse_args()
+os.chdir(args.root)
+
 src = open('game/menu/menu_pages.cpp').read()
 credits = re.findall(r'CreditsEntry\{"([^"]*)", "([^"]*)"\}', src)
+team = re.findall(r'CreditsRole\{"([^"]*)", "([^"]*)"\}', src)
 def arr(name):
     body = src[src.index('constexpr std::array %s{' % name):]
     body = body[:body.index('};')]
@@ -28,22 +40,26 @@ def control(name):
     return en[controlKeys[name]]
 INK = "#3b1a4a"; TITLE = "#8c29a0"; SOFT = "#5c3d73"
 
-def label(name, pos, size, text, fs, color=INK, bold=True, align="MiddleLeft", key=None):
-    # Words of another language are longer: they shrink into the label rather than spill.
+def label(name, pos, size, text, fs, color=INK, bold=True, align="MiddleLeft", key=None, fit=None):
+    # Words of another language are longer: they shrink into the label rather than spill. Labels
+    # of one `fit` group shrink together, so a row of them keeps one size.
     c = {"type": "Label", "text": en[key] if key else text, "size": size, "fontSize": fs,
          "color": color, "alignment": align, "wordWrap": True, "shrinkToFit": True}
+    if fit: c["fitGroup"] = fit
     if key: c["key"] = key
     if not bold: c["font"] = "DejaVu Sans"
     return {"name": name, "position": pos, "components": [c]}
 
-def words(c, text, key):
-    """A button's text: the English words of `key` with the key, or `text` as it is."""
+def words(c, text, key, fit=None):
+    """A button's text: the English words of `key` with the key, or `text` as it is; buttons of
+    one `fit` group shrink their words together."""
     c["text"] = en[key] if key else text
     if key: c["textKey"] = key
     c["shrinkToFit"] = True
+    if fit: c["fitGroup"] = fit
     return c
 
-def button(path, name, pos, size, text, show, hide, key=None, select=None):
+def button(path, name, pos, size, text, show, hide, key=None, select=None, fit=None):
     """A button that shows `show` and hides `hide`; a way back names, as `select`, the button
     of `show` that opened the panel it leaves, and the keys' highlight goes there."""
     switch = {"type": "PanelSwitch", "Show": show, "Hide": hide}
@@ -53,7 +69,7 @@ def button(path, name, pos, size, text, show, hide, key=None, select=None):
                "highlightPicture": "panel_button_highlight", "fontSize": 44,
                "textColor": "#ffffff",
                "onClick": [{"target": path + "/" + name, "component": "PanelSwitch", "method": "Switch"}]},
-              text, key),
+              text, key, fit),
         switch]}
 
 def nav(path, names):
@@ -61,18 +77,24 @@ def nav(path, names):
             "Buttons": [path + "/" + n for n in names], "FreshPressOnly": True}
 
 objs = []
-# Credits: a card with the words, and a button back to the main panel.
+# Credits: a card with the title inside its frame, the team's roles side by side under it, then
+# the libraries in two columns, and a button back to the main panel.
 path = "PanelMenu/Credits"
 kids = [{"name": "Card", "components": [{"type": "Panel", "size": [1800, 760], "picture": "panel_menu"}]},
-        label("Title", [0, 300], [1400, 80], title, 64, TITLE, True, "MiddleCenter"),
-        label("Line", [0, 232], [1400, 50], None, 32, SOFT, False, "MiddleCenter", line)]
+        label("Title", [0, 264], [1400, 80], title, 64, TITLE, True, "MiddleCenter"),
+        label("Line", [0, 108], [1400, 50], None, 32, SOFT, False, "MiddleCenter", line)]
+for i, (role, who) in enumerate(team):
+    x = round(520 * (i - (len(team) - 1) / 2))
+    kids.append(label("Role%d" % (i + 1), [x, 200], [470, 44], None, 32, INK, True, "MiddleCenter", role,
+                      "credits.roles"))
+    kids.append(label("Team%d" % (i + 1), [x, 160], [470, 36], None, 26, SOFT, False, "MiddleCenter", who))
 half = (len(credits) + 1) // 2
 for i, (n, l) in enumerate(credits):
     x, w = (-360, 760) if i < half else (420, 720)
-    y = 150 - 92 * (i % half)
+    y = 54 - 72 * (i % half)
     kids.append(label("Name%d" % (i + 1), [x, y], [w, 44], n, 30))
-    kids.append(label("Licence%d" % (i + 1), [x, y - 38], [w, 36], None, 24, SOFT, False, key=l))
-kids.append(button(path, "Back", [0, -290], [260, 100], None, "PanelMenu/MainPanel", path, "menu.back",
+    kids.append(label("Licence%d" % (i + 1), [x, y - 31], [w, 36], None, 24, SOFT, False, key=l))
+kids.append(button(path, "Back", [0, -266], [260, 90], None, "PanelMenu/MainPanel", path, "menu.back",
                    "PanelMenu/MainPanel/Credits"))
 objs.append({"name": "Credits", "active": False, "position": [0, -40], "components": [nav(path, ["Back"])], "children": kids})
 
@@ -122,30 +144,33 @@ for p, (ptitle, arrname, footer, picture) in enumerate(pages, start=1):
 # < and > either side of its name, and back. The SettingsPanel on the panel does the changes and
 # keeps the values, the switches and the language shown.
 path = "PanelMenu/Settings"
-def action(name, pos, size, text, method, fs=44):
+def action(name, pos, size, text, method, fs=44, fit=None):
     return {"name": name, "position": pos, "components": [
         words({"type": "Button", "size": size, "picture": "panel_button",
                "highlightPicture": "panel_button_highlight", "fontSize": fs,
                "textColor": "#ffffff",
                "onClick": [{"target": path, "component": "SettingsPanel", "method": method}]},
-              text, None)]}
+              text, None, fit)]}
 kids = [{"name": "Card", "components": [{"type": "Panel", "size": [1400, 760], "picture": "panel_menu"}]},
-        label("Title", [0, 300], [1200, 80], None, 64, TITLE, True, "MiddleCenter", "settings.title")]
-for y, key, name in ((190, "Effects", "settings.effects"), (80, "Music", "settings.music")):
-    kids.append(label(key + "Name", [-250, y], [580, 96], None, 48, key=name))
+        label("Title", [0, 262], [1200, 80], None, 64, TITLE, True, "MiddleCenter", "settings.title")]
+for y, key, name in ((172, "Effects", "settings.effects"), (72, "Music", "settings.music")):
+    kids.append(label(key + "Name", [-250, y], [580, 96], None, 48, key=name, fit="settings.names"))
     kids.append(action(key + "Down", [180, y], [120, 96], "\u2212", key + "Down", 56))
     kids.append(label(key + "Value", [340, y], [180, 96], "100%", 48, INK, True, "MiddleCenter"))
     kids.append(action(key + "Up", [500, y], [120, 96], "+", key + "Up", 56))
 # The switches' words are set by the SettingsPanel, which knows whether they are on.
-kids.append(action("Fullscreen", [-300, -30], [560, 96], "Fullscreen: Off", "ToggleFullscreen"))
-kids.append(action("ReduceMotion", [300, -30], [560, 96], "Reduce motion: Off", "ToggleReduceMotion"))
-kids.append(label("LanguageName", [-310, -140], [460, 96], None, 48, key="settings.language"))
-kids.append(action("LanguagePrev", [40, -140], [120, 96], "<", "LanguagePrev", 56))
-kids.append(label("LanguageValue", [270, -140], [320, 96], en["settings.system"], 48, INK, True, "MiddleCenter"))
-kids.append(action("LanguageNext", [500, -140], [120, 96], ">", "LanguageNext", 56))
-kids.append(button(path, "Controls", [-170, -270], [320, 100], None, "PanelMenu/Controls", path, "controls.title"))
-kids.append(button(path, "Back", [170, -270], [260, 100], None, "PanelMenu/MainPanel", path, "menu.back",
-                   "PanelMenu/MainPanel/Settings"))
+kids.append(action("Fullscreen", [-300, -30], [560, 96], "Fullscreen: Off", "ToggleFullscreen",
+                   fit="settings.switches"))
+kids.append(action("ReduceMotion", [300, -30], [560, 96], "Reduce motion: Off", "ToggleReduceMotion",
+                   fit="settings.switches"))
+kids.append(label("LanguageName", [-310, -130], [460, 96], None, 48, key="settings.language", fit="settings.names"))
+kids.append(action("LanguagePrev", [40, -130], [120, 96], "<", "LanguagePrev", 56))
+kids.append(label("LanguageValue", [270, -130], [320, 96], en["settings.system"], 48, INK, True, "MiddleCenter"))
+kids.append(action("LanguageNext", [500, -130], [120, 96], ">", "LanguageNext", 56))
+kids.append(button(path, "Controls", [-170, -246], [320, 100], None, "PanelMenu/Controls", path, "controls.title",
+                   fit="settings.foot"))
+kids.append(button(path, "Back", [170, -246], [260, 100], None, "PanelMenu/MainPanel", path, "menu.back",
+                   "PanelMenu/MainPanel/Settings", "settings.foot"))
 grid = ["EffectsDown", "EffectsUp", "MusicDown", "MusicUp", "Fullscreen", "ReduceMotion",
         "LanguagePrev", "LanguageNext", "Controls", "Back"]
 nav2 = nav(path, grid)
@@ -160,31 +185,32 @@ objs.append({"name": "Settings", "active": False, "position": [0, -40], "compone
 # to the settings. The ControlsPanel keeps every word and key shown, in the language in use; the
 # words here are the English ones, by the keys game/menu/controls_texts.h names.
 path = "PanelMenu/Controls"
-def slot(name, pos, text, method, size=(260, 84), fs=38):
+def slot(name, pos, text, method, fit, size=(260, 84), fs=38):
     return {"name": name, "position": pos, "components": [
         {"type": "Button", "size": list(size), "picture": "panel_button",
          "highlightPicture": "panel_button_highlight", "text": text, "fontSize": fs,
-         "textColor": "#ffffff", "shrinkToFit": True,
+         "textColor": "#ffffff", "shrinkToFit": True, "fitGroup": fit,
          "onClick": [{"target": path, "component": "ControlsPanel", "method": method}]}]}
 columns = [("Keyboard", "kKeyboard", -150), ("Pad", "kPad", 130), ("Remote", "kRemote", 410)]
-rows = [("Fire", "kFire", 130), ("Pause", "kPause", 30), ("Back", "kBack", -70)]
+rows = [("Fire", "kFire", 112), ("Pause", "kPause", 20), ("Back", "kBack", -72)]
 kids = [{"name": "Card", "components": [{"type": "Panel", "size": [1400, 760], "picture": "panel_menu"}]},
-        label("Title", [0, 300], [1200, 80], control("kTitle"), 64, TITLE, True, "MiddleCenter")]
+        label("Title", [0, 262], [1200, 80], control("kTitle"), 64, TITLE, True, "MiddleCenter")]
 wordNames = ["Title"]
 for key, w, x in columns:
-    kids.append(label(key + "Heading", [x, 215], [260, 60], control(w), 40, INK, True, "MiddleCenter"))
+    kids.append(label(key + "Heading", [x, 192], [260, 60], control(w), 40, INK, True, "MiddleCenter",
+                      fit="controls.devices"))
     wordNames.append(key + "Heading")
 slots = []
 for act, w, y in rows:
-    kids.append(label(act + "Name", [-420, y], [240, 84], control(w), 44))
+    kids.append(label(act + "Name", [-420, y], [240, 84], control(w), 44, fit="controls.actions"))
     wordNames.append(act + "Name")
     for dev, _, x in columns:
-        kids.append(slot(act + dev, [x, y], "", act + dev))
+        kids.append(slot(act + dev, [x, y], "", act + dev, "controls.slots"))
         slots.append(act + dev)
-kids.append(label("Message", [0, -152], [1160, 56], control("kHint"), 34, INK, True, "MiddleCenter"))
-kids.append(slot("Reset", [-170, -240], control("kReset"), "ResetToDefaults", (440, 90), 38))
-kids.append(button(path, "Return", [230, -240], [280, 90], control("kReturn"), "PanelMenu/Settings", path,
-                   None, "PanelMenu/Settings/Controls"))
+kids.append(label("Message", [0, -156], [1160, 56], control("kHint"), 34, INK, True, "MiddleCenter"))
+kids.append(slot("Reset", [-170, -246], control("kReset"), "ResetToDefaults", "controls.foot", (440, 90), 38))
+kids.append(button(path, "Return", [230, -246], [280, 90], control("kReturn"), "PanelMenu/Settings", path,
+                   None, "PanelMenu/Settings/Controls", "controls.foot"))
 nav3 = nav(path, slots + ["Reset", "Reset", "Return"])
 nav3["countColumns"], nav3["countRows"] = 3, 4
 panel = {"type": "ControlsPanel", "Slots": [path + "/" + n for n in slots], "Message": path + "/Message",
@@ -193,7 +219,8 @@ panel = {"type": "ControlsPanel", "Slots": [path + "/" + n for n in slots], "Mes
 objs.append({"name": "Controls", "active": False, "position": [0, -40], "components": [nav3, panel], "children": kids})
 
 p = 'assets/scenes/Menu.json'
-d = json.load(open(p))
+before = open(p, encoding='utf-8').read()
+d = json.loads(before)
 pm = [o for o in d['objects'] if o['name'] == 'PanelMenu'][0]
 pm['children'] = [c for c in pm['children'] if not (c['name'] in ('Credits', 'Settings', 'Controls') or c['name'].startswith('Tutorial'))]
 mp = [c for c in pm['children'] if c['name'] == 'MainPanel'][0]
@@ -227,4 +254,31 @@ for c in mp['components']:
     if c['type'] == 'Panel':
         c['size'] = [1000, 760]
 pm['children'].extend(objs)
-open(p, 'w').write(json.dumps(d, indent=1, ensure_ascii=False) + '\n')
+after = json.dumps(d, indent=1, ensure_ascii=False) + '\n'
+
+def firstDifference(old, new):
+    """The path of the first panel of the menu (and the first of its children) that differs."""
+    oldPm = [o for o in old['objects'] if o['name'] == 'PanelMenu'][0]
+    oldNames = [c['name'] for c in oldPm['children']]
+    newNames = [c['name'] for c in pm['children']]
+    for i, c in enumerate(pm['children']):
+        if i >= len(oldNames) or oldNames[i] != c['name']:
+            return "PanelMenu/%s (the scene has %s there)" % (
+                c['name'], oldNames[i] if i < len(oldNames) else "no panel")
+        o = oldPm['children'][i]
+        if o == c: continue
+        oldKids = {k['name']: k for k in o.get('children', [])}
+        for k in c.get('children', []):
+            if oldKids.get(k['name']) != k:
+                return "PanelMenu/%s (its %s)" % (c['name'], k['name'])
+        return "PanelMenu/%s" % c['name']
+    if len(oldNames) > len(newNames):
+        return "PanelMenu/%s (not written here)" % oldNames[len(newNames)]
+    return "the layout of the file"
+
+if args.check:
+    if before != after:
+        print("%s: %s differs from what scripts/panel_menu_pages.py writes" % (p, firstDifference(json.loads(before), d)))
+        sys.exit(1)
+else:
+    open(p, 'w', encoding='utf-8').write(after)
