@@ -17,14 +17,13 @@
 
 namespace app {
 
-LevelDemo::LevelDemo(engine::Engine& engine, int fps) : engine_(engine), framesAfterEnd_(2L * fps) {
-  game::Score::OnTimeZero.subscribe(game::Score::Action::bind<&LevelDemo::Score_OnTimeZero>(this));
-}
+LevelDemo::LevelDemo(engine::Engine& engine, int fps)
+    : engine_(engine),
+      framesAfterEnd_(2L * fps),
+      timeZero_(game::Score::OnTimeZero.subscribe(
+          game::Score::Action::bind<&LevelDemo::Score_OnTimeZero>(this))) {}
 
-LevelDemo::~LevelDemo() {
-  game::Score::OnTimeZero.unsubscribe(
-      game::Score::Action::bind<&LevelDemo::Score_OnTimeZero>(this));
-}
+LevelDemo::~LevelDemo() { timeZero_.disconnect(); }
 
 void LevelDemo::Score_OnTimeZero(int, int) {
   if (endedFrames_ < 0) endedFrames_ = 0;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/module.h"
+#include "engine/core/static_event.h"
 
 namespace engine {
 class Engine;
@@ -36,6 +37,7 @@ class LevelDemo final : public engine::Module {
   engine::Engine& engine_;
   long framesAfterEnd_;
   long endedFrames_ = -1;  ///< frames since the level ended; -1 while it goes on
+  engine::Connection timeZero_;
 };
 
 /// The data folder of a level played for want of a display when none was given: a fresh

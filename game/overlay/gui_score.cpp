@@ -2,7 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 
 #include "engine/assets/strings.h"
@@ -17,7 +19,11 @@ namespace {
 
 using Handler = Score::Action;
 
-int nearest(float v) { return static_cast<int>(std::lround(v)); }
+// A float near the top of int's range rounds past it; the count shows the end it stops at.
+int nearest(float v) {
+  return static_cast<int>(std::clamp(std::lround(v), long{std::numeric_limits<int>::min()},
+                                     long{std::numeric_limits<int>::max()}));
+}
 
 /// "Level7" as the screen says it; a scene that is not a numbered level keeps its name.
 std::string levelTitle(const std::string& sceneName) {
@@ -37,9 +43,12 @@ void GuiScore::AutoResize(int screenWidth, int screenHeight) {
 
 void GuiScore::start() {
   resolutions = kReferenceResolution;
-  Score::OnScoreChanged.subscribe(Handler::bind<&GuiScore::Score_OnScoreChanged>(this));
-  Score::OnTimeZero.subscribe(Handler::bind<&GuiScore::Score_OnTimeZero>(this));
-  Score::OnTimeChanged.subscribe(Handler::bind<&GuiScore::Score_OnTimeChanged>(this));
+  scoreChangedConnection =
+      Score::OnScoreChanged.subscribe(Handler::bind<&GuiScore::Score_OnScoreChanged>(this));
+  timeZeroConnection =
+      Score::OnTimeZero.subscribe(Handler::bind<&GuiScore::Score_OnTimeZero>(this));
+  timeChangedConnection =
+      Score::OnTimeChanged.subscribe(Handler::bind<&GuiScore::Score_OnTimeChanged>(this));
   positionScore1 = {-1000, 20, 128, 128};
   positionScore2 = {90, 20, 128, 128};
   timeleft = 1;
@@ -122,9 +131,9 @@ void GuiScore::UpdateScoreDisplay(int newScore) { scoreDisplay = std::to_string(
 void GuiScore::UpdateScoreDisplayColorG(int newG) { g = static_cast<float>(newG) / 100.0f; }
 
 void GuiScore::onDestroy() {
-  Score::OnScoreChanged.unsubscribe(Handler::bind<&GuiScore::Score_OnScoreChanged>(this));
-  Score::OnTimeChanged.unsubscribe(Handler::bind<&GuiScore::Score_OnTimeChanged>(this));
-  Score::OnTimeZero.unsubscribe(Handler::bind<&GuiScore::Score_OnTimeZero>(this));
+  scoreChangedConnection.disconnect();
+  timeChangedConnection.disconnect();
+  timeZeroConnection.disconnect();
   engine::guarded(log(), engine::GuardLog::Message, [&] {
     engine::Tweens::of(engine()).stopAll(object());
     engine().destroy(object());

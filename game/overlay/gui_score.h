@@ -5,6 +5,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "engine/core/static_event.h"
 #include "engine/gui/style.h"
 #include "game/overlay/auto_resize.h"
 
@@ -66,6 +67,10 @@ class GuiScore final : public engine::Behaviour {
   void showClock(int seconds);
 
   static constexpr engine::Rect kOffScreen{-1000, 5, 450, 128};
+
+  engine::Connection scoreChangedConnection;
+  engine::Connection timeZeroConnection;
+  engine::Connection timeChangedConnection;
 
   std::string scoreDisplay;
   std::string levelName;

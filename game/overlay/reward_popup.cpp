@@ -60,13 +60,15 @@ void RewardPopup::update() {
 }
 
 void RewardPopups::start() {
-  Score::OnScoreChanged.subscribe(Handler::bind<&RewardPopups::Score_OnScoreChanged>(this));
-  Score::OnTimeChanged.subscribe(Handler::bind<&RewardPopups::Score_OnTimeChanged>(this));
+  scoreChangedConnection =
+      Score::OnScoreChanged.subscribe(Handler::bind<&RewardPopups::Score_OnScoreChanged>(this));
+  timeChangedConnection =
+      Score::OnTimeChanged.subscribe(Handler::bind<&RewardPopups::Score_OnTimeChanged>(this));
 }
 
 void RewardPopups::onDestroy() {
-  Score::OnScoreChanged.unsubscribe(Handler::bind<&RewardPopups::Score_OnScoreChanged>(this));
-  Score::OnTimeChanged.unsubscribe(Handler::bind<&RewardPopups::Score_OnTimeChanged>(this));
+  scoreChangedConnection.disconnect();
+  timeChangedConnection.disconnect();
 }
 
 engine::Vec2 RewardPopups::boxFor(const std::string& text) const {

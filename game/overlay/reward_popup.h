@@ -5,6 +5,7 @@
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
+#include "engine/core/static_event.h"
 
 namespace game {
 
@@ -57,6 +58,9 @@ class RewardPopups final : public engine::Behaviour {
   void Score_OnScoreChanged(int total, int different);
   void Score_OnTimeChanged(int total, int different);
   void popup(const std::string& text, const engine::Color& color);
+
+  engine::Connection scoreChangedConnection;
+  engine::Connection timeChangedConnection;
 };
 
 }  // namespace game

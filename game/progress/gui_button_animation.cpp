@@ -12,17 +12,15 @@ using Click = GuiPauseButton::ClickAction;
 }  // namespace
 
 void GuiButtonAnimation::start() {
-  GuiPauseButton::OnClickedPause.subscribe(
+  pauseConnection = GuiPauseButton::OnClickedPause.subscribe(
       Click::bind<&GuiButtonAnimation::GuiPauseButton_OnClickedPause>(this));
-  GuiPauseButton::OnClickedMute.subscribe(
+  muteConnection = GuiPauseButton::OnClickedMute.subscribe(
       Click::bind<&GuiButtonAnimation::GuiPauseButton_OnClickedMute>(this));
 }
 
 void GuiButtonAnimation::onDestroy() {
-  GuiPauseButton::OnClickedPause.unsubscribe(
-      Click::bind<&GuiButtonAnimation::GuiPauseButton_OnClickedPause>(this));
-  GuiPauseButton::OnClickedMute.unsubscribe(
-      Click::bind<&GuiButtonAnimation::GuiPauseButton_OnClickedMute>(this));
+  pauseConnection.disconnect();
+  muteConnection.disconnect();
   engine::guarded(log(), engine::GuardLog::Message, [&] { engine().destroy(object()); });
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/scene.h"
+#include "engine/core/static_event.h"
 
 namespace game {
 
@@ -22,6 +23,9 @@ class GuiButtonAnimation final : public engine::Behaviour {
   void GuiPauseButton_OnClickedPause();
   void GuiPauseButton_OnClickedMute();
   void effect(const engine::TemplateRef& particle);
+
+  engine::Connection pauseConnection;
+  engine::Connection muteConnection;
 };
 
 }  // namespace game

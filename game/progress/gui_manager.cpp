@@ -41,7 +41,8 @@ int GuiManager::levelNumber(const std::string& sceneName) {
 }
 
 void GuiManager::start() {
-  Score::OnTimeZero.subscribe(Score::Action::bind<&GuiManager::Score_OnTimeZero>(this));
+  timeZeroConnection =
+      Score::OnTimeZero.subscribe(Score::Action::bind<&GuiManager::Score_OnTimeZero>(this));
   Levels::LoadLevels();
   storedBestScore = Score::BestScore;
   LevelScores::LoadScores();
@@ -52,9 +53,7 @@ void GuiManager::start() {
   log().write(nextLevel);
 }
 
-void GuiManager::onDestroy() {
-  Score::OnTimeZero.unsubscribe(Score::Action::bind<&GuiManager::Score_OnTimeZero>(this));
-}
+void GuiManager::onDestroy() { timeZeroConnection.disconnect(); }
 
 void GuiManager::Score_OnTimeZero(int, int) {
   engine::Object* panel = nullptr;

@@ -4,6 +4,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
+#include "engine/core/static_event.h"
 
 namespace game {
 
@@ -39,6 +40,7 @@ class GuiManager final : public engine::Behaviour {
   int nextLevelInt = 0;
   std::string nextLevel;
   int storedBestScore = 0;  // the best score as the progress file holds it
+  engine::Connection timeZeroConnection;
 };
 
 }  // namespace game

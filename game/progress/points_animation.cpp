@@ -12,13 +12,15 @@ using Handler = Score::Action;
 }  // namespace
 
 void PointsAnimation::start() {
-  Score::OnScoreChanged.subscribe(Handler::bind<&PointsAnimation::Score_OnScoreChanged>(this));
-  Score::OnTimeChanged.subscribe(Handler::bind<&PointsAnimation::Score_OnTimeChanged>(this));
+  scoreChangedConnection =
+      Score::OnScoreChanged.subscribe(Handler::bind<&PointsAnimation::Score_OnScoreChanged>(this));
+  timeChangedConnection =
+      Score::OnTimeChanged.subscribe(Handler::bind<&PointsAnimation::Score_OnTimeChanged>(this));
 }
 
 void PointsAnimation::onDestroy() {
-  Score::OnScoreChanged.unsubscribe(Handler::bind<&PointsAnimation::Score_OnScoreChanged>(this));
-  Score::OnTimeChanged.unsubscribe(Handler::bind<&PointsAnimation::Score_OnTimeChanged>(this));
+  scoreChangedConnection.disconnect();
+  timeChangedConnection.disconnect();
 }
 
 void PointsAnimation::Score_OnScoreChanged(int /*total*/, int different) {

@@ -2,6 +2,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/scene.h"
+#include "engine/core/static_event.h"
 
 namespace game {
 
@@ -21,6 +22,9 @@ class PointsAnimation final : public engine::Behaviour {
   void Score_OnScoreChanged(int total, int different);
   void Score_OnTimeChanged(int total, int different);
   void effect(const engine::TemplateRef& particle);
+
+  engine::Connection scoreChangedConnection;
+  engine::Connection timeChangedConnection;
 };
 
 }  // namespace game

@@ -21,8 +21,7 @@ constexpr const char* kScene =
 
 class CameraFadeTest : public testing_support::OverlayFixture {
  protected:
-  CameraFadeTest() { CameraFade::OnGo.subscribe(handler()); }
-  ~CameraFadeTest() override { CameraFade::OnGo.unsubscribe(handler()); }
+  CameraFadeTest() { goConnection = CameraFade::OnGo.subscribe(handler()); }
 
   CameraFade& fade() { return *object("Fade").getComponent<CameraFade>(); }
   CameraFade::FadeAction handler() { return CameraFade::FadeAction::bind<&Counter::hit>(&go); }
@@ -36,6 +35,7 @@ class CameraFadeTest : public testing_support::OverlayFixture {
   }
 
   Counter go;
+  engine::Connection goConnection;
 };
 
 class CameraFadeTimeScaleTest : public CameraFadeTest, public testing::WithParamInterface<float> {};
@@ -80,12 +80,11 @@ TEST_F(CameraFadeTest, FadesInFromBlackOverOneSecondEvenWhenTheLayerWasLeftBlack
 }
 
 TEST_F(CameraFadeTest, WithoutSubscribersTheLoadingScreenStillEnds) {
-  CameraFade::OnGo.unsubscribe(handler());
+  goConnection.disconnect();
   load(kScene);
   runFor(3.1f);
   EXPECT_FALSE(fade().loading());
   EXPECT_TRUE(tweens().cameraFade().fading());
-  CameraFade::OnGo.subscribe(handler());  // the fixture takes it off again
 }
 
 TEST_F(CameraFadeTest, DrawsTheLoadingPictureScaledWithItsWordInFrontOfTheOtherOverlays) {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "engine/render/texture.h"
 #include "game/overlay/gui_pause_text.h"
@@ -25,14 +26,12 @@ class PauseControlsTest : public testing_support::OverlayFixture {
  protected:
   using Click = GuiPauseButton::ClickAction;
   PauseControlsTest() {
-    GuiPauseButton::OnClickedPause.subscribe(Click::bind<&Counter::hit>(&pause));
-    GuiPauseButton::OnClickedMenu.subscribe(Click::bind<&Counter::hit>(&menu));
-    GuiPauseButton::OnClickedMute.subscribe(Click::bind<&Counter::hit>(&mute));
-  }
-  ~PauseControlsTest() override {
-    GuiPauseButton::OnClickedPause.unsubscribe(Click::bind<&Counter::hit>(&pause));
-    GuiPauseButton::OnClickedMenu.unsubscribe(Click::bind<&Counter::hit>(&menu));
-    GuiPauseButton::OnClickedMute.unsubscribe(Click::bind<&Counter::hit>(&mute));
+    connections.push_back(
+        GuiPauseButton::OnClickedPause.subscribe(Click::bind<&Counter::hit>(&pause)));
+    connections.push_back(
+        GuiPauseButton::OnClickedMenu.subscribe(Click::bind<&Counter::hit>(&menu)));
+    connections.push_back(
+        GuiPauseButton::OnClickedMute.subscribe(Click::bind<&Counter::hit>(&mute)));
   }
 
   GuiPauseButton& buttons() { return *object("Buttons").getComponent<GuiPauseButton>(); }
@@ -50,6 +49,7 @@ class PauseControlsTest : public testing_support::OverlayFixture {
   }
 
   Counter pause, menu, mute;
+  std::vector<engine::Connection> connections;
 };
 
 // --- screen scaling --------------------------------------------------------------------------

@@ -19,8 +19,7 @@ constexpr const char* kScene = R"({"objects": [{"name": "Counter", "components":
 
 class StartCounterTest : public testing_support::OverlayFixture {
  protected:
-  StartCounterTest() { GuiStartCounter::OnStart.subscribe(handler()); }
-  ~StartCounterTest() override { GuiStartCounter::OnStart.unsubscribe(handler()); }
+  StartCounterTest() { startConnection = GuiStartCounter::OnStart.subscribe(handler()); }
 
   GuiStartCounter::StartAction handler() {
     return GuiStartCounter::StartAction::bind<&Counter::hit>(&started);
@@ -48,6 +47,7 @@ class StartCounterTest : public testing_support::OverlayFixture {
   }
 
   Counter started;
+  engine::Connection startConnection;
 };
 
 struct CountdownCase {

@@ -24,8 +24,8 @@ TEST_F(OverlaySignalsTest, RaisingWithoutSubscribersDoesNothing) {
 TEST_F(OverlaySignalsTest, SubscribedTwiceRunsTwiceAndUnsubscribeTakesOneAway) {
   Counter c;
   const auto h = game::CameraFade::FadeAction::bind<&Counter::hit>(&c);
-  game::CameraFade::OnGo.subscribe(h);
-  game::CameraFade::OnGo.subscribe(h);
+  const engine::Connection first = game::CameraFade::OnGo.subscribe(h);
+  const engine::Connection second = game::CameraFade::OnGo.subscribe(h);
   game::OverlaySignalsAccess::go();
   EXPECT_EQ(c.calls, 2);
   game::CameraFade::OnGo.unsubscribe(h);

@@ -32,10 +32,7 @@ class ViewportPointerTest : public testing_support::OverlayFixture,
  protected:
   using Click = GuiPauseButton::ClickAction;
   ViewportPointerTest() {
-    GuiPauseButton::OnClickedPause.subscribe(Click::bind<&Counter::hit>(&pause));
-  }
-  ~ViewportPointerTest() override {
-    GuiPauseButton::OnClickedPause.unsubscribe(Click::bind<&Counter::hit>(&pause));
+    pauseConnection = GuiPauseButton::OnClickedPause.subscribe(Click::bind<&Counter::hit>(&pause));
   }
 
   /// A press and a release of the left button at a window point, in two frames, through SDL's
@@ -58,6 +55,7 @@ class ViewportPointerTest : public testing_support::OverlayFixture,
   engine::SdlEventTranslator translator;
   engine::InputFeed feed{engine()};
   Counter pause;
+  engine::Connection pauseConnection;
 };
 
 TEST_P(ViewportPointerTest, AWindowClickPressesTheButtonDrawnThere) {
