@@ -4,9 +4,12 @@
 #include <cmath>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
+#include <string_view>
 
 #include "engine/audio/recipe_reader.h"
+#include "engine/core/number_text.h"
 #include "engine/core/scene.h"
 
 namespace engine {
@@ -97,12 +100,11 @@ Pattern readNotes(const RecipeReader& r, const std::string& text, const std::str
     std::string pitches = word;
     if (const auto colon = word.find(':'); colon != std::string::npos) {
       pitches = word.substr(0, colon);
-      const std::string length = word.substr(colon + 1);
-      char* end = nullptr;
-      beats = std::strtof(length.c_str(), &end);
-      if (length.empty() || *end != '\0' || !std::isfinite(beats) || beats < kShortestBeats ||
-          beats > kLongestBeats)
+      // Read the same whatever the C locale: "0.75" must not stop at the point.
+      const std::optional<float> length = readFloat(std::string_view(word).substr(colon + 1));
+      if (!length || !std::isfinite(*length) || *length < kShortestBeats || *length > kLongestBeats)
         r.fail(at, where + ": the length after ':' must be a number of beats from 1/64 to 64");
+      beats = *length;
     }
     if (pitches != "-") {
       std::istringstream chord(pitches);

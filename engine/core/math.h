@@ -1,6 +1,8 @@
 #pragma once
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace engine {
 
@@ -31,6 +33,14 @@ struct Vec3 {
     return l > 0 ? *this * (1.0f / l) : Vec3{};
   }
 };
+
+/// a + b, held at the ends of int's range rather than running past them: counts that a data
+/// file sets may be anywhere in that range, and their sums must still mean something.
+[[nodiscard]] constexpr int saturatingAdd(int a, int b) {
+  const long long sum = static_cast<long long>(a) + b;
+  return static_cast<int>(
+      std::clamp<long long>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
 
 /// Moves `from` toward `to` by at most `maxStep`, never past it.
 [[nodiscard]] inline Vec3 moveTowards(const Vec3& from, const Vec3& to, float maxStep) {

@@ -20,16 +20,19 @@ constexpr std::size_t kMaxPictureBytes = 16u << 20;
 // recurse once per character they walk, so they are only ever run over a tag this short.
 constexpr std::size_t kMaxStartTag = 4096;
 
-/// A size from the file: a positive, finite number, else nothing.
-std::optional<float> side(const std::string& text) {
+/// A size from the file: a positive, finite number; anything else refuses the picture, naming
+/// the field it came from.
+float side(const std::string& text, const std::string& file, std::string_view field) {
   const std::optional<float> v = readFloat(text);
-  if (!v || !std::isfinite(*v) || *v <= 0) return std::nullopt;
-  return v;
+  if (!v || !std::isfinite(*v) || *v <= 0)
+    throw SceneError(file + ": the " + std::string(field) + " " + quote(text) +
+                     " is not a positive number");
+  return *v;
 }
 
 /// The picture's own size: its viewBox, else its width and height attributes, as the <svg>
 /// start tag gives them.
-bool svgSize(const std::string& svg, float& w, float& h) {
+bool svgSize(const std::string& svg, const std::string& file, float& w, float& h) {
   static const std::regex viewBox(R"re(viewBox\s*=\s*"\s*([-0-9.eE]+)[\s,]+([-0-9.eE]+)[\s,]+([0-9.eE]+)[\s,]+([0-9.eE]+)\s*")re");
   static const std::regex width(R"re(\swidth\s*=\s*"([0-9.]+))re");
   static const std::regex height(R"re(\sheight\s*=\s*"([0-9.]+))re");
@@ -37,19 +40,18 @@ bool svgSize(const std::string& svg, float& w, float& h) {
   const std::size_t close = open == std::string::npos ? open : svg.find('>', open);
   if (close == std::string::npos || close - open > kMaxStartTag) return false;
   const std::string tag = svg.substr(open, close - open);
-  std::optional<float> pw, ph;
   std::smatch m, mh;
   if (std::regex_search(tag, m, viewBox)) {
-    pw = side(m[3].str());
-    ph = side(m[4].str());
-  } else if (std::regex_search(tag, m, width) && std::regex_search(tag, mh, height)) {
-    pw = side(m[1].str());
-    ph = side(mh[1].str());
+    w = side(m[3].str(), file, "viewBox width");
+    h = side(m[4].str(), file, "viewBox height");
+    return true;
   }
-  if (!pw || !ph) return false;
-  w = *pw;
-  h = *ph;
-  return true;
+  if (std::regex_search(tag, m, width) && std::regex_search(tag, mh, height)) {
+    w = side(m[1].str(), file, "width");
+    h = side(mh[1].str(), file, "height");
+    return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -68,7 +70,8 @@ void addTextureLoader(AssetLibrary& assets, std::filesystem::path artDir) {
       throw SceneError(e.what());
     }
     float w = 0, h = 0;
-    if (!svgSize(svg, w, h)) throw SceneError(file + ": not an SVG picture with a size (viewBox)");
+    if (!svgSize(svg, file, w, h))
+      throw SceneError(file + ": not an SVG picture with a size (viewBox)");
     return std::make_shared<const Texture>(name, std::move(svg), w, h);
   });
 }

@@ -2,6 +2,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/math.h"
 
 namespace game {
 namespace {
@@ -24,7 +25,7 @@ void guard(Fn&& fn) {
 
 void Score::AddPoints(int count) {
   PointsDiferent = count;
-  Points += PointsDiferent;
+  Points = engine::saturatingAdd(Points, PointsDiferent);
   if (Points > BestScore) BestScore = Points;
   guard([] {
     OnScoreChanged.raise(Points, PointsDiferent);
@@ -40,7 +41,7 @@ void Score::AddPoints(int count) {
 }
 
 void Score::AddTime(int count) {
-  Time += count;
+  Time = engine::saturatingAdd(Time, count);
   guard([count] {
     if (Time <= 0) {
       Time = 0;

@@ -18,7 +18,8 @@ class LevelStars final : public engine::Behaviour {
 
   /// Stars for `points` in a level whose target is `target`.
   [[nodiscard]] int starsFor(int points, int target) const;
-  /// The thresholds in force for a target: {two, three}, each above the one before.
+  /// The thresholds in force for a target: {two, three}, each above the one before, except
+  /// at the top of int's range, where they stop.
   [[nodiscard]] std::pair<int, int> thresholds(int target) const;
 };
 

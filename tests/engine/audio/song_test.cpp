@@ -13,6 +13,7 @@
 #include "engine/audio/song_recipe.h"
 #include "engine/audio/synthesizer.h"
 #include "engine/core/scene.h"
+#include "tests/support/comma_locale.h"
 #include "tests/support/hostile_files.h"
 #include "tests/support/temp_folder.h"
 
@@ -98,6 +99,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadSong{SONG(R"({"instrument": "i", "notes": "C4:0"})"),
                 "field 'tracks[0].notes': note 1 'C4:0': the length after ':' must be a number of "
                 "beats from 1/64 to 64"},
+        BadSong{SONG(R"({"instrument": "i", "notes": "C4:1e99 -:3"})"),
+                "field 'tracks[0].notes': note 1 'C4:1e99': the length after ':' must be a number "
+                "of beats from 1/64 to 64"},
         BadSong{SONG(R"({"instrument": "i", "notes": "C4:0.01 -:3.99"})"),
                 "field 'tracks[0].notes': note 1 'C4:0.01': the length after ':' must be a number "
                 "of beats from 1/64 to 64"},
@@ -117,6 +121,34 @@ INSTANTIATE_TEST_SUITE_P(
         BadSong{SONG(R"({"instrument": "i", "notes": ""})"), "field 'tracks[0].notes': no notes"}));
 
 #undef SONG
+
+// A note's length reads the same where the C library writes "0,75": a German player's song
+// must neither lose its fractions nor be refused.
+TEST(SongRecipe, ReadsLengthsTheSameUnderADecimalCommaLocale) {
+  const testing_support::CommaLocale comma;
+  if (!comma.active()) GTEST_SKIP() << "no locale with a decimal comma here";
+  const SongRecipe s = parseSongRecipe(
+      R"({"tempo": 120, "bars": 1, "instruments": {"i": {"wave": "sine"}},
+          "tracks": [{"instrument": "i", "notes": "C4:0.75 E4:0.25 -:3"}]})",
+      "song.json");
+  ASSERT_EQ(s.tracks.size(), 1u);
+  const auto& notes = s.tracks[0].notes;
+  ASSERT_EQ(notes.size(), 2u);
+  EXPECT_EQ(notes[0].beats, 0.75f);
+  EXPECT_EQ(notes[1].beat, 0.75f);
+  EXPECT_EQ(notes[1].beats, 0.25f);
+  try {
+    (void)parseSongRecipe(
+        R"({"tempo": 120, "bars": 1, "instruments": {"i": {"wave": "sine"}},
+            "tracks": [{"instrument": "i", "notes": "C4:0,75 E4:0.25 -:3"}]})",
+        "assets/sounds/song.json");
+    FAIL() << "a comma read as a point";
+  } catch (const SceneError& e) {
+    EXPECT_EQ(std::string(e.what()),
+              "assets/sounds/song.json: field 'tracks[0].notes': note 1 'C4:0,75': the length "
+              "after ':' must be a number of beats from 1/64 to 64");
+  }
+}
 
 // A JSON error's text is the parser's; only the start is ours.
 TEST(SongRecipe, BrokenJsonNamesTheFile) {

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -10,6 +9,8 @@
 #include <random>
 #include <string>
 #include <vector>
+
+#include "tests/support/comma_locale.h"
 
 namespace {
 
@@ -106,13 +107,11 @@ TEST(NumberText, TheShortestTextIsTheSameFromBothAndReadsBack) {
 
 TEST(NumberText, TheLocaleDoesNotMoveThePoint) {
   // A locale that writes "0,5" must not change what either reader or writer does.
-  const std::string before = std::setlocale(LC_NUMERIC, nullptr);
-  if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8") && !std::setlocale(LC_NUMERIC, "fr_FR.UTF-8"))
-    GTEST_SKIP() << "no locale with a decimal comma here";
+  const testing_support::CommaLocale comma;
+  if (!comma.active()) GTEST_SKIP() << "no locale with a decimal comma here";
   EXPECT_EQ(detail::readFloatByStrtod("0.5"), 0.5f);
   EXPECT_FALSE(detail::readFloatByStrtod("0,5").has_value());
   EXPECT_EQ(detail::shortestTextByPrintf(0.25f), "0.25");
-  std::setlocale(LC_NUMERIC, before.c_str());
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "engine/assets/asset_library.h"
 #include "engine/core/scene.h"
+#include "tests/support/comma_locale.h"
 #include "tests/support/hostile_files.h"
 #include "tests/support/temp_folder.h"
 
@@ -41,6 +42,26 @@ TEST_F(Pictures, TakeTheirSizeFromTheViewBoxElseFromWidthAndHeight) {
   EXPECT_FLOAT_EQ(sized->height(), 16.5f);
 }
 
+// The size reads the same where the C library writes "64,5"; a bad one still names its field.
+TEST_F(Pictures, ReadTheirSizeTheSameUnderADecimalCommaLocale) {
+  const testing_support::CommaLocale comma;
+  if (!comma.active()) GTEST_SKIP() << "no locale with a decimal comma here";
+  holding(R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 64.5 0.75"></svg>)")(folder_ /
+                                                                                       "boxed.svg");
+  const auto boxed = assets_.get<Texture>("boxed");
+  EXPECT_EQ(boxed->width(), 64.5f);
+  EXPECT_EQ(boxed->height(), 0.75f);
+  holding(R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 1e99 4"></svg>)")(folder_ /
+                                                                                    "huge.svg");
+  try {
+    (void)assets_.get<Texture>("huge");
+    FAIL() << "loaded";
+  } catch (const SceneError& e) {
+    testing_support::expectNamedInOneLine(e.what(), folder_ / "huge.svg",
+                                          "the viewBox width '1e99' is not a positive number");
+  }
+}
+
 class HostilePictures : public Pictures, public ::testing::WithParamInterface<HostileFile> {};
 
 // Refused in one line naming the file: no crash, no wait on a FIFO, no read past the limit.
@@ -64,9 +85,14 @@ std::vector<HostileFile> hostilePictures() {
       {"LongStartTag", holding("<svg " + std::string(300'000, ' ') + R"(width="1" height="1">)"),
        noSize},
       {"NoStartTag", holding(R"(<svx viewBox="0 0 10 10"></svx>)"), noSize},
-      {"SizeThatIsNoNumber", holding(R"(<svg viewBox="0 0 . 10"></svg>)"), noSize},
-      {"SizePastAFloat", holding(R"(<svg viewBox="0 0 1e99 10"></svg>)"), noSize},
-      {"SizeOfNothing", holding(R"(<svg width="0" height="4"></svg>)"), noSize}};
+      {"SizeThatIsNoNumber", holding(R"(<svg viewBox="0 0 . 10"></svg>)"),
+       "the viewBox width '.' is not a positive number"},
+      {"SizePastAFloat", holding(R"(<svg viewBox="0 0 1e99 10"></svg>)"),
+       "the viewBox width '1e99' is not a positive number"},
+      {"HeightOfNothing", holding(R"(<svg viewBox="0 0 10 0"></svg>)"),
+       "the viewBox height '0' is not a positive number"},
+      {"SizeOfNothing", holding(R"(<svg width="0" height="4"></svg>)"),
+       "the width '0' is not a positive number"}};
   files.insert(files.end(), texts.begin(), texts.end());
   return files;
 }

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <stdexcept>
+#include <vector>
 
 #include "tests/support/game_fixture.h"
 
@@ -20,17 +23,16 @@ struct ScoreWatcher {
   void zero(int t, int d) { log.add("zero", t, d); }
 
   ScoreWatcher() {
-    Score::OnScoreChanged.subscribe(Score::Action::bind<&ScoreWatcher::changed>(this));
-    Score::OnScoreComplied.subscribe(Score::Action::bind<&ScoreWatcher::complied>(this));
-    Score::OnTimeChanged.subscribe(Score::Action::bind<&ScoreWatcher::timeChanged>(this));
-    Score::OnTimeZero.subscribe(Score::Action::bind<&ScoreWatcher::zero>(this));
+    connections.push_back(
+        Score::OnScoreChanged.subscribe(Score::Action::bind<&ScoreWatcher::changed>(this)));
+    connections.push_back(
+        Score::OnScoreComplied.subscribe(Score::Action::bind<&ScoreWatcher::complied>(this)));
+    connections.push_back(
+        Score::OnTimeChanged.subscribe(Score::Action::bind<&ScoreWatcher::timeChanged>(this)));
+    connections.push_back(
+        Score::OnTimeZero.subscribe(Score::Action::bind<&ScoreWatcher::zero>(this)));
   }
-  ~ScoreWatcher() {
-    Score::OnScoreChanged.unsubscribe(Score::Action::bind<&ScoreWatcher::changed>(this));
-    Score::OnScoreComplied.unsubscribe(Score::Action::bind<&ScoreWatcher::complied>(this));
-    Score::OnTimeChanged.unsubscribe(Score::Action::bind<&ScoreWatcher::timeChanged>(this));
-    Score::OnTimeZero.unsubscribe(Score::Action::bind<&ScoreWatcher::zero>(this));
-  }
+  std::vector<engine::Connection> connections;
 };
 
 class ScoreTest : public testing_support::GameFixture {
@@ -125,6 +127,47 @@ INSTANTIATE_TEST_SUITE_P(
         ClockCase{"AtZeroEveryCallRaisesZero", 0, true, 0, {"zero(0,0)", "time(0,0)"}, 0}),
     [](const auto& p) { return std::string(p.param.name); });
 
+struct SumCase {
+  const char* name;
+  bool clock;  // AddTime, else AddPoints
+  int start, count;
+  int total;
+};
+
+class ScoreSums : public ScoreTest, public ::testing::WithParamInterface<SumCase> {};
+
+// A scene file may set any int as an award, a bonus or the level's time; the sums hold at the
+// ends of the range instead of wrapping round (which is undefined, and would flip the sign).
+TEST_P(ScoreSums, HoldAtTheEndsOfTheRange) {
+  const SumCase& c = GetParam();
+  addCandy();
+  if (c.clock) {
+    Score::Time = c.start;
+    Score::AddTime(c.count);
+    EXPECT_EQ(Score::Time, c.total);
+  } else {
+    Score::Points = c.start;
+    Score::BestScore = c.start;
+    Score::AddPoints(c.count);
+    EXPECT_EQ(Score::Points, c.total);
+    EXPECT_EQ(Score::BestScore, std::max(c.start, c.total));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ScoreSums,
+    ::testing::Values(SumCase{"PointsWithinTheRange", false, 100, 5, 105},
+                      SumCase{"PointsPastTheTop", false, INT_MAX - 5, 10, INT_MAX},
+                      SumCase{"PointsTopPlusTop", false, INT_MAX, INT_MAX, INT_MAX},
+                      SumCase{"PointsUpToTheTopExactly", false, INT_MAX - 5, 5, INT_MAX},
+                      SumCase{"PointsPastTheBottom", false, INT_MIN + 5, -10, INT_MIN},
+                      SumCase{"PointsTopPlusBottom", false, INT_MAX, INT_MIN, -1},
+                      SumCase{"TimeWithinTheRange", true, 10, 5, 15},
+                      SumCase{"TimePastTheTop", true, INT_MAX - 1, INT_MAX, INT_MAX},
+                      SumCase{"TimePastTheBottomEndsAtZero", true, INT_MIN, -1, 0},
+                      SumCase{"TimeBonusOnTheBottom", true, INT_MIN, INT_MAX, 0}),
+    [](const auto& p) { return std::string(p.param.name); });
+
 TEST_F(ScoreTest, InactiveCandyDoesNotCountAsLeft) {
   engine::Object& block = engine().createObject("block");
   block.setTag("Candy");
@@ -145,8 +188,10 @@ TEST_F(ScoreTest, FailingHandlerIsLoggedAndTheOthersStillRun) {
   Score::AddPoints(-1);  // arm
   Score::AddPoints(1);
   Thrower t;
-  Score::OnScoreChanged.subscribe(Score::Action::bind<&Thrower::fail>(&t));
-  Score::OnScoreComplied.subscribe(Score::Action::bind<&Thrower::fail>(&t));
+  const engine::Connection changed =
+      Score::OnScoreChanged.subscribe(Score::Action::bind<&Thrower::fail>(&t));
+  const engine::Connection complied =
+      Score::OnScoreComplied.subscribe(Score::Action::bind<&Thrower::fail>(&t));
   ScoreWatcher w;  // subscribed after the thrower
   engine().log().clear();
   Score::AddPoints(20);
@@ -167,7 +212,8 @@ TEST_F(ScoreTest, FailingTimeHandlerKeepsTheNewTime) {
   addCandy();
   Score::Time = 10;
   Thrower t;
-  Score::OnTimeChanged.subscribe(Score::Action::bind<&Thrower::fail>(&t));
+  const engine::Connection failing =
+      Score::OnTimeChanged.subscribe(Score::Action::bind<&Thrower::fail>(&t));
   Score::AddTime(-3);
   Score::OnTimeChanged.unsubscribe(Score::Action::bind<&Thrower::fail>(&t));
   EXPECT_EQ(Score::Time, 7);

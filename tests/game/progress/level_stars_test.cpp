@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 namespace game {
 namespace {
 
@@ -37,7 +39,42 @@ INSTANTIATE_TEST_SUITE_P(
         // A target of nothing (or below) still takes points past it for more stars.
         Case{0, 0, 0, 0, 1}, Case{0, 0, 0, 1, 2}, Case{0, 0, 0, 2, 3}, Case{0, 0, -5, -5, 1},
         // Negative points (sour blocks) below the target earn none.
-        Case{150, 200, 100, -40, 0}));
+        Case{150, 200, 100, -40, 0},
+        // A target at the top of the range: the thresholds stop there, and so does the score.
+        Case{0, 0, INT_MAX, INT_MAX, 3}, Case{0, 0, INT_MAX - 10, INT_MAX - 1, 1},
+        Case{0, 0, INT_MIN, INT_MIN, 1}));
+
+struct Thresholds {
+  int two, three;  // authored (0: none)
+  int target;
+  int wantTwo, wantThree;
+};
+
+class ThresholdsFor : public ::testing::TestWithParam<Thresholds> {};
+
+// Sums past the top of int would wrap round to a negative threshold (and are undefined); they
+// hold at INT_MAX instead, and nothing within the range moves.
+TEST_P(ThresholdsFor, HoldAtTheTopOfTheRange) {
+  const Thresholds& c = GetParam();
+  LevelStars s;
+  s.TwoStars = c.two;
+  s.ThreeStars = c.three;
+  const auto [two, three] = s.thresholds(c.target);
+  EXPECT_EQ(two, c.wantTwo) << "target " << c.target;
+  EXPECT_EQ(three, c.wantThree) << "target " << c.target;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ThresholdsFor,
+    ::testing::Values(Thresholds{0, 0, 100, 125, 150}, Thresholds{0, 0, -5, 1, 2},
+                      Thresholds{0, 0, INT_MIN, 1, 2},
+                      Thresholds{0, 0, 1'700'000'000, 2'125'000'000, INT_MAX},
+                      Thresholds{0, 0, 1'800'000'000, INT_MAX, INT_MAX},
+                      Thresholds{0, 0, INT_MAX - 1, INT_MAX, INT_MAX},
+                      Thresholds{0, 0, INT_MAX, INT_MAX, INT_MAX},
+                      // Two stars authored at the very top leave no room above them.
+                      Thresholds{INT_MAX, 0, 100, INT_MAX, INT_MAX},
+                      Thresholds{INT_MAX - 1, 0, 100, INT_MAX - 1, INT_MAX}));
 
 }  // namespace
 }  // namespace game
