@@ -2,6 +2,7 @@
 
 #include "engine/assets/registry.h"
 #include "engine/audio/audio_clip.h"
+#include "engine/render/animator.h"
 #include "engine/render/text_label.h"
 #include "engine/render/texture.h"
 #include "engine/widgets/button.h"
@@ -30,6 +31,17 @@
 #include "game/select/select_components.h"
 
 namespace game {
+namespace {
+
+/// A cannon's reference to an object that must carry a `C` for the cannon to work.
+template <class C, engine::ObjectRef RotateCannon::*member>
+void withComponent(RotateCannon& cannon, const nlohmann::json& j, engine::LoadContext& ctx) {
+  engine::readComponentRef(
+      j, cannon.*member, ctx, [](engine::Object& o) { return o.getComponent<C>() != nullptr; },
+      typeid(C).name());
+}
+
+}  // namespace
 
 void registerGameComponents(engine::ComponentRegistry& r) {
   r.add<Score>("Score");
@@ -103,11 +115,19 @@ void registerGameComponents(engine::ComponentRegistry& r) {
       .field("stepAngle", &RotateCannon::stepAngle)
       .field("StartTransform", &RotateCannon::StartTransform)
       .field("EndTransform", &RotateCannon::EndTransform)
-      .field("Laser", &RotateCannon::Laser)
-      .field("Player", &RotateCannon::Player)
-      .field("Paka", &RotateCannon::Paka)
+      .custom("Laser", withComponent<LightningBolt, &RotateCannon::Laser>)
+      .custom("Player", withComponent<engine::Animator, &RotateCannon::Player>)
+      .custom("Paka", withComponent<engine::Animator, &RotateCannon::Paka>)
       .field("hviezdicky", &RotateCannon::hviezdicky)
-      .field("pause", &RotateCannon::pause);
+      .field("pause", &RotateCannon::pause)
+      // The cannon follows these every frame of play: a scene that leaves one out is refused
+      // here rather than failing on each frame it runs.
+      .required("StartTransform")
+      .required("EndTransform")
+      .required("Laser")
+      .required("Player")
+      .required("Paka")
+      .required("hviezdicky");
 }
 
 std::vector<std::string> sceneList() {

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/asset_library.h"
+#include "engine/core/color_text.h"
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
 #include "engine/core/text_escape.h"
@@ -150,13 +151,9 @@ void readField(const nlohmann::json& j, Rect& out, LoadContext& ctx) {
 void readField(const nlohmann::json& j, Color& out, LoadContext& ctx) {
   if (j.is_string()) {
     const std::string s = j.get<std::string>();
-    const bool ok = s.size() == 7 || s.size() == 9;
-    if (!ok || s[0] != '#' || s.find_first_not_of("0123456789abcdefABCDEF", 1) != std::string::npos)
-      ctx.fail("expected a colour like \"#ff8800\" or \"#ff880080\", got " + quote(s));
-    auto channel = [&](std::size_t i) {
-      return static_cast<float>(std::stoi(s.substr(i, 2), nullptr, 16)) / 255.0f;
-    };
-    out = {channel(1), channel(3), channel(5), s.size() == 9 ? channel(7) : 1.0f};
+    const auto color = parseHexColor(s);
+    if (!color) ctx.fail("expected a colour like \"#ff8800\" or \"#ff880080\", got " + quote(s));
+    out = *color;
     return;
   }
   const auto v = numbers(j, 3, 4, "a colour (\"#rrggbb\" or 3 or 4 numbers)", ctx);
@@ -324,10 +321,16 @@ Component& ComponentRegistry::create(const std::string& name, const nlohmann::js
   }
   for (const auto& [field, check] : type->checks) {
     ctx.fieldName = name + "." + field;
-    check(*c, ctx);
+    check(*c, j, ctx);
   }
   ctx.fieldName.clear();
   return o.addComponent(std::move(c), type->hooks);
+}
+
+void ComponentRegistry::requireGiven(const std::string& key, const nlohmann::json& j,
+                                     LoadContext& ctx) {
+  const auto it = j.find(key);
+  if (it == j.end() || it->is_null()) ctx.fail("not set; the component cannot work without it");
 }
 
 const std::string* ComponentRegistry::typeNameOf(const Component& c) const {

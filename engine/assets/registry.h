@@ -152,8 +152,9 @@ class ComponentRegistry {
     /// afresh every time.
     std::function<Component*(Object&)> find;
   };
-  /// A check of a whole component once its fields are read, failing through the context.
-  using Check = std::function<void(const Component&, LoadContext&)>;
+  /// A check of a whole component once its fields are read, failing through the context; it
+  /// sees the component's entry in the file as well.
+  using Check = std::function<void(const Component&, const nlohmann::json&, LoadContext&)>;
   struct Type {
     std::function<std::unique_ptr<Component>()> make;
     unsigned hooks = 0;
@@ -185,10 +186,21 @@ class ComponentRegistry {
     /// A check that runs once every field given is read, also when `field` is not given (a list
     /// the code indexes must be long enough, say); its failure names `field`.
     Entry& check(std::string field, std::function<void(const T&, LoadContext&)> f) {
-      type_.checks.emplace_back(std::move(field),
-                                [f = std::move(f)](const Component& c, LoadContext& ctx) {
-                                  f(static_cast<const T&>(c), ctx);
-                                });
+      type_.checks.emplace_back(
+          std::move(field),
+          [f = std::move(f)](const Component& c, const nlohmann::json&, LoadContext& ctx) {
+            f(static_cast<const T&>(c), ctx);
+          });
+      return *this;
+    }
+    /// A field the component cannot work without (a reference it follows every frame, say): a
+    /// file that leaves it out or gives null fails the load naming it. Checked in the order
+    /// of the other checks.
+    Entry& required(std::string field) {
+      Check given = [key = field](const Component&, const nlohmann::json& j, LoadContext& ctx) {
+        requireGiven(key, j, ctx);
+      };
+      type_.checks.emplace_back(std::move(field), std::move(given));
       return *this;
     }
     /// A method without arguments that scene files may bind by name.
@@ -230,6 +242,8 @@ class ComponentRegistry {
   [[nodiscard]] const std::string* typeNameOf(const Component& c) const;
 
  private:
+  static void requireGiven(const std::string& key, const nlohmann::json& j, LoadContext& ctx);
+
   std::map<std::string, Type, std::less<>> types_;
   std::map<std::type_index, std::string> byType_;  // the first name registered for each class
 };

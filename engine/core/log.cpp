@@ -4,13 +4,36 @@
 
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <typeinfo>
 
 namespace engine {
 
+Log::~Log() {
+  try {
+    flush();
+  } catch (...) {  // a sink that fails at the end loses the count, nothing more
+  }
+}
+
 void Log::write(std::string_view line) {
   if (keep_) lines_.emplace_back(line);
-  if (sink_) sink_(line);
+  if (!sink_) return;
+  if (line == last_ && !line.empty()) {
+    ++repeats_;
+    return;
+  }
+  flush();
+  last_ = line;
+  sink_(line);
+}
+
+void Log::flush() {
+  if (repeats_ == 0) return;
+  const std::size_t n = repeats_;
+  repeats_ = 0;
+  last_.clear();
+  if (sink_) sink_("(repeated " + std::to_string(n) + (n == 1 ? " time)" : " times)"));
 }
 
 void Log::exception(const std::exception& e) { write(exceptionTypeName(e) + ": " + e.what()); }

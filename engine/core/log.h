@@ -10,17 +10,32 @@ namespace engine {
 
 /// The game's log: plain text lines. Where they go is up to the platform (standard output when
 /// headless); tests keep them in memory.
+///
+/// A line written again straight after itself (a failure that comes back every frame) goes to
+/// the sink once; when a different line comes, or the log goes, one "(repeated N times)" line
+/// says how many more times it came. The lines kept in memory are every line as written.
 class Log {
  public:
   using Sink = std::function<void(std::string_view line)>;
 
+  Log() = default;
+  Log(const Log&) = default;
+  Log& operator=(const Log&) = default;
+  ~Log();
+
   void write(std::string_view line);
+  /// Writes the count of a line still repeating, if any (the log's end does it too).
+  void flush();
   /// Writes an exception as "<type>: <message>".
   void exception(const std::exception& e);
   /// Writes only the exception's message.
   void message(const std::exception& e) { write(e.what()); }
 
-  void setSink(Sink sink) { sink_ = std::move(sink); }
+  /// Where the lines go from now on; a count still owed goes to the sink before.
+  void setSink(Sink sink) {
+    flush();
+    sink_ = std::move(sink);
+  }
   /// Keeps every line in memory as well (tests, the report).
   void setKeepLines(bool keep) { keep_ = keep; }
   [[nodiscard]] const std::vector<std::string>& lines() const { return lines_; }
@@ -30,6 +45,8 @@ class Log {
   Sink sink_;
   bool keep_ = false;
   std::vector<std::string> lines_;
+  std::string last_;         // the line the sink had last
+  std::size_t repeats_ = 0;  // times it came again since
 };
 
 /// Readable name of the dynamic type of an exception.

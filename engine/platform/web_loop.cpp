@@ -37,35 +37,49 @@ void WebLoop::run(std::function<void()> start, std::function<bool()> frame) {
   std::terminate();  // never reached: the call above does not return
 }
 
-void WebLoop::tick(void* self) {
+void WebLoop::tick(void* self) noexcept {
   auto& loop = *static_cast<WebLoop*>(self);
   if (!loop.started_) {
     if (!candybeam_store_loaded()) return;
     loop.started_ = true;
-    try {
-      loop.start_();
-    } catch (const std::exception& err) {
-      std::fprintf(stderr, "candybeam: %s\n", err.what());
-      emscripten_cancel_main_loop();
+    const StepEnd started = guardedStep(
+        [&loop] {
+          loop.start_();
+          return true;
+        },
+        stderr);
+    if (started != StepEnd::Running) {
+      end(1);
       return;
     }
     // Whatever the start wrote (settings made, files moved) is kept too.
     loop.storeData();
   }
-  if (!loop.frame_()) {
-    emscripten_cancel_main_loop();
-    // The page says so instead of showing the last frame as if the game hung.
-    // clang-format off
-    EM_ASM({ if (Module.onGameEnded) Module.onGameEnded(); });
-    // clang-format on
+  switch (guardedStep(loop.frame_, stderr)) {
+    case StepEnd::Running:
+      break;
+    case StepEnd::Ended:
+      end(0);
+      break;
+    case StepEnd::Failed:
+      end(1);
+      break;
   }
+}
+
+void WebLoop::end(int status) {
+  emscripten_cancel_main_loop();
+  // The page says so instead of showing the last frame as if the game hung.
+  // clang-format off
+  EM_ASM({ if (Module.onGameEnded) Module.onGameEnded($0); }, status);
+  // clang-format on
 }
 
 void WebLoop::storeData() const { candybeam_store_write(); }
 
 }  // namespace engine
 
-extern "C" EMSCRIPTEN_KEEPALIVE const char* candybeam_state() {
+extern "C" EMSCRIPTEN_KEEPALIVE const char* candybeam_state() noexcept {
   using engine::described;
   using engine::running;
   described = "null";
@@ -74,6 +88,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* candybeam_state() {
       described = running->describe();
     } catch (const std::exception& err) {
       std::fprintf(stderr, "candybeam: the state cannot be told: %s\n", err.what());
+    } catch (...) {
+      std::fprintf(stderr, "candybeam: the state cannot be told: unknown exception\n");
     }
   }
   return described.c_str();

@@ -1,5 +1,6 @@
 #include "game/play/rotate_cannon.h"
 
+#include <cassert>
 #include <stdexcept>
 #include <string>
 
@@ -32,6 +33,19 @@ constexpr float kClockSecond = 1.0f;
 
 bool isCandy(const engine::Object& o) { return o.compareTag("Candy") || o.compareTag("CandyEnemy"); }
 
+/// One of the cannon's parts: the scene's load refuses a cannon that leaves one out, and they
+/// live as long as the cannon.
+engine::Object& part(const engine::ObjectRef& ref) {
+  engine::Object* o = ref.get();
+  assert(o && "the cannon's scene names all of its parts");
+  return *o;
+}
+
+/// Moves the beam's far end; a beam that has none says so itself when it is drawn.
+void aim(LightningBolt& beam, const engine::Vec3& at) {
+  if (engine::Object* end = beam.target.get()) end->transform().setPosition(at);
+}
+
 }  // namespace
 
 // --- set-up and teardown ----------------------------------------------------------------------
@@ -48,36 +62,43 @@ void RotateCannon::start() {
   GuiScore::IsShowing = false;
   isFire = false;
   engine::guarded(log(), engine::GuardLog::Exception, [&] {
-    GuiPauseButton::OnClickedMenu.subscribe(Click::bind<&RotateCannon::GuiPauseButton_OnClickedMenu>(this));
-    GuiPauseButton::OnClickedPause.subscribe(Click::bind<&RotateCannon::GuiPauseButton_OnClickedPause>(this));
-    GuiPauseButton::OnClickedMute.subscribe(Click::bind<&RotateCannon::GuiPauseButton_OnClickedMute>(this));
-    Score::OnTimeZero.subscribe(Score::Action::bind<&RotateCannon::Score_OnTimeZero>(this));
-    GuiStartCounter::OnStart.subscribe(
+    menuConnection = GuiPauseButton::OnClickedMenu.subscribe(
+        Click::bind<&RotateCannon::GuiPauseButton_OnClickedMenu>(this));
+    pauseConnection = GuiPauseButton::OnClickedPause.subscribe(
+        Click::bind<&RotateCannon::GuiPauseButton_OnClickedPause>(this));
+    muteConnection = GuiPauseButton::OnClickedMute.subscribe(
+        Click::bind<&RotateCannon::GuiPauseButton_OnClickedMute>(this));
+    timeZeroConnection =
+        Score::OnTimeZero.subscribe(Score::Action::bind<&RotateCannon::Score_OnTimeZero>(this));
+    startConnection = GuiStartCounter::OnStart.subscribe(
         GuiStartCounter::StartAction::bind<&RotateCannon::GuiStartCounter_OnStart>(this));
-    CameraFade::OnGo.subscribe(CameraFade::FadeAction::bind<&RotateCannon::CameraFade_OnGo>(this));
-    Score::OnScoreChanged.subscribe(Score::Action::bind<&RotateCannon::Score_OnScoreChanged>(this));
-    Score::OnTimeChanged.subscribe(Score::Action::bind<&RotateCannon::Score_OnTimeChanged>(this));
-    animator = engine::Ref<engine::Animator>(&require(Player, "Player"));
-    animatorPaka = engine::Ref<engine::Animator>(&require(Paka, "Paka"));
+    goConnection = CameraFade::OnGo.subscribe(
+        CameraFade::FadeAction::bind<&RotateCannon::CameraFade_OnGo>(this));
+    scoreChangedConnection = Score::OnScoreChanged.subscribe(
+        Score::Action::bind<&RotateCannon::Score_OnScoreChanged>(this));
+    timeChangedConnection = Score::OnTimeChanged.subscribe(
+        Score::Action::bind<&RotateCannon::Score_OnTimeChanged>(this));
+    animator = engine::Ref<engine::Animator>(&part(Player));
+    animatorPaka = engine::Ref<engine::Animator>(&part(Paka));
     engine().platform().keepScreenOn = true;
     Score::PointsMinInLevel = LevelMinScore;
-    Score::OnScoreComplied.subscribe(Score::Action::bind<&RotateCannon::Score_OnScoreComplied>(this));
+    scoreCompliedConnection = Score::OnScoreComplied.subscribe(
+        Score::Action::bind<&RotateCannon::Score_OnScoreComplied>(this));
   });
 }
 
 void RotateCannon::onDestroy() {
-  GuiPauseButton::OnClickedMenu.unsubscribe(Click::bind<&RotateCannon::GuiPauseButton_OnClickedMenu>(this));
-  GuiPauseButton::OnClickedPause.unsubscribe(Click::bind<&RotateCannon::GuiPauseButton_OnClickedPause>(this));
-  GuiPauseButton::OnClickedMute.unsubscribe(Click::bind<&RotateCannon::GuiPauseButton_OnClickedMute>(this));
-  Score::OnTimeZero.unsubscribe(Score::Action::bind<&RotateCannon::Score_OnTimeZero>(this));
-  GuiStartCounter::OnStart.unsubscribe(
-      GuiStartCounter::StartAction::bind<&RotateCannon::GuiStartCounter_OnStart>(this));
-  CameraFade::OnGo.unsubscribe(CameraFade::FadeAction::bind<&RotateCannon::CameraFade_OnGo>(this));
+  menuConnection.disconnect();
+  pauseConnection.disconnect();
+  muteConnection.disconnect();
+  timeZeroConnection.disconnect();
+  startConnection.disconnect();
+  goConnection.disconnect();
   engine().time().timeScale = 1;
   GuiPauseButton::IsPause = false;
-  Score::OnScoreChanged.unsubscribe(Score::Action::bind<&RotateCannon::Score_OnScoreChanged>(this));
-  Score::OnTimeChanged.unsubscribe(Score::Action::bind<&RotateCannon::Score_OnTimeChanged>(this));
-  Score::OnScoreComplied.unsubscribe(Score::Action::bind<&RotateCannon::Score_OnScoreComplied>(this));
+  scoreChangedConnection.disconnect();
+  timeChangedConnection.disconnect();
+  scoreCompliedConnection.disconnect();
 }
 
 // --- hooks --------------------------------------------------------------------------------------
@@ -179,8 +200,8 @@ void RotateCannon::findObject() {
   engine::guarded(log(), engine::GuardLog::Exception, [&] {
     auto* physics = engine().module<engine::Physics>();
     if (!physics) throw std::runtime_error("the engine has no physics");
-    const engine::Vec3 from = require(StartTransform, "StartTransform").transform().position();
-    const engine::Vec3 to = require(EndTransform, "EndTransform").transform().position();
+    const engine::Vec3 from = part(StartTransform).transform().position();
+    const engine::Vec3 to = part(EndTransform).transform().position();
     const auto hit = physics->raycast(from, to - from, kRayLength);
     if (hit && isCandy(*hit->object)) {
       findedObject = hit->object;
@@ -210,7 +231,7 @@ void RotateCannon::moveObjectToCannon() {
       }
       return;
     }
-    const engine::Vec3 muzzle = require(StartTransform, "StartTransform").transform().position();
+    const engine::Vec3 muzzle = part(StartTransform).transform().position();
     engine::Transform& t = block->transform();
     t.setPosition(engine::moveTowards(t.position(), muzzle, cube->Weights * (dt * kPullFactor)));
     if (t.position().y > muzzle.y - kArrivalSlack) {
@@ -239,18 +260,16 @@ void RotateCannon::DrawLaserOn() {
   if (allowRotate) return;
   engine::guarded(log(), engine::GuardLog::Exception, [&] {
     LightningBolt& beam = bolt();
-    engine::Object& laser = require(Laser, "Laser");
+    engine::Object& laser = part(Laser);
     engine::Object* block = isFindedObject ? findedObject.get() : nullptr;
     if (block) {
-      require(beam.target, "Laser's target").transform().setPosition(block->transform().position());
+      aim(beam, block->transform().position());
       beam.SetParticles();
       laser.setActive(true);
-      require(hviezdicky, "hviezdicky").setActive(true);
+      part(hviezdicky).setActive(true);
       endFireTimeDelay = now() + 1;
     } else {
-      require(beam.target, "Laser's target")
-          .transform()
-          .setPosition(require(EndTransform, "EndTransform").transform().position());
+      aim(beam, part(EndTransform).transform().position());
       beam.SetParticles();
       laser.setActive(true);
       allowRotateWithDelay(1);
@@ -264,12 +283,10 @@ void RotateCannon::DrawLaserOn() {
 
 void RotateCannon::DrawLaserOff() {
   engine::guarded(log(), engine::GuardLog::Exception, [&] {
-    require(Laser, "Laser").setActive(false);
+    part(Laser).setActive(false);
     LightningBolt& beam = bolt();
     beam.SetParticles();
-    require(beam.target, "Laser's target")
-        .transform()
-        .setPosition(require(EndTransform, "EndTransform").transform().position());
+    aim(beam, part(EndTransform).transform().position());
     laserSoundIsEnable = false;
   });
 }
@@ -321,8 +338,8 @@ void RotateCannon::Score_OnTimeZero(int, int) {
   isFindedObject = false;
   isFireButtonPressed = false;
   allowNextTouch = true;
-  require(Laser, "Laser").setActive(false);
-  require(hviezdicky, "hviezdicky").setActive(false);
+  part(Laser).setActive(false);
+  part(hviezdicky).setActive(false);
   engine::AudioSource& s = source();
   s.setClip(Zvuky.at(Score::Levelcomplied() ? 6 : 5));
   s.play();
@@ -370,15 +387,9 @@ engine::AudioSource& RotateCannon::source() const {
 void RotateCannon::playOneShot(std::size_t index) { source().playOneShot(Zvuky.at(index)); }
 
 LightningBolt& RotateCannon::bolt() const {
-  auto* b = require(Laser, "Laser").getComponent<LightningBolt>();
-  if (!b) throw std::runtime_error("the cannon's Laser carries no LightningBolt");
+  auto* b = part(Laser).getComponent<LightningBolt>();
+  assert(b && "the scene's load refuses a Laser without a LightningBolt");
   return *b;
-}
-
-engine::Object& RotateCannon::require(const engine::ObjectRef& ref, const char* field) {
-  engine::Object* o = ref.get();
-  if (!o) throw std::runtime_error(std::string("the cannon's ") + field + " is not set");
-  return *o;
 }
 
 float RotateCannon::now() const { return engine().time().time; }

@@ -5,6 +5,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
+#include "engine/core/static_event.h"
 
 namespace engine {
 class Animator;
@@ -84,7 +85,6 @@ class RotateCannon final : public engine::Behaviour {
   void playOneShot(std::size_t index);
   [[nodiscard]] engine::AudioSource& source() const;
   [[nodiscard]] LightningBolt& bolt() const;
-  [[nodiscard]] static engine::Object& require(const engine::ObjectRef& ref, const char* field);
   [[nodiscard]] float now() const;
 
   float angle1 = 270;
@@ -106,6 +106,16 @@ class RotateCannon final : public engine::Behaviour {
   float tmpTime = 0;
   bool animationIsRun = false;
   bool laserSoundIsEnable = false;
+
+  engine::Connection menuConnection;
+  engine::Connection pauseConnection;
+  engine::Connection muteConnection;
+  engine::Connection timeZeroConnection;
+  engine::Connection startConnection;
+  engine::Connection goConnection;
+  engine::Connection scoreChangedConnection;
+  engine::Connection timeChangedConnection;
+  engine::Connection scoreCompliedConnection;
 };
 
 }  // namespace game

@@ -277,7 +277,17 @@ INSTANTIATE_TEST_SUITE_P(
                  R"({"include": ["include/level_common"],
                      "overrides": [{"object": "Cannon", "component": "RotateCannon",
                                     "fields": {"Zvuky": ["burst", "burst", "burst", "burst", "burst", "burst"]}}]})",
-                 {"object 'Cannon'", "RotateCannon.Zvuky", "needs 8 clips, has 6"}}),
+                 {"object 'Cannon'", "RotateCannon.Zvuky", "needs 8 clips, has 6"}},
+        BadScene{"ACannonWithoutItsMuzzle",
+                 R"({"include": ["include/level_common"],
+                     "overrides": [{"object": "Cannon", "component": "RotateCannon",
+                                    "fields": {"StartTransform": null}}]})",
+                 {"object 'Cannon'", "field 'RotateCannon.StartTransform': not set"}},
+        BadScene{"ACannonWithoutItsLever",
+                 R"({"include": ["include/level_common"],
+                     "overrides": [{"object": "Cannon", "component": "RotateCannon",
+                                    "fields": {"Paka": null}}]})",
+                 {"object 'Cannon'", "field 'RotateCannon.Paka': not set"}}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST(HeadlessRunErrors, UnknownSceneNameAndMissingFile) {

@@ -1,12 +1,16 @@
 #include "game/play/rotate_cannon.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
+#include <string>
 
 #include "engine/audio/audio.h"
 #include "engine/audio/silent_backend.h"
+#include "engine/core/scene.h"
 #include "engine/input/input.h"
 #include "engine/render/animator.h"
 #include "game/overlay/camera_fade.h"
@@ -407,5 +411,59 @@ TEST_F(CannonTest, HandlersLeaveTheEventsWithTheScene) {
   EXPECT_EQ(game::CameraFade::OnGo.count(), go);
   EXPECT_EQ(Score::OnScoreComplied.count(), 0u);
 }
+
+/// The cannon's scene with one of its references changed: `from` (as cannonObjects writes it)
+/// becomes `to`.
+std::string cannonSceneWith(const std::string& from, const std::string& to) {
+  std::string scene = cannonScene("");
+  const auto at = scene.find(from);
+  if (at == std::string::npos) throw std::logic_error("no " + from + " in the cannon's scene");
+  return scene.replace(at, from.size(), to);
+}
+
+struct Miswired {
+  const char* name;
+  std::string from, to;
+  std::string field, why;
+  friend void PrintTo(const Miswired& m, std::ostream* os) { *os << m.name; }
+};
+
+class MiswiredCannon : public CannonTest, public ::testing::WithParamInterface<Miswired> {};
+
+// A cannon follows its parts every frame of play: one left out is a load error naming the
+// file, the object and the field, not a failure logged on each frame.
+TEST_P(MiswiredCannon, IsRefusedAtLoadInOneLine) {
+  const Miswired& m = GetParam();
+  try {
+    (void)runtime().loader().readText(cannonSceneWith(m.from, m.to), "Level7.json");
+    FAIL() << "loaded";
+  } catch (const engine::SceneError& e) {
+    const std::string what = e.what();
+    EXPECT_THAT(what, ::testing::StartsWith("Level7.json: object 'Cannon', field 'RotateCannon." +
+                                            m.field + "': "));
+    EXPECT_THAT(what, ::testing::HasSubstr(m.why));
+    EXPECT_EQ(what.find('\n'), std::string::npos);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MiswiredCannon,
+    ::testing::Values(
+        Miswired{"NoMuzzle", R"("StartTransform": "Cannon/Muzzle", )", "", "StartTransform",
+                 "not set"},
+        Miswired{"NullMuzzle", R"("StartTransform": "Cannon/Muzzle")", R"("StartTransform": null)",
+                 "StartTransform", "not set"},
+        Miswired{"NoBarrelEnd", R"("EndTransform": "Cannon/End", )", "", "EndTransform", "not set"},
+        Miswired{"NoBeam", R"("Laser": "Cannon/Muzzle/Beam",)", "", "Laser", "not set"},
+        Miswired{"ABeamThatIsNoBolt", R"("Laser": "Cannon/Muzzle/Beam")",
+                 R"("Laser": "Cannon/End")", "Laser",
+                 "'Cannon/End' has no LightningBolt component"},
+        Miswired{"NoPlayer", R"("Player": "Player", )", "", "Player", "not set"},
+        Miswired{"APlayerThatDoesNotMove", R"("Player": "Player")", R"("Player": "BeamEnd")",
+                 "Player", "'BeamEnd' has no Animator component"},
+        Miswired{"NoLever", R"("Paka": "Lever", )", "", "Paka", "not set"},
+        Miswired{"NullLever", R"("Paka": "Lever")", R"("Paka": null)", "Paka", "not set"},
+        Miswired{"NoSparkle", R"(, "hviezdicky": "Sparkle")", "", "hviezdicky", "not set"}),
+    [](const auto& c) { return std::string(c.param.name); });
 
 }  // namespace
