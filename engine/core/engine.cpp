@@ -31,6 +31,12 @@ Engine::Engine(Scratch) : input_(std::make_unique<Input>()) {
 
 Engine::~Engine() {
   unloadAll();
+  // One at a time, first to last, forgetting the lookups after each: a module that looks the
+  // others up as it ends finds only the ones still there.
+  for (auto& m : modules_) {
+    m.reset();
+    moduleSlots_.clear();
+  }
   modules_.clear();
   if (scratch_) return;
   // Out of the list wherever it stands: an older engine may end before a newer one.
@@ -42,6 +48,18 @@ Engine::~Engine() {
 }
 
 Engine* Engine::current() { return tNewest; }
+
+Module* Engine::findModule(std::size_t slot, bool (*matches)(const Module&)) const {
+  Module* found = nullptr;
+  for (const auto& m : modules_)
+    if (m && matches(*m)) {
+      found = m.get();
+      break;
+    }
+  if (slot >= moduleSlots_.size()) moduleSlots_.resize(slot + 1);
+  moduleSlots_[slot] = {true, found};
+  return found;
+}
 
 // --- objects ---------------------------------------------------------------------------------
 

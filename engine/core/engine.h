@@ -53,13 +53,19 @@ class Engine {
   M& addModule(std::unique_ptr<M> module) {
     M& ref = *module;
     modules_.push_back(std::move(module));
+    moduleSlots_.clear();  // a type that had no module may have one now
     return ref;
   }
+  /// The first module (in the order added) that is an M, or nullptr; after the first call a
+  /// lookup in a table indexed by the type's slot.
   template <class M>
   [[nodiscard]] M* module() const {
-    for (const auto& m : modules_)
-      if (auto* t = dynamic_cast<M*>(m.get())) return t;
-    return nullptr;
+    const std::size_t slot = typeSlot<M>();
+    if (slot < moduleSlots_.size() && moduleSlots_[slot].known)
+      return castFound<M>(moduleSlots_[slot].module);
+    return castFound<M>(findModule(slot, [](const Module& candidate) {
+      return dynamic_cast<const M*>(&candidate) != nullptr;
+    }));
   }
 
   // --- objects -------------------------------------------------------------------------------
@@ -149,6 +155,13 @@ class Engine {
     float due;
   };
 
+  struct ModuleSlot {
+    bool known = false;        // looked up since the last module came or went
+    Module* module = nullptr;  // what that found
+  };
+
+  /// Scans the modules for the first one `matches` accepts and remembers it under `slot`.
+  Module* findModule(std::size_t slot, bool (*matches)(const Module&)) const;
   void applyPendingLoad();
   void unloadAll();
   void runStarts();
@@ -172,6 +185,7 @@ class Engine {
   Engine* older_ = nullptr;
   Engine* newer_ = nullptr;
   std::vector<std::unique_ptr<Module>> modules_;
+  mutable std::vector<ModuleSlot> moduleSlots_;  // indexed by typeSlot
 
   std::vector<std::unique_ptr<Object>> objects_;
   std::vector<Object*> slots_;

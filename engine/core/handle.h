@@ -1,12 +1,36 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 namespace engine {
 
 class Component;
 class Object;
 class Engine;
+
+namespace detail {
+[[nodiscard]] std::size_t nextTypeSlot();
+}  // namespace detail
+
+/// A small number of the type's own, handed out on first use: where the lookup caches of the
+/// engine (modules) and of objects (components) keep what a lookup by this type found.
+template <class T>
+[[nodiscard]] std::size_t typeSlot() {
+  static const std::size_t slot = detail::nextTypeSlot();
+  return slot;
+}
+
+/// Turns what a lookup by type found back into the type: a plain cast for the usual case of a
+/// type derived from the base, a checked one for an interface beside it.
+template <class T, class Base>
+[[nodiscard]] T* castFound(Base* found) {
+  if constexpr (std::is_base_of_v<Base, std::remove_cv_t<T>>)
+    return static_cast<T*>(found);
+  else
+    return dynamic_cast<T*>(found);
+}
 
 /// Names one object for its whole life. A slot index plus the slot's generation: once the object
 /// is gone the generation moves on and the id no longer resolves.
@@ -25,9 +49,10 @@ class ObjectRef {
   ObjectRef(Object* object);  // NOLINT(google-explicit-constructor): a live object is a valid ref
 
   [[nodiscard]] Object* get() const;
-  /// The live object's first component that `matches` accepts; nullptr when none does or the
-  /// object is gone. Lets `Ref<T>` look up a component without seeing the whole `Object`.
-  [[nodiscard]] Component* findComponent(bool (*matches)(const Component&)) const;
+  /// The live object's first component that `matches` accepts (remembered under `slot`, see
+  /// Object::findComponent); nullptr when none does or the object is gone. Lets `Ref<T>` look
+  /// up a component without seeing the whole `Object`.
+  [[nodiscard]] Component* findComponent(std::size_t slot, bool (*matches)(const Component&)) const;
   [[nodiscard]] Object* operator->() const { return get(); }
   [[nodiscard]] explicit operator bool() const { return get() != nullptr; }
   [[nodiscard]] ObjectId id() const { return id_; }
@@ -60,9 +85,10 @@ class Ref {
 // Defined here, not beside Object, so that every file naming a Ref<T> can instantiate it.
 template <class T>
 T* Ref<T>::get() const {
-  Component* c = object_.findComponent(
-      [](const Component& candidate) { return dynamic_cast<const T*>(&candidate) != nullptr; });
-  return static_cast<T*>(c);
+  Component* c = object_.findComponent(typeSlot<T>(), [](const Component& candidate) {
+    return dynamic_cast<const T*>(&candidate) != nullptr;
+  });
+  return castFound<T>(c);
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/core/object.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "engine/core/engine.h"
 
@@ -62,10 +63,25 @@ Object* Object::findChild(std::string_view name) const {
   return nullptr;
 }
 
+Component* Object::findComponent(std::size_t slot, bool (*matches)(const Component&)) const {
+  for (const auto& [s, found] : lookups_)
+    if (s == slot) return found;
+  Component* found = nullptr;
+  for (const auto& c : components_)
+    if (matches(*c)) {
+      found = c.get();
+      break;
+    }
+  lookups_.emplace_back(slot, found);
+  return found;
+}
+
 Component& Object::addComponent(std::unique_ptr<Component> component, unsigned hooks) {
   component->object_ = this;
   Component& ref = *component;
   components_.push_back(std::move(component));
+  // The newcomer may be what an earlier lookup found none of.
+  std::erase_if(lookups_, [](const auto& entry) { return entry.second == nullptr; });
   if (auto* b = dynamic_cast<Behaviour*>(&ref)) {
     b->hooks_ = hooks;
     if (awake_) {
@@ -120,12 +136,14 @@ ObjectRef::ObjectRef(Object* object) {
 
 Object* ObjectRef::get() const { return engine_ ? engine_->resolve(id_) : nullptr; }
 
-Component* ObjectRef::findComponent(bool (*matches)(const Component&)) const {
+Component* ObjectRef::findComponent(std::size_t slot, bool (*matches)(const Component&)) const {
   const Object* o = get();
-  if (!o) return nullptr;
-  for (const auto& c : o->components())
-    if (matches(*c)) return c.get();
-  return nullptr;
+  return o ? o->findComponent(slot, matches) : nullptr;
+}
+
+std::size_t detail::nextTypeSlot() {
+  static std::atomic<std::size_t> next{0};
+  return next.fetch_add(1, std::memory_order_relaxed);
 }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -46,10 +47,14 @@ class Object {
 
   template <class T>
   [[nodiscard]] T* getComponent() const {
-    for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
-    return nullptr;
+    Component* c = findComponent(typeSlot<T>(), [](const Component& candidate) {
+      return dynamic_cast<const T*>(&candidate) != nullptr;
+    });
+    return castFound<T>(c);
   }
+  /// The first component that `matches` accepts, or nullptr. The answer is remembered under
+  /// `slot` (a `typeSlot`, one per matcher) until the next component is added.
+  [[nodiscard]] Component* findComponent(std::size_t slot, bool (*matches)(const Component&)) const;
   template <class T>
   [[nodiscard]] T* getComponentInChildren() const {
     if (auto* t = getComponent<T>()) return t;
@@ -96,6 +101,9 @@ class Object {
   Object* parent_ = nullptr;
   std::vector<Object*> children_;
   std::vector<std::unique_ptr<Component>> components_;
+  // What lookups by type found (slot, first match or nullptr). Components only ever join the
+  // end and leave with the object, so a match stays the first one; only "none" goes stale.
+  mutable std::vector<std::pair<std::size_t, Component*>> lookups_;
 };
 
 }  // namespace engine

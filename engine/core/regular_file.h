@@ -8,7 +8,8 @@
 
 namespace engine {
 
-/// A file could not be read; the message is "PATH: why", the path escaped and short.
+/// A file could not be read; the message is "PATH: why" (readRegularFile escapes and shortens
+/// the path).
 class FileReadError final : public std::runtime_error {
  public:
   enum class Kind { missing, notAFile, tooLarge, unreadable };

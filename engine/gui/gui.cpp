@@ -1,6 +1,8 @@
 #include "engine/gui/gui.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -10,6 +12,7 @@
 #include "engine/assets/strings.h"
 #include "engine/core/component.h"
 #include "engine/core/engine.h"
+#include "engine/core/hash.h"
 #include "engine/core/object.h"
 #include "engine/gui/gui_layout.h"
 #include "engine/input/input.h"
@@ -32,19 +35,23 @@ struct Focusable {
   std::shared_ptr<const Texture> frame;  // the style's focus frame; none: the plain one
 };
 
-// FNV-1a: cheap, and stable from run to run, so ids never depend on addresses.
-constexpr std::uint64_t kHashStart = 14695981039346656037ull;
-std::uint64_t hashBytes(std::uint64_t h, std::string_view bytes) {
-  for (const char ch : bytes) {
-    h ^= static_cast<unsigned char>(ch);
-    h *= 1099511628211ull;
-  }
-  return h;
+/// A number's decimal digits, written into `out` rather than a new string.
+template <class N>
+std::string_view decimal(std::array<char, 24>& out, N number) {
+  const char* end = std::to_chars(out.data(), out.data() + out.size(), number).ptr;
+  return {out.data(), static_cast<std::size_t>(end - out.data())};
 }
-/// The key's length goes in first, so "ab" in scope "c" and "b" in scope "ca" differ.
+
+/// FNV-1a: cheap, and stable from run to run, so ids never depend on addresses. The key's
+/// length goes in first, so "ab" in scope "c" and "b" in scope "ca" differ.
 std::uint64_t hashKey(std::uint64_t seed, std::string_view key) {
-  const std::string length = std::to_string(key.size()) + ":";
-  return hashBytes(hashBytes(seed, length), key);
+  std::array<char, 24> digits{};
+  return fnv1a(key, fnv1a(":", fnv1a(decimal(digits, key.size()), seed)));
+}
+/// A number hashed as its decimal digits, the way a key of that text would be.
+std::uint64_t hashKey(std::uint64_t seed, int number) {
+  std::array<char, 24> digits{};
+  return hashKey(seed, decimal(digits, number));
 }
 
 // The focus look: a gold frame with a soft outer glow, sized by the screen so it reads the same
@@ -162,9 +169,9 @@ struct Gui::Impl {
     if (key.empty()) key = text;
     if (key.empty() && picture) key = picture->name();
     if (key.empty()) key = style.name;
-    std::uint64_t h = hashKey(scopes.empty() ? kHashStart : scopes.back(), key);
+    std::uint64_t h = hashKey(scopes.empty() ? kFnv1aStart : scopes.back(), key);
     const int repeat = idUses[h]++;
-    if (repeat > 0) h = hashKey(h, std::to_string(repeat));
+    if (repeat > 0) h = hashKey(h, repeat);
     return {current, h};
   }
 
@@ -557,10 +564,14 @@ void Gui::box(const Rect& r, std::string_view text, const GuiStyle& style) {
 void Gui::pushId(std::string_view key) {
   if (!impl_->current) return;
   auto& scopes = impl_->scopes;
-  scopes.push_back(hashKey(scopes.empty() ? kHashStart : scopes.back(), key));
+  scopes.push_back(hashKey(scopes.empty() ? kFnv1aStart : scopes.back(), key));
 }
 
-void Gui::pushId(int key) { pushId(std::to_string(key)); }
+void Gui::pushId(int key) {
+  if (!impl_->current) return;
+  auto& scopes = impl_->scopes;
+  scopes.push_back(hashKey(scopes.empty() ? kFnv1aStart : scopes.back(), key));
+}
 
 void Gui::popId() {
   if (impl_->current && !impl_->scopes.empty()) impl_->scopes.pop_back();

@@ -11,6 +11,7 @@
 #include "engine/assets/asset_library.h"
 #include "engine/assets/json_text.h"
 #include "engine/assets/registry.h"
+#include "engine/core/color_text.h"
 #include "engine/core/regular_file.h"
 #include "engine/core/scene.h"
 #include "engine/core/text_escape.h"
@@ -103,15 +104,9 @@ std::string readString(const json& j, const std::string& field, const StyleSourc
 Color readColor(const json& j, const std::string& field, const StyleSource& src) {
   if (j.is_string()) {
     const std::string s = j.get<std::string>();
-    const bool ok = (s.size() == 7 || s.size() == 9) && s[0] == '#' &&
-                    s.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos;
-    if (!ok)
-      fail(src, field,
-           R"(expected a colour like "#ff8800" or "#ff880080", got ")" + escaped(s) + "\"");
-    auto channel = [&](std::size_t i) {
-      return static_cast<float>(std::stoi(s.substr(i, 2), nullptr, 16)) / 255.0f;
-    };
-    return {channel(1), channel(3), channel(5), s.size() == 9 ? channel(7) : 1.0f};
+    if (const auto color = parseHexColor(s)) return *color;
+    fail(src, field,
+         R"(expected a colour like "#ff8800" or "#ff880080", got ")" + escaped(s) + "\"");
   }
   if (!j.is_array() || j.size() < 3 || j.size() > 4)
     wrongType(src, field, j, "a colour (\"#rrggbb\" or 3 or 4 numbers)");

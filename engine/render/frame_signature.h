@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "engine/core/hash.h"
 #include "engine/core/math.h"
 
 namespace engine {
@@ -13,8 +14,7 @@ namespace engine {
 class FrameSignature {
  public:
   void add(const void* data, std::size_t size) {
-    const auto* bytes = static_cast<const unsigned char*>(data);
-    for (std::size_t i = 0; i < size; ++i) hash_ = (hash_ ^ bytes[i]) * kPrime;
+    hash_ = fnv1a(std::string_view(static_cast<const char*>(data), size), hash_);
   }
   void add(float v) {
     if (v == 0) v = 0;  // -0 draws as 0
@@ -37,8 +37,7 @@ class FrameSignature {
   [[nodiscard]] std::uint64_t value() const { return hash_; }
 
  private:
-  static constexpr std::uint64_t kPrime = 1099511628211ULL;
-  std::uint64_t hash_ = 14695981039346656037ULL;
+  std::uint64_t hash_ = kFnv1aStart;
 };
 
 }  // namespace engine

@@ -19,6 +19,7 @@
 #include <system_error>
 #include <vector>
 
+#include "engine/core/hash.h"
 #include "engine/core/regular_file.h"
 
 namespace engine {
@@ -28,13 +29,6 @@ constexpr std::array<char, 8> kMagic{'C', 'B', 'R', 'A', 'S', 'T', '0', '1'};
 constexpr std::uint32_t kMaxSide = 8192;
 // The rasteriser rounds its size up now and then, a row or a column past the size asked.
 constexpr std::uint32_t kRoundingSlack = 1;
-
-// FNV-1a, 64 bits: stable across compilers and runs, unlike std::hash.
-std::uint64_t fnv1a(const void* data, std::size_t size, std::uint64_t h = 14695981039346656037ull) {
-  const auto* p = static_cast<const unsigned char*>(data);
-  for (std::size_t i = 0; i < size; ++i) h = (h ^ p[i]) * 1099511628211ull;
-  return h;
-}
 
 // Host byte order: the cache is this machine's own, and a file from another byte order fails
 // the magic-and-key check anyway.
@@ -78,7 +72,7 @@ std::uint64_t checksum(const SDL_Surface& s) {
 }  // namespace
 
 std::filesystem::path RasterDiskCache::fileFor(std::string_view svg, int width, int height) const {
-  return folder_ / fmt::format("{:016x}-{}x{}.raster", fnv1a(svg.data(), svg.size()), width, height);
+  return folder_ / fmt::format("{:016x}-{}x{}.raster", fnv1a(svg), width, height);
 }
 
 SdlSurfacePtr RasterDiskCache::load(std::string_view svg, int width, int height) const {
@@ -113,7 +107,7 @@ bool RasterDiskCache::loadInto(std::string_view svg, int width, int height,
   Header h;
   if (bytes.size() < sizeof h) return false;
   std::memcpy(&h, bytes.data(), sizeof h);
-  if (h.magic != kMagic || h.svgHash != fnv1a(svg.data(), svg.size()) || h.svgSize != svg.size() ||
+  if (h.magic != kMagic || h.svgHash != fnv1a(svg) || h.svgSize != svg.size() ||
       h.askedWidth != static_cast<std::uint32_t>(width) ||
       h.askedHeight != static_cast<std::uint32_t>(height) || h.width == 0 || h.height == 0 ||
       h.width > mostW || h.height > mostH || SDL_BYTESPERPIXEL(h.format) != 4 ||
@@ -186,7 +180,7 @@ void RasterDiskCache::store(std::string_view svg, int width, int height, const S
   const std::size_t row = static_cast<std::size_t>(raster.w) * 4;
   Header h;
   h.magic = kMagic;
-  h.svgHash = fnv1a(svg.data(), svg.size());
+  h.svgHash = fnv1a(svg);
   h.svgSize = svg.size();
   h.askedWidth = static_cast<std::uint32_t>(width);
   h.askedHeight = static_cast<std::uint32_t>(height);

@@ -1,18 +1,15 @@
 #include "game/progress/keep_aside.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
-#include <cstdio>
-#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <stdexcept>
 #include <string_view>
 #include <system_error>
 #include <vector>
+
+#include "engine/core/stored_entry.h"
 
 namespace game {
 namespace {
@@ -21,12 +18,6 @@ namespace fs = std::filesystem;
 
 constexpr std::string_view kSuffix = ".damaged";
 constexpr std::size_t kStampSize = 15;  // YYYYMMDD-HHMMSS
-
-/// Anything at the path, a dangling link included; an error other than "none" counts as taken.
-bool taken(const std::string& path) {
-  struct stat st {};
-  return ::lstat(path.c_str(), &st) == 0 || errno != ENOENT;
-}
 
 std::string utcStamp() {
   const std::time_t now = std::time(nullptr);
@@ -96,7 +87,7 @@ std::string newestName(const std::string& file) {
   }
   std::string name = base + stamp + (number > 1 ? "-" + std::to_string(number) : "");
   // Only a name of another shape could still stand in the way.
-  while (taken(name)) name = base + stamp + "-" + std::to_string(++number);
+  while (engine::somethingAt(name)) name = base + stamp + "-" + std::to_string(++number);
   return name;
 }
 
@@ -104,7 +95,7 @@ void pruneStamped(const std::string& file) {
   std::vector<Stamped> copies = stampedCopies(file);
   // A folder kept aside holds more than a file's bytes: it stays, and does not count.
   std::erase_if(copies, [](const Stamped& s) { return s.folder; });
-  const int plain = taken(file + std::string(kSuffix)) ? 1 : 0;
+  const int plain = engine::somethingAt(file + std::string(kSuffix)) ? 1 : 0;
   const auto keep = static_cast<std::size_t>(std::max(kKeptDamagedCopies - plain, 0));
   std::error_code ec;
   for (std::size_t i = 0; i + keep < copies.size(); ++i) fs::remove(copies[i].path, ec);
@@ -114,11 +105,11 @@ void pruneStamped(const std::string& file) {
 
 std::string keepAside(const std::string& file) {
   std::string kept = file + std::string(kSuffix);
-  if (taken(kept)) kept = newestName(file);
+  if (engine::somethingAt(kept)) kept = newestName(file);
   // Under the file's lock nobody else makes these names, so nothing is renamed over.
-  if (std::rename(file.c_str(), kept.c_str()) != 0)
+  if (const std::error_code err = engine::renameEntry(file, kept))
     throw std::runtime_error(file + ": cannot keep the damaged file as " + kept + ": " +
-                             std::strerror(errno));
+                             err.message());
   pruneStamped(file);
   return kept;
 }

@@ -1,21 +1,14 @@
 #include "game/progress/stored_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdint>
-#include <cstring>
+#include <cstddef>
 #include <filesystem>
 #include <string_view>
 #include <system_error>
-#include <utility>
 
 #include "engine/assets/strings.h"
 #include "engine/core/atomic_file.h"
-#include "engine/core/descriptor.h"
 #include "engine/core/engine.h"
+#include "engine/core/stored_entry.h"
 #include "engine/gui/screen_notice.h"
 #include "game/progress/keep_aside.h"
 #include "game/progress/xml_helper.h"
@@ -23,46 +16,24 @@
 namespace game {
 namespace {
 
-using engine::Descriptor;
-
 /// A progress-sized file is a few hundred bytes; anything this big is not ours.
 constexpr std::size_t kMaxFileBytes = 1 << 20;
 
 using Kind = XmlError::Kind;
 
-[[noreturn]] void fail(std::string_view label, std::string_view what, Kind kind = Kind::Damaged) {
-  throw XmlError(std::string(label) + ": " + std::string(what), kind);
-}
-
-[[noreturn]] void failErrno(std::string_view label, std::string_view what, int err,
-                            Kind kind = Kind::Write) {
-  fail(label, std::string(what) + ": " + std::strerror(err), kind);
-}
-
-// --- files ----------------------------------------------------------------------------------
-
-/// What stands at a path, for a message.
-const char* typeName(mode_t mode) {
-  if (S_ISLNK(mode)) return "a symbolic link";
-  if (S_ISDIR(mode)) return "a folder";
-  if (S_ISFIFO(mode)) return "a FIFO";
-  if (S_ISSOCK(mode)) return "a socket";
-  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
-  return "of an unknown type";
-}
-
-/// A failure to reach the file: only "nothing there" and "a link where the file should be" say
-/// anything about the file; the rest (permissions, I/O, no descriptors) may pass.
-Kind openFailure(int err) {
-  switch (err) {
-    case ENOENT:
-    case ENOTDIR:
+/// Only "nothing there" and "not such a file" say anything about the file; a read that failed
+/// for another reason (permissions, I/O, no descriptors) may work later.
+Kind kindOf(engine::FileReadError::Kind kind) {
+  switch (kind) {
+    case engine::FileReadError::Kind::missing:
       return Kind::Missing;
-    case ELOOP:  // O_NOFOLLOW met a link
+    case engine::FileReadError::Kind::notAFile:
+    case engine::FileReadError::Kind::tooLarge:
       return Kind::Damaged;
-    default:
-      return Kind::Unreadable;
+    case engine::FileReadError::Kind::unreadable:
+      break;
   }
+  return Kind::Unreadable;
 }
 
 }  // namespace
@@ -78,35 +49,11 @@ void replaceStoredFile(const std::string& fileName, std::string_view bytes) {
 }
 
 std::string readStoredFile(const std::string& fileName) {
-  // Looked at before it is opened: opening a FIFO waits for a writer, and a device may act.
-  struct stat st {};
-  if (::lstat(fileName.c_str(), &st) != 0)
-    failErrno(fileName, "cannot open", errno, openFailure(errno));
-  if (!S_ISREG(st.st_mode))
-    fail(fileName, std::string("not a regular file but ") + typeName(st.st_mode));
-  Descriptor fd(
-      ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY));
-  if (fd.get() < 0) failErrno(fileName, "cannot open", errno, openFailure(errno));
-  // Again on what was opened: the name may have changed hands since.
-  if (::fstat(fd.get(), &st) != 0) failErrno(fileName, "cannot read", errno, Kind::Unreadable);
-  if (!S_ISREG(st.st_mode))
-    fail(fileName, std::string("not a regular file but ") + typeName(st.st_mode));
-  if (static_cast<std::uintmax_t>(st.st_size) > kMaxFileBytes)
-    fail(fileName, "too large to be a record file (" + std::to_string(st.st_size) + " bytes)");
-  std::string bytes;
-  char buffer[4096];
-  for (;;) {
-    const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      failErrno(fileName, "cannot read", errno, Kind::Unreadable);
-    }
-    if (n == 0) break;
-    bytes.append(buffer, static_cast<std::size_t>(n));
-    // It may grow while it is read.
-    if (bytes.size() > kMaxFileBytes) fail(fileName, "too large to be a record file");
+  try {
+    return engine::readStoredBytes(fileName, kMaxFileBytes, "a record file");
+  } catch (const engine::FileReadError& err) {
+    throw XmlError(err.what(), kindOf(err.kind()));
   }
-  return bytes;
 }
 
 void removeStrayTemporaries(const std::string& file) {

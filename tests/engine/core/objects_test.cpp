@@ -1,10 +1,13 @@
-// Object lookups: the tag index, children, templates.
+// Object lookups: the tag index, children, templates, components and modules by type.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/core/handle.h"
+#include "engine/core/module.h"
 #include "tests/engine/core/engine_fixture.h"
 
 namespace engine::test {
@@ -151,6 +154,82 @@ TEST_F(Objects, MovedObjectsListEachMovedObjectOnceWithTheChildrenOfAMovedParent
   engine.destroy(other);
   step();
   EXPECT_THAT(engine.takeMovedObjects(), IsEmpty());
+}
+
+// --- lookups by type -----------------------------------------------------------------------
+
+class Part : public Component {};
+class Wheel final : public Part {};
+class Bell final : public Part {};
+
+TEST_F(Objects, ComponentLookupFindsTheFirstMatchAndOneAddedAfterAMiss) {
+  Object& o = spawn("Cart");
+  const Ref<Part> part{ObjectRef(&o)};
+  EXPECT_EQ(o.getComponent<Part>(), nullptr);
+  EXPECT_EQ(part.get(), nullptr);
+  Bell& bell = o.addComponent<Bell>();
+  EXPECT_EQ(o.getComponent<Part>(), &bell);
+  EXPECT_EQ(part.get(), &bell);
+  EXPECT_EQ(o.getComponent<Wheel>(), nullptr);
+  Wheel& wheel = o.addComponent<Wheel>();
+  EXPECT_EQ(o.getComponent<Part>(), &bell);  // still the first one
+  EXPECT_EQ(o.getComponent<Wheel>(), &wheel);
+  EXPECT_EQ(Ref<Wheel>(ObjectRef(&o)).get(), &wheel);
+}
+
+TEST_F(Objects, AReferenceFindsNoComponentOnceItsObjectIsGoneNorOnOneInItsSlot) {
+  Object& o = spawn("Cart");
+  o.addComponent<Wheel>();
+  const Ref<Wheel> wheel{ObjectRef(&o)};
+  ASSERT_NE(wheel.get(), nullptr);
+  engine.destroy(o);
+  step();
+  EXPECT_EQ(wheel.get(), nullptr);
+  Object& next = spawn("Next");  // may take the freed slot
+  next.addComponent<Wheel>();
+  EXPECT_EQ(wheel.get(), nullptr);
+  EXPECT_NE(next.getComponent<Wheel>(), nullptr);
+}
+
+struct Bus : Module {};
+struct Pump final : Bus {};
+struct Fan final : Bus {};
+
+/// Looks the other modules up as it ends, the way a module that lets go of another might.
+struct Leaver final : Module {
+  Leaver(Engine& e, std::vector<std::string>& journal) : engine(e), seen(journal) {}
+  ~Leaver() override {
+    seen.push_back(engine.module<Pump>() ? "pump" : "no pump");
+    seen.push_back(engine.module<Fan>() ? "fan" : "no fan");
+  }
+  Engine& engine;
+  std::vector<std::string>& seen;
+};
+
+TEST(ModuleLookup, FindsTheFirstOfATypeAndOneAddedAfterAMiss) {
+  Engine e;
+  EXPECT_EQ(e.module<Bus>(), nullptr);
+  EXPECT_EQ(e.module<Pump>(), nullptr);
+  Pump& pump = e.addModule(std::make_unique<Pump>());
+  EXPECT_EQ(e.module<Bus>(), &pump);
+  EXPECT_EQ(e.module<Pump>(), &pump);
+  EXPECT_EQ(e.module<Fan>(), nullptr);
+  Fan& fan = e.addModule(std::make_unique<Fan>());
+  EXPECT_EQ(e.module<Bus>(), &pump);
+  EXPECT_EQ(e.module<Fan>(), &fan);
+}
+
+TEST(ModuleLookup, AModuleEndingFindsOnlyTheModulesStillThere) {
+  std::vector<std::string> seen;
+  {
+    Engine e;
+    e.addModule(std::make_unique<Pump>());
+    e.addModule(std::make_unique<Leaver>(e, seen));
+    e.addModule(std::make_unique<Fan>());
+    ASSERT_NE(e.module<Pump>(), nullptr);  // both remembered before the engine ends
+    ASSERT_NE(e.module<Fan>(), nullptr);
+  }
+  EXPECT_THAT(seen, ElementsAre("no pump", "fan"));
 }
 
 }  // namespace

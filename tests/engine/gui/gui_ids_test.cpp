@@ -125,6 +125,26 @@ TEST_F(SameLabel, WithoutScopesTheyStillDoNotShareAPress) {
   EXPECT_THAT(clicks, ElementsAre("right"));
 }
 
+TEST_F(SameLabel, ANumberedScopeIsTheScopeOfItsDigits) {
+  const char* scopeText = nullptr;  // null: the number 3
+  twoOk([this, &scopeText](Gui& g, const char* side, const Rect& r) {
+    if (scopeText)
+      g.pushId(scopeText);
+    else
+      g.pushId(3);
+    if (g.button(r, "OK", g.skin().button)) clicks.push_back(side);
+    g.popId();
+  });
+  press(250);
+  scopeText = "3";  // the same button: the click lands
+  release(250);
+  scopeText = nullptr;
+  press(250);
+  scopeText = "4";  // another button now: no click
+  release(250);
+  EXPECT_THAT(clicks, ElementsAre("right"));
+}
+
 // --- explicit keys -------------------------------------------------------------------------
 
 /// A picture button whose picture changes on press (a speaker that shows its new state).

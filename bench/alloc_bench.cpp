@@ -1,0 +1,155 @@
+// Heap allocations in a steady frame: a level in play with the bot firing, and both main menus.
+// This program replaces the global operator new and delete with counting ones, so it stays a
+// binary of its own: the timings of the other benchmarks are not paid for the counting.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <new>
+#include <stdexcept>
+#include <string>
+#include <system_error>
+
+#include "engine/core/engine.h"
+#include "engine/input/input.h"
+#include "engine/platform/runtime.h"
+#include "game/autoplay/auto_player.h"
+#include "game/game_setup.h"
+#include "game/play/score.h"
+
+namespace {
+
+std::atomic<std::uint64_t> allocations{0};
+
+void* allocate(std::size_t size) {
+  allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+
+void* allocateAligned(std::size_t size, std::align_val_t align) {
+  allocations.fetch_add(1, std::memory_order_relaxed);
+  const auto a = static_cast<std::size_t>(align);
+  // aligned_alloc wants the size to be a multiple of the alignment.
+  const std::size_t rounded = (size + a - 1) / a * a;
+  if (void* p = std::aligned_alloc(a, rounded ? rounded : a)) return p;
+  throw std::bad_alloc();
+}
+
+}  // namespace
+
+// NOLINTBEGIN(misc-new-delete-overloads): every form is replaced, sized deletes included.
+void* operator new(std::size_t size) { return allocate(size); }
+void* operator new[](std::size_t size) { return allocate(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  try {
+    return allocate(size);
+  } catch (...) {
+    return nullptr;
+  }
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+  try {
+    return allocate(size);
+  } catch (...) {
+    return nullptr;
+  }
+}
+void* operator new(std::size_t size, std::align_val_t align) {
+  return allocateAligned(size, align);
+}
+void* operator new[](std::size_t size, std::align_val_t align) {
+  return allocateAligned(size, align);
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+// NOLINTEND(misc-new-delete-overloads)
+
+namespace {
+
+/// A headless engine with the game's components, fresh statics and a data folder of its own, so
+/// the progress the level and menus save never lands in the player's file.
+struct BenchGame {
+  BenchGame() : rt(options()) {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "candybeam-bench-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) throw std::runtime_error("no temporary folder for the bench");
+    dataDir = pattern;
+    rt.engine().platform().persistentDataPath = dataDir;
+    game::registerGameComponents(rt.registry());
+    game::resetGameStatics();
+    rt.engine().setSceneList(game::sceneList());
+  }
+  BenchGame(const BenchGame&) = delete;
+  BenchGame& operator=(const BenchGame&) = delete;
+  ~BenchGame() {
+    std::error_code ec;
+    std::filesystem::remove_all(dataDir, ec);
+  }
+  static engine::RuntimeOptions options() {
+    engine::RuntimeOptions o;
+    o.assetDir = CANDYBEAM_ASSET_DIR;
+    return o;
+  }
+  engine::Runtime rt;
+  std::string dataDir;
+};
+
+/// Runs the measured frames and reports what they allocated, per frame. A frame that left the
+/// scene it started in is no steady frame: the run fails instead of reporting it.
+void countFrames(benchmark::State& state, engine::Engine& e) {
+  const std::string scene = e.sceneName();
+  const std::uint64_t before = allocations.load(std::memory_order_relaxed);
+  for (auto _ : state) {
+    e.input().beginFrame();
+    e.frame(1.0f / 60.0f);
+  }
+  const std::uint64_t made = allocations.load(std::memory_order_relaxed) - before;
+  if (e.sceneName() != scene || e.sceneLoadPending())
+    state.SkipWithError("the scene changed while it was measured");
+  state.counters["allocs_per_frame"] =
+      static_cast<double>(made) / static_cast<double>(state.iterations());
+  state.counters["objects"] = static_cast<double>(e.objects().size());
+}
+
+/// Level 1 in play after the countdown, the bot aiming and firing as in --autoplay.
+void BM_Level1Allocations(benchmark::State& state) {
+  BenchGame game;
+  engine::Engine& e = game.rt.engine();
+  e.addModule(std::make_unique<game::AutoPlayer>(e));
+  e.loadScene("Level1", game.rt.loader().read("Level1"));
+  for (int i = 0; i < 700; ++i) e.frame(1.0f / 60.0f);  // past the loading screen and countdown
+  game::Score::Time = 1'000'000;                        // the clock never runs out meanwhile
+  countFrames(state, e);
+}
+// A fixed number of frames: ten seconds of play, well before the bot could clear the field.
+BENCHMARK(BM_Level1Allocations)->Iterations(600)->Unit(benchmark::kMicrosecond);
+
+/// A main menu (touch or panel) after its slide-ins, headless.
+void BM_MenuAllocations(benchmark::State& state) {
+  BenchGame game;
+  engine::Engine& e = game.rt.engine();
+  e.platform().menuVariant = state.range(0) ? "panel" : "touch";
+  e.loadScene("Menu", game.rt.loader().read("Menu"));
+  for (int i = 0; i < 180; ++i) e.frame(1.0f / 60.0f);
+  countFrames(state, e);
+}
+BENCHMARK(BM_MenuAllocations)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("panel")
+    ->Iterations(600)
+    ->Unit(benchmark::kMicrosecond);
+
+}  // namespace
