@@ -16,6 +16,7 @@
 #include "engine/core/atomic_file.h"
 #include "engine/core/engine.h"
 #include "engine/core/regular_file.h"
+#include "engine/core/save_queue.h"
 #include "engine/core/text_escape.h"
 #include "engine/platform/asset_folder.h"
 #include "engine/platform/data_folder.h"
@@ -154,6 +155,8 @@ GameApp::GameApp(Options options, bool callerPacesFrames) : opt_(std::move(optio
   if (const auto cache = engine::cacheFolder(); !cache.empty())
     rt.assets().setPictureCacheFolder(cache / "pictures");
   game::registerGameComponents(rt.registry());
+  // Saves go to a thread of their own, so none holds up a frame.
+  rt.engine().addModule(std::make_unique<engine::SaveQueue>());
   if (opt.autoplay && opt.autoplayHuman)
     rt.engine().addModule(std::make_unique<game::HumanPlayer>(rt.engine(), opt.seed));
   else if (opt.autoplay)
@@ -239,6 +242,8 @@ engine::Engine& GameApp::engine() { return runtime_->engine(); }
 
 void GameApp::finish() {
   if (window_) ran_ = window_->finish();
+  // Every save of the run is on disk, and what it found told, before anything sums the run up.
+  if (auto* saves = runtime_->engine().module<engine::SaveQueue>()) saves->drain();
   if (!shotError_.empty()) throw RunError{shotError_};
   if (opt_.screenshot && !shot_)
     throw RunError{"--at-frame " + std::to_string(*opt_.atFrame) + ": the run ended after " +

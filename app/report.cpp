@@ -10,6 +10,7 @@
 #include "engine/core/atomic_file.h"
 #include "engine/core/engine.h"
 #include "engine/core/regular_file.h"
+#include "engine/core/save_queue.h"
 #include "game/play/score.h"
 #include "game/progress/gui_manager.h"
 #include "game/progress/level_scores.h"
@@ -54,6 +55,8 @@ Json settings() {
 }  // namespace
 
 std::string reportText(engine::Engine& engine, long frames) {
+  // saveError is known once the saves asked for so far are done.
+  if (auto* saves = engine.module<engine::SaveQueue>()) saves->drain();
   const auto* audio = engine.module<engine::Audio>();
   const auto* music = engine.module<engine::Music>();
   const nlohmann::ordered_json report = {

@@ -16,7 +16,8 @@ namespace app {
 /// engine::FileWriteError, "report FILE: why", when the file cannot be written (a FIFO, folder
 /// or device there is refused, not waited on).
 void writeReport(const std::filesystem::path& file, engine::Engine& engine, long frames);
-/// The same summary as JSON text, as the file would hold it (the browser's page reads it).
+/// The same summary as JSON text, as the file would hold it (the browser's page reads it). The
+/// saves still queued are done first, so saveError tells of every one.
 [[nodiscard]] std::string reportText(engine::Engine& engine, long frames);
 
 }  // namespace app

@@ -2,17 +2,19 @@
 
 #include <algorithm>
 #include <charconv>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/text_escape.h"
 #include "game/progress/file_lock.h"
 #include "game/progress/json_record.h"
-#include "game/progress/keep_aside.h"
 #include "game/progress/level_stars.h"
+#include "game/progress/progress_save.h"
 #include "game/progress/stored_file.h"
 #include "game/progress/xml_helper.h"
 
@@ -104,6 +106,7 @@ std::optional<LevelRecord> LevelScores::Of(int level) {
 void LevelScores::LoadScores() {
   engine::Engine* e = engine::Engine::current();
   if (!e) return;
+  finishSaves();  // the file as this run last saved it
   engine::guarded(e->log(), engine::GuardLog::Message, [] {
     const std::string file = path();
     try {
@@ -116,19 +119,17 @@ void LevelScores::LoadScores() {
   });
 }
 
-void LevelScores::store() {
-  const std::string file = path();
+LevelScores::Table LevelScores::store(const std::string& file, Table table, SaveReport& report) {
   const FileLock lock(file);
   if (lock.held()) removeStrayTemporaries(file);
-  Table table = records;
   try {
     // Another copy of the game may have stored more since this one loaded: never lower it.
     table = merged(std::move(table), fromText(readStoredFile(file), file));
   } catch (const XmlError& err) {
-    settleUnreadStoredFile(file, err);
+    settleUnread(file, err, report);
   }
-  replaceStoredFile(file, toText(table));
-  records = std::move(table);
+  writeStored(file, toText(table), report);
+  return table;
 }
 
 void LevelScores::RecordLevel(int level, int points, int stars) {
@@ -136,7 +137,21 @@ void LevelScores::RecordLevel(int level, int points, int stars) {
   lastStars = stars;
   records = merged(std::move(records), Table{{level, {points, stars}}});
   if (!e) return;
-  saveError = saveOrTellWhy([] { store(); });
+  std::string file;
+  // Without a data folder there is nothing to queue: that is said at once.
+  if (auto why = saveOrTellWhy([&file] { file = path(); })) {
+    saveError = std::move(why);
+    return;
+  }
+  // Filled off the main thread with what was written, read back on it once the save is told.
+  auto table = std::make_shared<Table>(records);
+  saveInTurn(
+      file, [file, table](SaveReport& report) { *table = store(file, std::move(*table), report); },
+      [table](const std::optional<std::string>& why) {
+        // What another copy of the game stored is kept with what this one holds.
+        if (!why) records = merged(std::move(records), *table);
+        saveError = why;
+      });
 }
 
 }  // namespace game

@@ -9,6 +9,8 @@
 
 namespace game {
 
+struct SaveReport;
+
 /// What the player has done in one level: the most points a finished run of it reached (won or
 /// lost) and the most stars a win earned.
 struct LevelRecord {
@@ -29,15 +31,15 @@ class LevelScores final : public engine::Behaviour {
   using Table = std::map<int, LevelRecord>;
   static constexpr int kVersion = 1;
 
-  /// Reads the scores file into memory. None there: no level has a record. A damaged one, or
-  /// one of a later version than kVersion, is logged and the records are empty; the file is
-  /// kept aside at the next save.
+  /// Reads the scores file into memory, once the saves this run queued are done. None there: no
+  /// level has a record. A damaged one, or one of a later version than kVersion, is logged and
+  /// the records are empty; the file is kept aside at the next save.
   static void LoadScores();
   /// Raises level `level`'s record to `points` and `stars` where they are higher, remembers
   /// `stars` as the last finished level's, and stores the records. Copies of the game saving at
   /// once take turns under the file's lock and none lowers a value another stored. The records
   /// stay raised in memory when the write fails; the failure is logged, kept in SaveError()
-  /// and shown on screen.
+  /// and shown on screen. The write is queued (see saveInTurn) and this returns at once.
   static void RecordLevel(int level, int points, int stars);
 
   /// The record of `level`, or none when it was never finished.
@@ -71,7 +73,8 @@ class LevelScores final : public engine::Behaviour {
   }
 
  private:
-  static void store();
+  /// The whole durable save of `table` to `file`, off the main thread; returns what was written.
+  static Table store(const std::string& file, Table table, SaveReport& report);
   static inline Table records;
   static inline std::optional<int> lastStars;
   static inline std::optional<std::string> saveError;

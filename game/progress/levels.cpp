@@ -4,17 +4,37 @@
 #include <filesystem>
 #include <stdexcept>
 #include <system_error>
+#include <utility>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "game/play/score.h"
 #include "game/progress/file_lock.h"
-#include "game/progress/keep_aside.h"
+#include "game/progress/progress_save.h"
 #include "game/progress/stored_file.h"
 #include "game/progress/xml_data.h"
 #include "game/progress/xml_helper.h"
 
 namespace game {
+namespace {
+
+/// The whole durable save, off the main thread: under the file's lock, never below what the
+/// file holds.
+void store(const std::string& file, XmlData data, SaveReport& report) {
+  const FileLock lock(file);
+  if (lock.held()) removeStrayTemporaries(file);
+  try {
+    // Another copy of the game may have stored more since this one loaded: never lower it.
+    const XmlData stored = XmlHelper::DeserializeFromXML<XmlData>(file);
+    data.MaxAllowLevel = std::max(data.MaxAllowLevel, stored.MaxAllowLevel);
+    data.BestScore = std::max(data.BestScore, stored.BestScore);
+  } catch (const XmlError& err) {
+    settleUnread(file, err, report);
+  }
+  writeStored(file, XmlHelper::ToXMLText(data), report);
+}
+
+}  // namespace
 
 std::string Levels::path() {
   engine::Engine* e = engine::Engine::current();
@@ -30,6 +50,7 @@ void Levels::LoadLevels() {
   engine::Engine* e = engine::Engine::current();
   if (!e) return;  // no engine: no data folder to use and no log to tell
   // Only the failure's message goes to the log; the game goes on.
+  finishSaves();  // the file as this run last saved it
   engine::guarded(e->log(), engine::GuardLog::Message, [] {
     const std::string file = path();
     std::error_code ec;
@@ -44,31 +65,23 @@ void Levels::LoadLevels() {
   });
 }
 
-void Levels::store(int level, int bestScore) {
-  const std::string file = path();
-  XmlData data;
-  data.MaxAllowLevel = level;
-  data.BestScore = bestScore;
-
-  const FileLock lock(file);
-  if (lock.held()) removeStrayTemporaries(file);
-  try {
-    // Another copy of the game may have stored more since this one loaded: never lower it.
-    const XmlData stored = XmlHelper::DeserializeFromXML<XmlData>(file);
-    data.MaxAllowLevel = std::max(data.MaxAllowLevel, stored.MaxAllowLevel);
-    data.BestScore = std::max(data.BestScore, stored.BestScore);
-  } catch (const XmlError& err) {
-    settleUnreadStoredFile(file, err);
-  }
-  XmlHelper::SerializeToXML(data, file);
-}
-
 void Levels::SaveLevels(int level) {
   engine::Engine* e = engine::Engine::current();
   if (!e) return;
   maxAllowLevel = std::max(maxAllowLevel, level);  // raised even when the write fails
-  // Cleared by a save that works: progress is safe again.
-  saveError = saveOrTellWhy([] { store(maxAllowLevel, Score::BestScore); });
+  std::string file;
+  // Without a data folder there is nothing to queue: that is said at once.
+  if (auto why = saveOrTellWhy([&file] { file = path(); })) {
+    saveError = std::move(why);
+    return;
+  }
+  XmlData data;
+  data.MaxAllowLevel = maxAllowLevel;
+  data.BestScore = Score::BestScore;
+  saveInTurn(
+      file, [file, data](SaveReport& report) { store(file, data, report); },
+      // Cleared by a save that works: progress is safe again.
+      [](const std::optional<std::string>& why) { saveError = why; });
 }
 
 }  // namespace game

@@ -14,11 +14,13 @@ class Levels final : public engine::Behaviour {
   [[nodiscard]] static int MaxAllowLevel() { return maxAllowLevel; }
 
   /// Reads the progress file into Score::BestScore and the level, or creates it holding level 1
-  /// when there is none. A failure is logged and leaves both values as they were.
+  /// when there is none. A failure is logged and leaves both values as they were. The saves this
+  /// run queued are done first, so the file read is never older than they.
   static void LoadLevels();
   /// Raises the level to `level` if that is higher and stores it with the best score. The level
   /// stays raised even when the write fails (the failure is logged, kept in SaveError() and
-  /// shown on screen).
+  /// shown on screen). The write is queued (see saveInTurn): it returns at once, and the
+  /// failure is known once the save is done.
   ///
   /// Copies of the game saving into one folder take turns under the file's lock, and each
   /// writes no value below what the file holds. A stored file that does not load is kept
@@ -40,7 +42,6 @@ class Levels final : public engine::Behaviour {
   }
 
  private:
-  static void store(int level, int bestScore);
   static inline int maxAllowLevel = 0;
   static inline std::optional<std::string> saveError;
 };

@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <optional>
-#include <tuple>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <stdexcept>
+#include <tuple>
+#include <utility>
 
 #include "engine/audio/audio.h"
 #include "engine/core/engine.h"
@@ -17,6 +18,7 @@
 #include "game/progress/file_lock.h"
 #include "game/progress/json_record.h"
 #include "game/progress/keep_aside.h"
+#include "game/progress/progress_save.h"
 #include "game/progress/stored_file.h"
 #include "game/progress/xml_helper.h"
 
@@ -174,6 +176,7 @@ Settings::Read Settings::fromText(std::string_view bytes, std::string_view label
 void Settings::Load() {
   engine::Engine* e = engine::Engine::current();
   if (!e) return;
+  finishSaves();  // the file as this run last saved it
   values = {};
   engine::guarded(e->log(), engine::GuardLog::Message, [e] {
     const std::string file = path();
@@ -245,17 +248,24 @@ void Settings::apply() {
 void Settings::store() {
   if (!engine::Engine::current()) return;
   // As a failed save of the scores: in the log, on the screen, and kept in SaveError().
-  saveError = saveOrTellWhy([] {
-    const std::string file = path();
-    const FileLock lock(file);
-    if (lock.held()) removeStrayTemporaries(file);
-    try {
-      (void)fromText(readStoredFile(file), file);
-    } catch (const XmlError& err) {
-      settleUnreadStoredFile(file, err);
-    }
-    replaceStoredFile(file, toText(values));
-  });
+  std::string file;
+  if (auto why = saveOrTellWhy([&file] { file = path(); })) {
+    saveError = std::move(why);
+    return;
+  }
+  saveInTurn(
+      file,
+      [file, v = values](SaveReport& report) {
+        const FileLock lock(file);
+        if (lock.held()) removeStrayTemporaries(file);
+        try {
+          (void)fromText(readStoredFile(file), file);
+        } catch (const XmlError& err) {
+          settleUnread(file, err, report);
+        }
+        writeStored(file, toText(v), report);
+      },
+      [](const std::optional<std::string>& why) { saveError = why; });
 }
 
 void Settings::Change(const SettingValues& wanted) {

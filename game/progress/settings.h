@@ -45,14 +45,16 @@ class Settings final {
  public:
   static constexpr int kVersion = 1;
 
-  /// Reads the settings file and applies what it holds: the volumes to the Audio module, the
-  /// fullscreen wish and the window's place to the platform, the language to the screens, the
-  /// bindings to the input mapping. A binding that the mapping file no longer allows (another
-  /// action has its key) is left out, said in one line.
+  /// Reads the settings file, once the saves this run queued are done, and applies what it
+  /// holds: the volumes to the Audio module, the fullscreen wish and the window's place to the
+  /// platform, the language to the screens, the bindings to the input mapping. A binding that
+  /// the mapping file no longer allows (another action has its key) is left out, said in one
+  /// line.
   static void Load();
   /// Takes `values` (volumes clamped to 0..1), applies them and stores them when they differ
-  /// from what was there. A failed write is logged, kept in SaveError() and shown on screen
-  /// ("notice.saveFailed"); the values stay in effect for the run.
+  /// from what was there. The write is queued (see saveInTurn) and this returns at once. A failed
+  /// write is logged, kept in SaveError() and shown on screen ("notice.saveFailed") once the
+  /// save is done; the values stay in effect for the run.
   static void Change(const SettingValues& values);
   /// The player switched fullscreen on the platform (F11): remembered and stored.
   static void FullscreenSwitched(bool fullscreen);
