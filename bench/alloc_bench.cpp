@@ -13,6 +13,7 @@
 #include <string>
 #include <system_error>
 
+#include "bench/bench_game.h"
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
 #include "engine/platform/runtime.h"
@@ -78,33 +79,7 @@ void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); 
 
 namespace {
 
-/// A headless engine with the game's components, fresh statics and a data folder of its own, so
-/// the progress the level and menus save never lands in the player's file.
-struct BenchGame {
-  BenchGame() : rt(options()) {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "candybeam-bench-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) throw std::runtime_error("no temporary folder for the bench");
-    dataDir = pattern;
-    rt.engine().platform().persistentDataPath = dataDir;
-    game::registerGameComponents(rt.registry());
-    game::resetGameStatics();
-    rt.engine().setSceneList(game::sceneList());
-  }
-  BenchGame(const BenchGame&) = delete;
-  BenchGame& operator=(const BenchGame&) = delete;
-  ~BenchGame() {
-    std::error_code ec;
-    std::filesystem::remove_all(dataDir, ec);
-  }
-  static engine::RuntimeOptions options() {
-    engine::RuntimeOptions o;
-    o.assetDir = CANDYBEAM_ASSET_DIR;
-    return o;
-  }
-  engine::Runtime rt;
-  std::string dataDir;
-};
+using bench::BenchGame;
 
 /// Runs the measured frames and reports what they allocated, per frame. A frame that left the
 /// scene it started in is no steady frame: the run fails instead of reporting it.

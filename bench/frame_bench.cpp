@@ -7,6 +7,7 @@
 #include <string>
 #include <system_error>
 
+#include "bench/bench_game.h"
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
 #include "engine/gui/gui.h"
@@ -18,34 +19,7 @@
 
 namespace {
 
-/// A headless engine with the game's components, fresh statics and a data folder of its own:
-/// the levels and menus save progress when they start, and a benchmark run from the source
-/// tree must not leave the player's file there.
-struct BenchGame {
-  BenchGame() : rt(options()) {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "candybeam-bench-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) throw std::runtime_error("no temporary folder for the bench");
-    dataDir = pattern;
-    rt.engine().platform().persistentDataPath = dataDir;
-    game::registerGameComponents(rt.registry());
-    game::resetGameStatics();
-    rt.engine().setSceneList(game::sceneList());
-  }
-  BenchGame(const BenchGame&) = delete;
-  BenchGame& operator=(const BenchGame&) = delete;
-  ~BenchGame() {
-    std::error_code ec;
-    std::filesystem::remove_all(dataDir, ec);
-  }
-  static engine::RuntimeOptions options() {
-    engine::RuntimeOptions o;
-    o.assetDir = CANDYBEAM_ASSET_DIR;
-    return o;
-  }
-  engine::Runtime rt;
-  std::string dataDir;
-};
+using bench::BenchGame;
 
 /// Ticks the level clock the way the cannon does during play, tag lookup included.
 class BenchClock final : public engine::Behaviour {
