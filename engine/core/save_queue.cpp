@@ -19,7 +19,7 @@ SaveQueue::Finish run(const SaveQueue::Work& work) {
 
 SaveQueue::SaveQueue() {
   try {
-    worker_ = std::jthread([this](const std::stop_token& stop) { serve(stop); });
+    worker_ = std::thread([this] { serve(); });
   } catch (const std::system_error&) {
     // No thread here: save() does the work itself.
   }
@@ -27,7 +27,11 @@ SaveQueue::SaveQueue() {
 
 SaveQueue::~SaveQueue() {
   if (!worker_.joinable()) return;
-  worker_.request_stop();
+  {
+    const std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  changed_.notify_all();
   worker_.join();  // after the saves still queued
 }
 
@@ -45,11 +49,11 @@ void SaveQueue::save(const std::string& file, Work work) {
   changed_.notify_all();
 }
 
-void SaveQueue::serve(const std::stop_token& stop) {
+void SaveQueue::serve() {
   std::unique_lock lock(mutex_);
   for (;;) {
     // A stop waits for the queue to empty: every save asked for is written.
-    changed_.wait(lock, stop, [this] { return !jobs_.empty(); });
+    changed_.wait(lock, [this] { return !jobs_.empty() || stopping_; });
     if (jobs_.empty()) return;
     Job job = std::move(jobs_.front());
     jobs_.pop_front();

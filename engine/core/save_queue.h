@@ -51,14 +51,16 @@ class SaveQueue final : public Module {
     std::string file;
     Work work;
   };
-  void serve(const std::stop_token& stop);
+  void serve();
 
   std::mutex mutex_;
-  std::condition_variable_any changed_;
+  std::condition_variable changed_;
   std::deque<Job> jobs_;
   std::vector<Finish> done_;
-  bool running_ = false;  // the thread has taken a job and not yet handed back its finish
-  std::jthread worker_;   // last: it goes first, while what it uses is still there
+  bool running_ = false;   // the thread has taken a job and not yet handed back its finish
+  bool stopping_ = false;  // the queue is ending: the thread leaves once the queue is empty
+  // A plain thread, stopped and joined by hand: the browser's C++ library has no std::jthread.
+  std::thread worker_;  // last: it goes first, while what it uses is still there
 };
 
 }  // namespace engine
