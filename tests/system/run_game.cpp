@@ -14,7 +14,11 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <string>
+#include <system_error>
 #include <thread>
+#include <utility>
+#include <vector>
 
 extern char** environ;
 
@@ -32,9 +36,45 @@ void writeFile(const std::string& path, const std::string& text) {
   out << text;
 }
 
+namespace {
+
+/// The folders this test program made, removed with all they hold when the program ends (a
+/// folder a test made read-only is opened up again first).
+class MadeFolders final {
+ public:
+  MadeFolders() = default;
+  MadeFolders(const MadeFolders&) = delete;
+  MadeFolders& operator=(const MadeFolders&) = delete;
+  ~MadeFolders() {
+    for (const std::string& dir : dirs_) {
+      std::error_code ec;
+      for (auto it = std::filesystem::recursive_directory_iterator(dir, ec);
+           !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
+        if (it->is_directory(ec))
+          std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all,
+                                       std::filesystem::perm_options::add, ec);
+      std::filesystem::permissions(dir, std::filesystem::perms::owner_all,
+                                   std::filesystem::perm_options::add, ec);
+      std::filesystem::remove_all(dir, ec);
+    }
+  }
+  void add(std::string dir) { dirs_.push_back(std::move(dir)); }
+
+ private:
+  std::vector<std::string> dirs_;
+};
+
+MadeFolders& madeFolders() {
+  static MadeFolders folders;
+  return folders;
+}
+
+}  // namespace
+
 std::string makeTempDir() {
   std::string tmpl = (std::filesystem::temp_directory_path() / "candybeam-XXXXXX").string();
   if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
+  madeFolders().add(tmpl);
   return tmpl;
 }
 

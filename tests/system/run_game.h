@@ -72,7 +72,8 @@ void writeFile(const std::string& path, const std::string& text);
 /// Writes a first level won in a few seconds: one sweet right below the cannon worth the whole
 /// target (10 points in 3 s), and a spare block far off so the level does not end early.
 void writeQuickLevel(const std::string& path);
-/// A fresh empty folder under the system's temporary folder.
+/// A fresh empty folder under the system's temporary folder, removed with all it holds when the
+/// test program ends.
 std::string makeTempDir();
 
 }  // namespace testing_support
