@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "engine/assets/strings.h"
-#include "engine/core/atomic_file.h"
 #include "engine/core/engine.h"
 #include "engine/core/save_queue.h"
 #include "engine/gui/screen_notice.h"
@@ -78,11 +77,7 @@ void settleUnread(const std::string& file, const XmlError& err, SaveReport& repo
 }
 
 void writeStored(const std::string& file, std::string_view bytes, SaveReport& report) {
-  try {
-    engine::replaceFileAtomically(file, bytes);
-  } catch (const engine::FileWriteError& err) {
-    throw XmlError(err.what(), XmlError::Kind::Write);
-  }
+  writeStoredBytes(file, bytes);
   report.written = true;
 }
 

@@ -38,12 +38,16 @@ Kind kindOf(engine::FileReadError::Kind kind) {
 
 }  // namespace
 
-void replaceStoredFile(const std::string& fileName, std::string_view bytes) {
+void writeStoredBytes(const std::string& fileName, std::string_view bytes) {
   try {
     engine::replaceFileAtomically(fileName, bytes);
   } catch (const engine::FileWriteError& err) {
     throw XmlError(err.what(), Kind::Write);
   }
+}
+
+void replaceStoredFile(const std::string& fileName, std::string_view bytes) {
+  writeStoredBytes(fileName, bytes);
   if (engine::Engine* e = engine::Engine::current())
     if (const auto& told = e->platform().savedDataChanged) told();
 }

@@ -19,6 +19,9 @@ inline constexpr const char* kTemporarySuffix = engine::kTemporarySuffix;
 /// Throws XmlError (kind Write) naming the file.
 void replaceStoredFile(const std::string& fileName, std::string_view bytes);
 
+/// The same write without telling the platform (a save off the main thread tells it later).
+void writeStoredBytes(const std::string& fileName, std::string_view bytes);
+
 /// The bytes of a regular file of at most 1 MiB; a link, FIFO, folder or device is refused
 /// without being opened through. Throws XmlError whose kind tells a damaged file from a
 /// missing one and from one that cannot be read just now.
