@@ -9,7 +9,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "engine/core/number_text.h"
+#include "engine/base/number_text.h"
 #include "game/lang/language.h"
 
 namespace app {

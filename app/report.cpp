@@ -7,9 +7,9 @@
 
 #include "engine/audio/audio.h"
 #include "engine/audio/music.h"
-#include "engine/core/atomic_file.h"
+#include "engine/base/atomic_file.h"
 #include "engine/core/engine.h"
-#include "engine/core/regular_file.h"
+#include "engine/base/regular_file.h"
 #include "engine/core/save_queue.h"
 #include "game/play/score.h"
 #include "game/progress/gui_manager.h"

@@ -19,7 +19,7 @@
 #include "engine/render/renderer.h"
 #include "engine/render/sprite.h"
 #include "engine/render/text_label.h"
-#include "engine/render/texture.h"
+#include "engine/assets/texture.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/render/animator.h"
 #include "engine/render/text_label.h"
-#include "engine/render/texture.h"
+#include "engine/assets/texture.h"
 #include "engine/widgets/button.h"
 #include "game/lang/language.h"
 #include "game/menu/menu_components.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/scene.h"
-#include "engine/core/text_escape.h"
+#include "engine/base/text_escape.h"
 
 namespace engine {
 

@@ -12,7 +12,7 @@
 #include "engine/core/color_text.h"
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
-#include "engine/core/text_escape.h"
+#include "engine/base/text_escape.h"
 
 namespace engine {
 namespace {

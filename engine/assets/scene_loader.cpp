@@ -5,12 +5,12 @@
 #include <set>
 
 #include "engine/assets/asset_library.h"
-#include "engine/assets/json_text.h"
+#include "engine/base/json_text.h"
 #include "engine/assets/registry.h"
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
-#include "engine/core/regular_file.h"
-#include "engine/core/text_escape.h"
+#include "engine/base/regular_file.h"
+#include "engine/base/text_escape.h"
 
 namespace engine {
 namespace {

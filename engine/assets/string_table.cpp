@@ -2,9 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/assets/json_text.h"
-#include "engine/core/regular_file.h"
-#include "engine/core/text_escape.h"
+#include "engine/base/json_text.h"
+#include "engine/base/regular_file.h"
+#include "engine/base/text_escape.h"
 
 namespace engine {
 namespace {

@@ -13,11 +13,11 @@
 #include <string_view>
 #include <utility>
 
-#include "engine/assets/json_text.h"
+#include "engine/base/json_text.h"
 #include "engine/audio/sound_recipe.h"
-#include "engine/core/regular_file.h"
+#include "engine/base/regular_file.h"
 #include "engine/core/scene.h"
-#include "engine/core/text_escape.h"
+#include "engine/base/text_escape.h"
 
 namespace engine::recipe {
 

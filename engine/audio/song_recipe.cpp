@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "engine/audio/recipe_reader.h"
-#include "engine/core/number_text.h"
+#include "engine/base/number_text.h"
 #include "engine/core/scene.h"
 
 namespace engine {

@@ -12,11 +12,11 @@
 #include "engine/assets/strings.h"
 #include "engine/core/component.h"
 #include "engine/core/engine.h"
-#include "engine/core/hash.h"
+#include "engine/base/hash.h"
 #include "engine/core/object.h"
 #include "engine/gui/gui_layout.h"
 #include "engine/input/input.h"
-#include "engine/render/texture.h"
+#include "engine/assets/texture.h"
 
 namespace engine {
 namespace {

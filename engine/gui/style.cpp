@@ -9,14 +9,14 @@
 #include <utility>
 
 #include "engine/assets/asset_library.h"
-#include "engine/assets/json_text.h"
+#include "engine/base/json_text.h"
 #include "engine/assets/registry.h"
 #include "engine/core/color_text.h"
-#include "engine/core/regular_file.h"
+#include "engine/base/regular_file.h"
 #include "engine/core/scene.h"
-#include "engine/core/text_escape.h"
-#include "engine/render/font_file.h"
-#include "engine/render/texture.h"
+#include "engine/base/text_escape.h"
+#include "engine/assets/font_file.h"
+#include "engine/assets/texture.h"
 
 namespace engine {
 namespace {

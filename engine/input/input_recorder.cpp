@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "engine/core/atomic_file.h"
-#include "engine/core/regular_file.h"
+#include "engine/base/atomic_file.h"
+#include "engine/base/regular_file.h"
 #include "engine/input/input_script.h"
 
 namespace engine {

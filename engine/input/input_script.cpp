@@ -9,9 +9,9 @@
 #include <optional>
 #include <utility>
 
-#include "engine/core/number_text.h"
-#include "engine/core/regular_file.h"
-#include "engine/core/text_escape.h"
+#include "engine/base/number_text.h"
+#include "engine/base/regular_file.h"
+#include "engine/base/text_escape.h"
 
 namespace engine {
 namespace {

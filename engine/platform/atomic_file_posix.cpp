@@ -6,8 +6,8 @@
 #include <cstring>
 #include <utility>
 
-#include "engine/core/atomic_file.h"
-#include "engine/core/descriptor.h"
+#include "engine/base/atomic_file.h"
+#include "engine/base/descriptor.h"
 
 namespace engine {
 namespace {

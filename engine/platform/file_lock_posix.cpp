@@ -1,4 +1,4 @@
-#include "engine/core/file_lock.h"
+#include "engine/base/file_lock.h"
 
 #include <fcntl.h>
 #include <sys/file.h>

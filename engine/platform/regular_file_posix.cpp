@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <cstring>
 
-#include "engine/core/atomic_file.h"
-#include "engine/core/descriptor.h"
-#include "engine/core/regular_file.h"
-#include "engine/core/text_escape.h"
+#include "engine/base/atomic_file.h"
+#include "engine/base/descriptor.h"
+#include "engine/base/regular_file.h"
+#include "engine/base/text_escape.h"
 
 namespace engine {
 namespace {

@@ -15,8 +15,8 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
-#include "engine/core/regular_file.h"
-#include "engine/core/text_escape.h"
+#include "engine/base/regular_file.h"
+#include "engine/base/text_escape.h"
 #include "engine/input/input.h"
 #include "engine/platform/input_feed.h"
 #ifdef __ANDROID__

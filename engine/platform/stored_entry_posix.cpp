@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "engine/core/descriptor.h"
-#include "engine/core/stored_entry.h"
+#include "engine/base/descriptor.h"
+#include "engine/base/stored_entry.h"
 
 namespace engine {
 namespace {

@@ -5,7 +5,7 @@
 #include <thread>
 #include <utility>
 
-#include "engine/core/text_escape.h"
+#include "engine/base/text_escape.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/render/font_file.h"
+#include "engine/assets/font_file.h"
 
 #include <memory>
 #include <stdexcept>

@@ -7,7 +7,7 @@
 #include <stdexcept>
 
 #include "engine/core/log.h"
-#include "engine/core/regular_file.h"
+#include "engine/base/regular_file.h"
 #include "engine/render/font_lookup.h"
 
 namespace engine {

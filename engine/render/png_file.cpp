@@ -3,9 +3,9 @@
 #include <array>
 #include <cstring>
 
-#include "engine/core/atomic_file.h"
-#include "engine/core/regular_file.h"
-#include "engine/core/text_escape.h"
+#include "engine/base/atomic_file.h"
+#include "engine/base/regular_file.h"
+#include "engine/base/text_escape.h"
 
 namespace engine {
 

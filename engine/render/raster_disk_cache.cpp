@@ -19,8 +19,8 @@
 #include <system_error>
 #include <vector>
 
-#include "engine/core/hash.h"
-#include "engine/core/regular_file.h"
+#include "engine/base/hash.h"
+#include "engine/base/regular_file.h"
 
 namespace engine {
 namespace {

@@ -11,7 +11,7 @@
 #include "engine/render/particle_effect.h"
 #include "engine/render/sprite.h"
 #include "engine/render/text_label.h"
-#include "engine/render/texture.h"
+#include "engine/assets/texture.h"
 
 template <>
 struct engine::EnumNames<engine::Sprite::Extend> {

@@ -33,7 +33,7 @@
 #include "engine/render/sprite.h"
 #include "engine/render/text_cache.h"
 #include "engine/render/text_label.h"
-#include "engine/render/texture.h"
+#include "engine/assets/texture.h"
 #include "engine/render/texture_cache.h"
 #include "engine/tween/tweens.h"
 #include "engine/widgets/widget_canvas.h"

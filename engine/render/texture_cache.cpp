@@ -8,7 +8,7 @@
 #include <regex>
 
 #include "engine/core/log.h"
-#include "engine/render/texture.h"
+#include "engine/assets/texture.h"
 
 namespace engine {
 namespace {

@@ -12,7 +12,7 @@
 #include "engine/core/object.h"
 #include "engine/gui/gui.h"
 #include "engine/input/input.h"
-#include "engine/render/texture.h"
+#include "engine/assets/texture.h"
 #include "engine/tween/tweens.h"
 #include "game/menu/controls_screen.h"
 #include "game/menu/home_page.h"

@@ -3,7 +3,7 @@
 #include "engine/assets/registry.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/gui/style.h"
-#include "engine/render/texture.h"
+#include "engine/assets/texture.h"
 #include "game/menu/menu.h"
 
 namespace game {

@@ -3,7 +3,7 @@
 #include "engine/assets/registry.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/gui/style.h"
-#include "engine/render/texture.h"
+#include "engine/assets/texture.h"
 #include "game/overlay/camera_fade.h"
 #include "game/overlay/fire_hint.h"
 #include "game/overlay/gui_pause_button.h"

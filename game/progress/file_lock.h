@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/file_lock.h"
+#include "engine/base/file_lock.h"
 
 namespace game {
 

@@ -5,8 +5,8 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
-#include "engine/assets/json_text.h"
-#include "engine/core/text_escape.h"
+#include "engine/base/json_text.h"
+#include "engine/base/text_escape.h"
 #include "game/progress/xml_helper.h"
 
 namespace game {

@@ -9,7 +9,7 @@
 #include <system_error>
 #include <vector>
 
-#include "engine/core/stored_entry.h"
+#include "engine/base/stored_entry.h"
 
 namespace game {
 namespace {

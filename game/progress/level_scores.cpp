@@ -10,7 +10,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
-#include "engine/core/text_escape.h"
+#include "engine/base/text_escape.h"
 #include "game/progress/file_lock.h"
 #include "game/progress/json_record.h"
 #include "game/progress/level_stars.h"

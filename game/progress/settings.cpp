@@ -12,7 +12,7 @@
 #include "engine/audio/audio.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
-#include "engine/core/text_escape.h"
+#include "engine/base/text_escape.h"
 #include "engine/input/input.h"
 #include "game/lang/language.h"
 #include "game/progress/file_lock.h"

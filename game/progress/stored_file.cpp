@@ -6,9 +6,9 @@
 #include <system_error>
 
 #include "engine/assets/strings.h"
-#include "engine/core/atomic_file.h"
+#include "engine/base/atomic_file.h"
 #include "engine/core/engine.h"
-#include "engine/core/stored_entry.h"
+#include "engine/base/stored_entry.h"
 #include "engine/gui/screen_notice.h"
 #include "game/progress/keep_aside.h"
 #include "game/progress/xml_helper.h"

@@ -5,7 +5,7 @@
 #include <system_error>
 #include <utility>
 
-#include "engine/core/text_escape.h"
+#include "engine/base/text_escape.h"
 
 namespace game::xml_detail {
 namespace {

@@ -2,7 +2,7 @@
 
 #include "engine/assets/registry.h"
 #include "engine/audio/audio_clip.h"
-#include "engine/render/texture.h"
+#include "engine/assets/texture.h"
 #include "engine/widgets/button.h"
 #include "engine/widgets/label.h"
 #include "game/menu/menu2.h"

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <string>
 
-#include "engine/core/text_escape.h"
+#include "engine/base/text_escape.h"
 
 namespace testing_support {
 

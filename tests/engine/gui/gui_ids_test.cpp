@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/texture.h"
+#include "engine/assets/texture.h"
 #include "tests/engine/gui/gui_fixture.h"
 
 namespace engine::test {

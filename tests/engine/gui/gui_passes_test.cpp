@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/assets/strings.h"
-#include "engine/render/texture.h"
+#include "engine/assets/texture.h"
 #include "tests/engine/gui/gui_fixture.h"
 
 namespace engine::test {

@@ -16,7 +16,7 @@
 #include "engine/assets/scene_loader.h"
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
-#include "engine/render/texture.h"
+#include "engine/assets/texture.h"
 #include "tests/support/hostile_files.h"
 
 namespace engine::test {

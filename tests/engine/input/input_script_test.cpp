@@ -12,8 +12,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/atomic_file.h"
-#include "engine/core/text_escape.h"
+#include "engine/base/atomic_file.h"
+#include "engine/base/text_escape.h"
 #include "engine/input/input_recorder.h"
 #include "tests/support/hostile_files.h"
 #include "tests/support/temp_folder.h"

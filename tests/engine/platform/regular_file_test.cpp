@@ -1,4 +1,4 @@
-#include "engine/core/regular_file.h"
+#include "engine/base/regular_file.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -8,7 +8,7 @@
 #include <fstream>
 #include <string>
 
-#include "engine/core/atomic_file.h"
+#include "engine/base/atomic_file.h"
 #include "tests/support/temp_folder.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/core/stored_entry.h"
+#include "engine/base/stored_entry.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

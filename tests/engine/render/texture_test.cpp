@@ -1,5 +1,5 @@
 // The picture loader: an SVG file's own size, and the files it refuses.
-#include "engine/render/texture.h"
+#include "engine/assets/texture.h"
 
 #include <gtest/gtest.h>
 

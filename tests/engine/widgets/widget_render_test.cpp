@@ -18,7 +18,7 @@
 #include "engine/render/image.h"
 #include "engine/render/renderer.h"
 #include "engine/render/sprite.h"
-#include "engine/render/texture.h"
+#include "engine/assets/texture.h"
 #include "engine/widgets/button.h"
 #include "engine/widgets/label.h"
 #include "engine/widgets/panel.h"

@@ -18,7 +18,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
 #include "engine/platform/runtime.h"
-#include "engine/render/texture.h"
+#include "engine/assets/texture.h"
 #include "engine/widgets/widget_components.h"
 #include "tests/engine/widgets/widget_fixture.h"
 

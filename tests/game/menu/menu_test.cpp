@@ -14,7 +14,7 @@
 #include "engine/audio/audio.h"
 #include "engine/audio/silent_backend.h"
 #include "engine/gui/gui.h"
-#include "engine/render/texture.h"
+#include "engine/assets/texture.h"
 #include "engine/tween/tweens.h"
 #include "game/menu/home_page.h"
 #include "game/menu/menu_components.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/texture.h"
+#include "engine/assets/texture.h"
 #include "game/overlay/loading_words.h"
 #include "tests/game/overlay/overlay_fixture.h"
 

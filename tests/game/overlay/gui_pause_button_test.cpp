@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/texture.h"
+#include "engine/assets/texture.h"
 #include "game/overlay/gui_pause_text.h"
 #include "game/select/utils.h"
 #include "tests/game/overlay/overlay_fixture.h"

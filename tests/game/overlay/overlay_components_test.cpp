@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/render/texture.h"
+#include "engine/assets/texture.h"
 #include "game/overlay/camera_fade.h"
 #include "game/overlay/gui_pause_button.h"
 #include "game/overlay/gui_pause_text.h"

@@ -12,7 +12,7 @@
 
 #include "engine/platform/input_feed.h"
 #include "engine/platform/sdl_event_translator.h"
-#include "engine/render/texture.h"
+#include "engine/assets/texture.h"
 #include "game/overlay/gui_pause_button.h"
 #include "tests/game/overlay/overlay_fixture.h"
 

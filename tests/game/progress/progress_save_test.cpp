@@ -12,7 +12,7 @@
 #include <string>
 #include <thread>
 
-#include "engine/core/file_lock.h"
+#include "engine/base/file_lock.h"
 #include "engine/core/save_queue.h"
 #include "engine/gui/screen_notice.h"
 #include "game/play/score.h"

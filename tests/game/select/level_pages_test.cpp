@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/gui/draw_list.h"
-#include "engine/render/texture.h"
+#include "engine/assets/texture.h"
 #include "engine/widgets/widget_canvas.h"
 #include "tests/game/select/select_fixture.h"
 

@@ -12,7 +12,7 @@
 #include "engine/audio/silent_backend.h"
 #include "engine/core/object.h"
 #include "engine/gui/draw_list.h"
-#include "engine/render/texture.h"
+#include "engine/assets/texture.h"
 #include "engine/tween/tweens.h"
 #include "engine/widgets/button.h"
 #include "engine/widgets/widget_canvas.h"

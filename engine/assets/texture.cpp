@@ -1,4 +1,4 @@
-#include "engine/render/texture.h"
+#include "engine/assets/texture.h"
 
 #include <cmath>
 #include <optional>
@@ -6,10 +6,10 @@
 #include <string_view>
 
 #include "engine/assets/asset_library.h"
-#include "engine/core/number_text.h"
-#include "engine/core/regular_file.h"
+#include "engine/base/number_text.h"
+#include "engine/base/regular_file.h"
 #include "engine/core/scene.h"
-#include "engine/core/text_escape.h"
+#include "engine/base/text_escape.h"
 
 namespace engine {
 namespace {

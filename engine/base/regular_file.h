@@ -28,7 +28,7 @@ class FileReadError final : public std::runtime_error {
 
 /// Writes `bytes` to the file at `path`, created or emptied first; a FIFO, folder or device there
 /// is refused without being opened through, and a write or close that fails (a full disk) is an
-/// error, not a short file. Throws FileWriteError (engine/core/atomic_file.h). The platform
+/// error, not a short file. Throws FileWriteError (engine/base/atomic_file.h). The platform
 /// provides both (engine/platform/regular_file_posix.cpp).
 void writeRegularFile(const std::filesystem::path& path, std::string_view bytes);
 

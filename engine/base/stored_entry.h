@@ -5,7 +5,7 @@
 #include <string_view>
 #include <system_error>
 
-#include "engine/core/regular_file.h"
+#include "engine/base/regular_file.h"
 
 namespace engine {
 

@@ -1,6 +1,6 @@
-#include "engine/assets/json_text.h"
+#include "engine/base/json_text.h"
 
-#include "engine/core/text_escape.h"
+#include "engine/base/text_escape.h"
 
 namespace engine {
 namespace {
