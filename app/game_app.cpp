@@ -75,8 +75,8 @@ std::unique_ptr<engine::Runtime> makeRuntime(const Options& opt) {
   ro.headless = opt.headless;
   ro.seed = opt.seed;
   ro.debugView = opt.debugView;
-  // Controls sit where the window would show them (the window's renderer sees to it there).
-  ro.fontMeasure = opt.headless;
+  // Controls sit where the window shows them, headless or not.
+  ro.fontMeasure = true;
   try {
     return std::make_unique<engine::Runtime>(ro);
   } catch (const std::runtime_error& err) {  // the input mapping, the default font

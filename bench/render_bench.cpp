@@ -7,19 +7,22 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "engine/assets/asset_library.h"
+#include "engine/assets/texture.h"
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
-#include "engine/gui/draw_list.h"
+#include "engine/draw/draw_list.h"
+#include "engine/draw/frame.h"
 #include "engine/render/camera.h"
 #include "engine/render/font_library.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/png_writer.h"
 #include "engine/render/renderer.h"
+#include "engine/render/scene_drawing.h"
 #include "engine/render/sprite.h"
 #include "engine/render/text_label.h"
-#include "engine/assets/texture.h"
 
 namespace {
 
@@ -133,24 +136,38 @@ engine::DrawList overlay(engine::AssetLibrary& assets) {
   return list;
 }
 
+/// Puts the stand-in overlay on the screen, where the GUI puts its own.
+class OverlayOnScreen final : public engine::Module {
+ public:
+  explicit OverlayOnScreen(engine::DrawList list) : list_(std::move(list)) {}
+  void drawScreen(engine::Frame& frame) override { frame.add(engine::DrawLayer::Gui, list_); }
+
+ private:
+  engine::DrawList list_;
+};
+
+/// An engine that draws its world and the stand-in overlay at 1080p.
+engine::Renderer& drawnAt1080p(engine::Engine& e, engine::AssetLibrary& assets) {
+  e.addModule(std::make_unique<engine::SceneDrawing>(e, assets));
+  e.addModule(std::make_unique<OverlayOnScreen>(overlay(assets)));
+  return e.addModule(engine::Renderer::offscreen(e, assets, 1920, 1080));
+}
+
 void frameBench(benchmark::State& state, bool rotated) {
   const BenchArt art;
   engine::AssetLibrary assets;
   engine::addTextureLoader(assets, art.dir());
   engine::Engine e;
-  auto& renderer = e.addModule(engine::Renderer::offscreen(e, assets, 1920, 1080));
+  auto& renderer = drawnAt1080p(e, assets);
   buildLevel(e, rotated);
-  const engine::DrawList gui = overlay(assets);
   // The first frame rasterises every picture; the game pays that once per scene.
   for (int i = 0; i < 2; ++i) {
     e.frame(1 / 60.0f);
-    renderer.drawGui(gui);
     renderer.present();
   }
   const long rasters = renderer.rasterisations();
   for (auto _ : state) {
     e.frame(1 / 60.0f);
-    renderer.drawGui(gui);
     renderer.present();
   }
   state.counters["rasterisations"] = static_cast<double>(renderer.rasterisations() - rasters);
@@ -169,9 +186,8 @@ void BM_Screenshot1080p(benchmark::State& state) {
   engine::AssetLibrary assets;
   engine::addTextureLoader(assets, art.dir());
   engine::Engine e;
-  auto& renderer = e.addModule(engine::Renderer::offscreen(e, assets, 1920, 1080));
+  auto& renderer = drawnAt1080p(e, assets);
   buildLevel(e, false);
-  renderer.drawGui(overlay(assets));
   e.frame(1 / 60.0f);
   const engine::Image frame = renderer.readPixels();
   const engine::PngWriter writer(engine::PngWriter::kFastLevel, static_cast<int>(state.range(0)));

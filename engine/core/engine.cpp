@@ -327,6 +327,14 @@ void Engine::frame(float unscaledDelta) {
   flushDestroyed();
 }
 
+void Engine::drawWorld(Frame& frame) {
+  for (const auto& m : modules_) callHook([&] { m->drawWorld(frame); });
+}
+
+void Engine::drawScreen(Frame& frame) {
+  for (const auto& m : modules_) callHook([&] { m->drawScreen(frame); });
+}
+
 void Engine::runStarts() {
   // Index loop: a set-up hook may create objects, whose behaviours then start this frame too.
   std::size_t kept = 0;

@@ -18,6 +18,7 @@
 namespace engine {
 
 class Behaviour;
+class Frame;
 class Input;
 class Object;
 
@@ -114,6 +115,11 @@ class Engine {
   /// the platform has read its events into the input first). Before anything else the input
   /// learns which of the frame's presses landed on a module's control (Module::controlAt).
   void frame(float unscaledDelta);
+  /// Has every module add what it shows of the world to `frame` (Module::drawWorld), in the
+  /// order added, each under the hook guard; a renderer calls it from its render hook.
+  void drawWorld(Frame& frame);
+  /// The same for what the modules show on the screen (Module::drawScreen), after the frame.
+  void drawScreen(Frame& frame);
   /// Physics steps a frame may run at most; the rest of a long frame is dropped.
   static constexpr int kMaxStepsPerFrame = 50;
   /// Destroy rounds an unload runs for objects that on-destroy hooks spawn; what the last round

@@ -2,12 +2,21 @@
 
 #include <cxxabi.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
 #include <typeinfo>
 
 namespace engine {
+
+std::shared_ptr<Log> standardErrorLog() {
+  auto log = std::make_shared<Log>();
+  log->setSink([](std::string_view line) {
+    std::fprintf(stderr, "candybeam: %.*s\n", static_cast<int>(line.size()), line.data());
+  });
+  return log;
+}
 
 Log::~Log() {
   try {

@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,6 +49,10 @@ class Log {
   std::string last_;         // the line the sink had last
   std::size_t repeats_ = 0;  // times it came again since
 };
+
+/// A log whose lines go to standard error as "candybeam: <line>": the engine's own complaints
+/// (a missing picture or font), which are not the game's output.
+[[nodiscard]] std::shared_ptr<Log> standardErrorLog();
 
 /// Readable name of the dynamic type of an exception.
 [[nodiscard]] std::string exceptionTypeName(const std::exception& e);

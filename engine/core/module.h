@@ -4,6 +4,7 @@
 
 namespace engine {
 
+class Frame;
 class Object;
 
 /// A subsystem the engine drives at fixed points of the frame (physics, tweens, audio, GUI,
@@ -17,8 +18,13 @@ class Module {
   virtual void lateUpdate(float /*scaledDelta*/) {}
   /// The GUI passes of the frame.
   virtual void guiPasses() {}
-  /// Draws the world.
+  /// After the frame's hooks, once every module's render() has run.
   virtual void render() {}
+  /// Adds what it shows of the world to the frame being drawn (see Frame), when a renderer
+  /// draws this frame: after the render hooks, so it sees the world as the frame left it.
+  virtual void drawWorld(Frame& /*frame*/) {}
+  /// Adds what it shows on the screen, after the GUI passes.
+  virtual void drawScreen(Frame& /*frame*/) {}
   /// An object is leaving for good (after its on-destroy hooks).
   virtual void onObjectDestroyed(Object& /*object*/) {}
   /// Whether a press at this screen pixel lands on one of its controls, as the screen shows

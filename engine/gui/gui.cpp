@@ -10,13 +10,14 @@
 #include <utility>
 
 #include "engine/assets/strings.h"
+#include "engine/assets/texture.h"
+#include "engine/base/hash.h"
 #include "engine/core/component.h"
 #include "engine/core/engine.h"
-#include "engine/base/hash.h"
 #include "engine/core/object.h"
+#include "engine/draw/frame.h"
 #include "engine/gui/gui_layout.h"
 #include "engine/input/input.h"
-#include "engine/assets/texture.h"
 
 namespace engine {
 namespace {
@@ -699,6 +700,8 @@ void Gui::letPressesThrough() {
 std::optional<Rect> Gui::focusRect() const {
   return impl_->focusShown ? impl_->focusAt : std::nullopt;
 }
+
+void Gui::drawScreen(Frame& frame) { frame.add(DrawLayer::Gui, drawList_); }
 
 void Gui::guiPasses() {
   Impl& s = *impl_;

@@ -9,7 +9,7 @@
 
 #include "engine/core/math.h"
 #include "engine/core/module.h"
-#include "engine/gui/draw_list.h"
+#include "engine/draw/draw_list.h"
 #include "engine/gui/gui_matrix.h"
 #include "engine/gui/gui_navigation.h"
 #include "engine/gui/style.h"
@@ -139,6 +139,8 @@ class Gui final : public Module {
 
   // --- the engine side -----------------------------------------------------------------------
   void guiPasses() override;
+  /// Hands the passes' draw list to the frame being drawn.
+  void drawScreen(Frame& frame) override;
   /// Forgets the depth, layout, pressed and focused control of the object's behaviours.
   void onObjectDestroyed(Object& object) override;
   /// What the last repaint pass drew.

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "engine/core/engine.h"
+#include "engine/draw/frame.h"
 #include "engine/gui/style.h"
 
 namespace engine {
@@ -43,6 +44,8 @@ void ScreenNotice::show(std::string text, float seconds) {
 bool ScreenNotice::showing() const {
   return !text_.empty() && engine_.time().unscaledTime < until_;
 }
+
+void ScreenNotice::drawScreen(Frame& frame) { frame.add(DrawLayer::Notice, drawList_); }
 
 void ScreenNotice::guiPasses() {
   drawList_.clear();

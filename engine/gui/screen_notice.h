@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/core/module.h"
-#include "engine/gui/draw_list.h"
+#include "engine/draw/draw_list.h"
 
 namespace engine {
 
@@ -25,6 +25,8 @@ class ScreenNotice final : public Module {
 
   /// Lays the notice out for the screen's size now.
   void guiPasses() override;
+  /// Hands the passes' draw list to the frame being drawn.
+  void drawScreen(Frame& frame) override;
   /// This frame's notice in screen pixels: a dark band and the text; empty when none shows.
   [[nodiscard]] const DrawList& drawList() const { return drawList_; }
 

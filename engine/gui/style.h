@@ -7,19 +7,12 @@
 #include <string>
 
 #include "engine/core/math.h"
+#include "engine/draw/text_anchor.h"
 
 namespace engine {
 
 class LoadContext;
 class Texture;
-
-// clang-format off
-enum class TextAnchor {
-  UpperLeft, UpperCenter, UpperRight,
-  MiddleLeft, MiddleCenter, MiddleRight,
-  LowerLeft, LowerCenter, LowerRight,
-};
-// clang-format on
 
 /// The look of a control in one state.
 struct GuiStyleState {

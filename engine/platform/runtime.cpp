@@ -1,7 +1,10 @@
 #include "engine/platform/runtime.h"
 
+#include <cmath>
 #include <cstdio>
 
+#include "engine/assets/font_file.h"
+#include "engine/assets/texture.h"
 #include "engine/audio/audio.h"
 #include "engine/audio/audio_components.h"
 #include "engine/audio/audio_loader.h"
@@ -11,14 +14,14 @@
 #include "engine/gui/style.h"
 #include "engine/input/input.h"
 #include "engine/input/input_mapping_file.h"
-#include "engine/platform/audio_device.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/physics_components.h"
+#include "engine/platform/audio_device.h"
 #include "engine/render/debug_draw.h"
-#include "engine/assets/font_file.h"
+#include "engine/render/font_library.h"
+#include "engine/render/particle_system.h"
 #include "engine/render/render_components.h"
-#include "engine/render/renderer.h"
-#include "engine/assets/texture.h"
+#include "engine/render/scene_drawing.h"
 #include "engine/tween/tweens.h"
 #include "engine/widgets/widget_canvas.h"
 #include "engine/widgets/widget_components.h"
@@ -60,14 +63,18 @@ Runtime::Runtime(const RuntimeOptions& options)
   engine_->addModule(std::make_unique<Tweens>(*engine_));
   engine_->addModule(std::make_unique<Audio>(*engine_, audioBackend(options)));
   engine_->addModule(std::make_unique<Music>(*engine_, assetDir_ / "sounds"));
-  engine_->addModule(std::make_unique<DebugDraw>());
+  engine_->addModule(std::make_unique<DebugDraw>(*engine_));
   Gui& gui = engine_->addModule(std::make_unique<Gui>(*engine_));
   engine_->addModule(std::make_unique<WidgetCanvas>(*engine_));
   engine_->addModule(std::make_unique<ScreenNotice>(*engine_));
+  engine_->addModule(std::make_unique<ParticleSystem>(*engine_));
+  engine_->addModule(std::make_unique<SceneDrawing>(*engine_, assets_));
   if (options.fontMeasure) {
-    // The renderer's own measure, from a renderer made only for it: the measure keeps the
-    // fonts, and the particle system the renderer adds stays, so every run has the same modules.
-    Renderer::offscreen(*engine_, assets_, 1, 1)->installTextMeasure(gui);
+    // The measure keeps the fonts for as long as the GUI has it.
+    gui.setTextMeasure([fonts = std::make_shared<FontLibrary>(standardErrorLog())](
+                           std::string_view text, const GuiStyle& style) {
+      return fonts->measure(text, style.font, static_cast<int>(std::lround(style.fontSize)));
+    });
   }
   engine_->setSceneSource(loader_.source());
 }

@@ -18,9 +18,9 @@ struct RuntimeOptions {
   bool headless = true;            ///< silent audio, no devices; else the sound device if any
   std::uint64_t seed = 1;
   bool debugView = false;
-  /// The GUI lays text out with the real fonts, as it does under a renderer, so a run without
-  /// pictures places every control where the window would (the engine then has the particle
-  /// system a renderer brings, too). Off: the GUI's quick guess (tests).
+  /// The GUI lays text out with the real fonts, the ones the renderer draws with, so a run
+  /// without pictures places every control where the window would. Off: the GUI's quick guess
+  /// (tests).
   bool fontMeasure = false;
   /// The engine's own diagnostics (no sound device, say); unset: standard error.
   std::function<void(std::string_view)> diagnostics;
@@ -29,7 +29,9 @@ struct RuntimeOptions {
 /// The engine put together: the asset library with its loaders (sounds, pictures, skins,
 /// fonts), the component registry with every engine component, the scene loader, the input
 /// mapping from assetDir/input.json (the defaults when there is none), and the engine with its
-/// modules (physics, tweens, audio, debug view, GUI, the screen notice). A missing default font
+/// modules, each made here and in this order: physics, tweens, audio, music, the debug view,
+/// the GUI, the widgets, the screen notice, the particle system and the scene's drawing (see
+/// Frame for who draws what, whichever order they were made in). A missing default font
 /// throws std::runtime_error when `fontMeasure` is asked for. The game adds its own components
 /// to `registry()` and its scene list to the engine. A bad input.json throws InputMappingError.
 class Runtime {

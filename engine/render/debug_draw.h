@@ -7,10 +7,14 @@
 
 namespace engine {
 
+class Engine;
+
 /// The engine's debug view: editor-style markers collected from the behaviours' debug-draw
 /// hooks each frame. The running game draws none of it unless the view is switched on.
 class DebugDraw final : public Module {
  public:
+  explicit DebugDraw(Engine& engine) : engine_(engine) {}
+
   struct WireSphere {
     Vec3 center;
     float radius;
@@ -24,8 +28,11 @@ class DebugDraw final : public Module {
   void clear() { spheres_.clear(); }
   /// A new frame's markers replace the last frame's (the hooks run after this).
   void lateUpdate(float) override { clear(); }
+  /// The markers as thin outlines, while the debug view is on.
+  void drawWorld(Frame& frame) override;
 
  private:
+  Engine& engine_;
   std::vector<WireSphere> spheres_;
 };
 

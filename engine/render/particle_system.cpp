@@ -5,7 +5,9 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
+#include "engine/draw/frame.h"
 #include "engine/render/particle_effect.h"
+#include "engine/render/world_view.h"
 
 namespace engine {
 namespace {
@@ -83,6 +85,38 @@ void ParticleSystem::emit(const ParticleEffect& effect, const Vec3& at, int n) {
     p.endColor = effect.endColor;
     particles_.push_back(p);
   }
+}
+
+void ParticleSystem::drawWorld(Frame& frame) {
+  if (particles_.empty()) return;
+  const auto found = WorldView::of(engine_, frame.width(), frame.height());
+  if (!found) return;
+  const WorldView& view = *found;
+  DrawList& list = frame.own(DrawLayer::Sparks);
+  const auto first = static_cast<std::uint32_t>(list.vertices.size());
+  const auto firstIndex = static_cast<std::uint32_t>(list.indices.size());
+  for (const auto& p : particles_) {
+    const float s = p.currentSize() * view.ppu / 2;
+    if (s < 0.25f) continue;
+    const Vec2 c = view.toScreen(p.position);
+    if (!view.visible(c, s)) continue;
+    const ColorBytes col = colorBytes(p.currentColor());
+    if (col.a == 0) continue;
+    const int base = static_cast<int>(list.vertices.size() - first);
+    // A diamond: four corners around the centre.
+    list.vertices.push_back({{c.x, c.y - s}, col});
+    list.vertices.push_back({{c.x + s, c.y}, col});
+    list.vertices.push_back({{c.x, c.y + s}, col});
+    list.vertices.push_back({{c.x - s, c.y}, col});
+    for (const int k : {0, 1, 2, 0, 2, 3}) list.indices.push_back(base + k);
+  }
+  if (list.vertices.size() == first) return;
+  DrawCommand& c = list.commands.emplace_back();
+  c.kind = DrawCommand::Kind::Geometry;
+  c.first = first;
+  c.count = static_cast<std::uint32_t>(list.vertices.size()) - first;
+  c.firstIndex = firstIndex;
+  c.indexCount = static_cast<std::uint32_t>(list.indices.size()) - firstIndex;
 }
 
 }  // namespace engine

@@ -52,6 +52,8 @@ class ParticleSystem final : public Module {
   [[nodiscard]] const std::vector<Particle>& particles() const { return particles_; }
 
   void lateUpdate(float scaledDelta) override;
+  /// The live sparks as small diamonds, shrinking and fading over their lives.
+  void drawWorld(Frame& frame) override;
   void onObjectDestroyed(Object& object) override;
 
  private:

@@ -3,14 +3,13 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/math.h"
 #include "engine/core/module.h"
+#include "engine/draw/frame.h"
 #include "engine/render/image.h"
 #include "engine/render/renderer_choice.h"
 
@@ -19,16 +18,11 @@ namespace engine {
 class AssetLibrary;
 class Engine;
 class FontLibrary;
-class Gui;
 class Log;
-class ParticleSystem;
 class RotationCache;
 class TextCache;
 class Texture;
 class TextureCache;
-struct DrawCommand;
-struct DrawList;
-struct GuiStyle;
 
 /// The window the platform loop opened, handed to the renderer as it is: opaque here, an
 /// SDL_Window to the platform and the renderer's own source.
@@ -36,18 +30,10 @@ struct WindowHandle {
   void* window = nullptr;
 };
 
-/// Draws the frame with SDL's renderer: the world through the main camera in render(), then the
-/// GUI's draw list on top in drawOverlay(), which the platform loop calls once engine.frame() has
-/// run the GUI passes (present() does both that and the flip).
-///
-/// The world: the camera (tag "MainCamera") is orthographic, `orthographicSize` half the height
-/// of the scene's 16:9 box in world units, x right and y up; the box fits the whole output (see
-/// Camera). Sprites, lines and text labels of active objects draw in `order`, then sprites below
-/// lines below labels, then creation order; the sparks of the particle system over them; the
-/// debug view's spheres and the camera fade last.
-///
-/// Making one also adds the engine's ParticleSystem module when there is none, and gives the
-/// GUI module, if there is one, a text measure that uses the real fonts.
+/// Draws the engine's frames with SDL's renderer. It only draws what the frame's draw list holds
+/// (see Frame): in render() the modules add what they show of the world, in drawOverlay() (which
+/// the platform loop calls once engine.frame() has run the GUI passes) what they show on the
+/// screen, and then the list is drawn, layer by layer. present() does that and the flip.
 class Renderer final : public Module {
  public:
   /// Draws into an RGBA surface with SDL's software renderer: needs no video driver, and the
@@ -73,33 +59,28 @@ class Renderer final : public Module {
   Renderer& operator=(const Renderer&) = delete;
   ~Renderer() override;
 
-  /// Draws the world (the engine calls it after the frame's per-frame hooks).
+  /// Starts the frame's draw list with what the modules show of the world (the engine calls it
+  /// after the frame's per-frame hooks).
   void render() override;
-  /// Draws the GUI module's draw list over this frame's world; once per frame, later calls do
-  /// nothing until the next render().
+  /// Adds what the modules show on the screen to this frame's draw list and draws the list;
+  /// once per frame, later calls do nothing until the next render().
   void drawOverlay();
-  /// drawOverlay(), then shows the frame. With setSkipUnchangedFrames on, a frame that would
-  /// draw the same picture as the one on show is neither drawn nor shown: returns false then.
+  /// drawOverlay(), then shows the frame. With setSkipUnchangedFrames on, a frame whose draw
+  /// list has the signature of the one on show is neither drawn nor shown: returns false then.
   bool present();
   /// For the window: draw in present(), and only when the picture changed. Off by default, so
   /// offscreen pictures are drawn exactly as ever.
   void setSkipUnchangedFrames(bool skip);
   /// The picture on show was lost (the window was exposed or resized): the next present() draws.
   void invalidate() { stale_ = true; }
-  /// Draws a GUI draw list now, in output pixels.
-  void drawGui(const DrawList& list);
+  /// This frame's draw list, as far as it has been made.
+  [[nodiscard]] const Frame& frame() const { return frame_; }
 
   /// The frame as drawn so far, overlay included.
   [[nodiscard]] Image readPixels();
   /// Writes the frame, overlay included, as a PNG; throws std::runtime_error naming the path
   /// when it cannot.
   void saveScreenshot(const std::filesystem::path& path);
-
-  /// Size of the text in a style with the real font, in reference units (the style's font size
-  /// is in reference units, so it measures at that many pixels).
-  [[nodiscard]] Vec2 measureText(std::string_view text, const GuiStyle& style) const;
-  /// Makes the GUI lay text out with measureText.
-  void installTextMeasure(Gui& gui) const;
 
   /// Frees every texture and the SDL renderer; from then on nothing is drawn. The window loop
   /// calls it before it closes the window, since the engine and its modules outlive the window.
@@ -116,8 +97,6 @@ class Renderer final : public Module {
   [[nodiscard]] long rasterisations() const;
 
  private:
-  struct View;
-  struct Item;
   struct Geometry;
   /// What it draws with: SDL's renderer, and the surface an offscreen one draws into.
   struct Device;
@@ -132,35 +111,31 @@ class Renderer final : public Module {
 
  private:
   void init();
-  /// How the main camera maps the world onto the output; none without a camera to look through.
-  [[nodiscard]] std::optional<View> cameraView() const;
-  void drawFrameWorld();
-  /// Of everything this frame's picture is drawn from: world, particles, fade, GUI lists.
-  [[nodiscard]] std::uint64_t signature() const;
-  void drawWorld(const View& view);
-  void drawParticles(const View& view);
-  void drawDebug(const View& view);
-  void drawFade();
-  void drawGuiCommand(const DrawCommand& c, int textPixels);
-  /// The text at `pixels`, the size it fits at (engine/gui/text_fit.h).
-  void drawGuiText(const DrawCommand& c, int pixels);
-  [[nodiscard]] const std::shared_ptr<const Texture>& picture(const std::string& art);
+  /// Adds what the modules show on the screen, once a frame.
+  void finishFrame();
+  void draw(const Frame& frame);
+  void drawList(const DrawList& list);
+  void drawCommand(const DrawList& list, const DrawCommand& c, int textPixels);
+  void drawPicture(const DrawCommand& c);
+  void drawLabel(const DrawCommand& c);
+  void drawGeometry(const DrawList& list, const DrawCommand& c);
+  void drawLines(const DrawList& list, const DrawCommand& c);
+  /// The text at `pixels`, the size it fits at (engine/draw/text_fit.h).
+  void drawText(const DrawCommand& c, int pixels);
 
   Engine& engine_;
   AssetLibrary& assets_;
   std::shared_ptr<Log> diagnostics_;    // shared with the fonts, as is...
-  std::shared_ptr<FontLibrary> fonts_;  // ...this with the GUI's measure: first made, last gone
+  std::shared_ptr<FontLibrary> fonts_;  // ...this: first made, last gone
   std::unique_ptr<Device> device_;
   std::unique_ptr<TextureCache> textures_;  // after the renderer: its textures go first
   std::unique_ptr<TextCache> texts_;
   std::unique_ptr<RotationCache> turned_;  // software renderer only
   std::unique_ptr<Geometry> geometry_;
-  ParticleSystem* particles_ = nullptr;
-  std::unordered_map<std::string, std::shared_ptr<const Texture>> art_;  // null: failed, logged
-  std::vector<Item> items_;  // reused every frame
-  bool overlayDrawn_ = true;
+  Frame frame_;              // this frame's draw list, kept for its room
+  bool screenAdded_ = true;  // the modules have added what they show on the screen
+  bool drawn_ = true;        // this frame has been drawn
   bool skipUnchanged_ = false;
-  bool worldPending_ = false;  // render() left the world to present()
   bool stale_ = true;          // the picture on show may be gone
   std::uint64_t shown_ = 0;    // signature of the picture on show
 };

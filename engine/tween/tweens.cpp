@@ -1,13 +1,13 @@
 #include "engine/tween/tweens.h"
 
-#include <stdexcept>
-
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 #include <utility>
 
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
+#include "engine/draw/frame.h"
 
 namespace engine {
 
@@ -262,6 +262,14 @@ void Tweens::finish(Tween& t) {
   unlink(t);
   // The callback stays alive until the sweep, so it may start the next tween or stop others.
   if (t.onComplete) engine_.callHook([&] { t.onComplete(); });
+}
+
+void Tweens::drawWorld(Frame& frame) {
+  const float alpha = fade_.alpha();
+  if (alpha <= 0) return;
+  DrawCommand& c = frame.own(DrawLayer::Fade).commands.emplace_back();
+  c.kind = DrawCommand::Kind::Shade;
+  c.color = {0, 0, 0, alpha};
 }
 
 }  // namespace engine

@@ -85,6 +85,8 @@ class Tweens final : public Module {
 
   void lateUpdate(float scaledDelta) override;
   void onObjectDestroyed(Object& object) override;
+  /// The camera's fade: black over the whole output, as opaque as the fade stands.
+  void drawWorld(Frame& frame) override;
 
  private:
   struct Tween;

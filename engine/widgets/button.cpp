@@ -1,14 +1,12 @@
 #include "engine/widgets/button.h"
 
+#include <cstddef>
+
 #include "engine/assets/strings.h"
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
+#include "engine/draw/draw_list.h"
 #include "engine/widgets/widget_canvas.h"
-
-#include <cstddef>
-
-#include "engine/core/engine.h"
-#include "engine/gui/draw_list.h"
 
 namespace engine {
 

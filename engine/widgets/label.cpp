@@ -3,9 +3,8 @@
 #include "engine/assets/strings.h"
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
+#include "engine/draw/draw_list.h"
 #include "engine/widgets/widget_canvas.h"
-
-#include "engine/gui/draw_list.h"
 
 namespace engine {
 

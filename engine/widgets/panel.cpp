@@ -2,9 +2,8 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
+#include "engine/draw/draw_list.h"
 #include "engine/widgets/widget_canvas.h"
-
-#include "engine/gui/draw_list.h"
 
 namespace engine {
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/core/math.h"
-#include "engine/gui/draw_list.h"
+#include "engine/draw/draw_list.h"
 #include "engine/gui/style.h"
 
 namespace engine {

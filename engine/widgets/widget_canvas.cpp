@@ -7,6 +7,7 @@
 #include "engine/core/component.h"
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
+#include "engine/draw/frame.h"
 #include "engine/input/input.h"
 #include "engine/input/keys.h"
 #include "engine/widgets/button.h"
@@ -147,6 +148,8 @@ void WidgetCanvas::lateUpdate(float /*scaledDelta*/) {
     if (auto* b = dynamic_cast<Button*>(p.component)) b->hovered_ = b == over;
   placed_.clear();  // the pointers are good for this pass only
 }
+
+void WidgetCanvas::drawScreen(Frame& frame) { frame.add(DrawLayer::Widgets, drawList_); }
 
 void WidgetCanvas::guiPasses() {
   std::erase_if(enlisted_, [](const ObjectRef& r) { return !r; });

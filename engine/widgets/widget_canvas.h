@@ -6,7 +6,7 @@
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
 #include "engine/core/module.h"
-#include "engine/gui/draw_list.h"
+#include "engine/draw/draw_list.h"
 #include "engine/widgets/widget_space.h"
 
 namespace engine {
@@ -38,6 +38,8 @@ class WidgetCanvas final : public Module {
 
   void lateUpdate(float scaledDelta) override;
   void guiPasses() override;
+  /// Hands the passes' draw list to the frame being drawn.
+  void drawScreen(Frame& frame) override;
 
   /// What the last GUI pass drew, in the platform's screen pixels.
   [[nodiscard]] const DrawList& drawList() const { return drawList_; }

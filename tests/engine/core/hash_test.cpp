@@ -6,8 +6,6 @@
 #include <string>
 #include <string_view>
 
-#include "engine/render/frame_signature.h"
-
 namespace {
 
 using engine::fnv1a;
@@ -26,12 +24,6 @@ TEST(Fnv1a, MatchesTheKnownVectors) {
     EXPECT_EQ(fnv1a(v.text), v.hash) << v.text;
 }
 
-TEST(Fnv1a, CarriesOnFromAnEarlierHash) {
-  EXPECT_EQ(fnv1a("bar", fnv1a("foo")), fnv1a("foobar"));
-  engine::FrameSignature signature;
-  signature.add("foo", 3);
-  signature.add("bar", 3);
-  EXPECT_EQ(signature.value(), fnv1a("foobar"));
-}
+TEST(Fnv1a, CarriesOnFromAnEarlierHash) { EXPECT_EQ(fnv1a("bar", fnv1a("foo")), fnv1a("foobar")); }
 
 }  // namespace

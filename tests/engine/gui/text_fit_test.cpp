@@ -1,4 +1,4 @@
-#include "engine/gui/text_fit.h"
+#include "engine/draw/text_fit.h"
 
 #include <gtest/gtest.h>
 

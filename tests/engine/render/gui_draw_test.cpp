@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "engine/gui/draw_list.h"
-#include "engine/gui/style.h"
+#include "engine/core/log.h"
+#include "engine/draw/draw_list.h"
 #include "engine/render/font_library.h"
 #include "tests/engine/render/render_fixture.h"
 
@@ -14,10 +14,11 @@ namespace {
 class GuiDrawTest : public RenderFixture {
  protected:
   Image draw(const DrawList& list) {
+    onScreen.list = &list;
     engine.frame(1 / 60.0f);
-    renderer.drawGui(list);
     return renderer.readPixels();
   }
+  ListOnScreen& onScreen = engine.addModule(std::make_unique<ListOnScreen>());
   static DrawCommand text(std::string s, Rect r, TextAnchor anchor = TextAnchor::UpperLeft,
                           float pixels = 20) {
     DrawCommand c;
@@ -98,9 +99,9 @@ TEST_F(GuiDrawTest, OnEveryShapeTheListDrawsOnTheWholeOutput) {
     fill.color = {0, 0, 1, 1};
     list.commands.push_back(fill);
 
+    onScreen.list = &list;
     engine.frame(1 / 60.0f);
     other->render();
-    other->drawGui(list);
     const Image img = other->readPixels();
     const std::string shape = std::to_string(w) + "x" + std::to_string(h);
     for (const auto& [x, y] : {std::pair{0, 14}, {w - 1, 14}, {w / 2, h / 2}, {w - 1, h - 11}})
@@ -242,17 +243,17 @@ TEST_F(GuiDrawTest, TextDrawnAgainAfterManyOtherSizesIsTheSame) {
 
 // --- measuring --------------------------------------------------------------------------------
 
-TEST_F(GuiDrawTest, MeasureUsesTheRealFontInReferenceUnits) {
-  GuiStyle style;
-  style.fontSize = 32;
-  const Vec2 hello = renderer.measureText("Hello", style);
+// The GUI lays its text out with this measure.
+TEST_F(GuiDrawTest, MeasureIsTheRealFontAtThatSize) {
+  FontLibrary fonts(std::make_shared<Log>());
+  const std::string font = FontLibrary::kDefaultPattern;
+  const Vec2 hello = fonts.measure("Hello", font, 32);
   EXPECT_NEAR(hello.y, 38, 3);  // DejaVu Sans: ascent plus descent is about 1.17 em
   EXPECT_GT(hello.x, 60);
   EXPECT_LT(hello.x, 110);
-  EXPECT_NEAR(renderer.measureText("HelloHello", style).x, 2 * hello.x, 2);
-  EXPECT_GT(renderer.measureText("Hello\nHello", style).y, 1.8f * hello.y);
-  style.fontSize = 64;
-  EXPECT_NEAR(renderer.measureText("Hello", style).x, 2 * hello.x, 4);
+  EXPECT_NEAR(fonts.measure("HelloHello", font, 32).x, 2 * hello.x, 2);
+  EXPECT_GT(fonts.measure("Hello\nHello", font, 32).y, 1.8f * hello.y);
+  EXPECT_NEAR(fonts.measure("Hello", font, 64).x, 2 * hello.x, 4);
 
   // The measure matches what is drawn.
   DrawList list;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-
 #include <stdlib.h>
 
 #include <algorithm>
@@ -12,13 +11,16 @@
 #include <string>
 
 #include "engine/assets/asset_library.h"
+#include "engine/assets/texture.h"
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
+#include "engine/draw/frame.h"
 #include "engine/render/camera.h"
 #include "engine/render/image.h"
+#include "engine/render/particle_system.h"
 #include "engine/render/renderer.h"
+#include "engine/render/scene_drawing.h"
 #include "engine/render/sprite.h"
-#include "engine/assets/texture.h"
 
 namespace engine::test {
 
@@ -55,6 +57,21 @@ class TempArt {
   std::filesystem::path dir_;
 };
 
+/// Puts a list made by hand on the screen, where the GUI puts its own.
+class ListOnScreen final : public Module {
+ public:
+  void drawScreen(Frame& frame) override {
+    if (list) frame.add(DrawLayer::Gui, *list);
+  }
+  const DrawList* list = nullptr;
+};
+
+/// The modules that draw a scene's world, as the game's runtime makes them.
+inline void addWorldDrawing(Engine& engine, AssetLibrary& assets) {
+  engine.addModule(std::make_unique<ParticleSystem>(engine));
+  engine.addModule(std::make_unique<SceneDrawing>(engine, assets)).diagnostics().setSink({});
+}
+
 inline constexpr Rgba kBackground{20, 20, 40, 255};
 inline constexpr Rgba kRed{255, 0, 0, 255};
 inline constexpr Rgba kGreen{0, 255, 0, 255};
@@ -79,6 +96,8 @@ class RenderFixture : public ::testing::Test {
     engine.finishCreation(cam);
     renderer.diagnostics().setSink({});
     renderer.diagnostics().setKeepLines(true);
+    drawing.diagnostics().setSink({});
+    drawing.diagnostics().setKeepLines(true);
   }
 
   Object& sprite(const std::string& pictureName, const Vec3& at, Vec2 size = {1, 1}, int order = 0) {
@@ -107,6 +126,8 @@ class RenderFixture : public ::testing::Test {
   AssetLibrary assets;
   Engine engine;
   Camera* camera = nullptr;
+  ParticleSystem& particles = engine.addModule(std::make_unique<ParticleSystem>(engine));
+  SceneDrawing& drawing = engine.addModule(std::make_unique<SceneDrawing>(engine, assets));
   Renderer& renderer = engine.addModule(Renderer::offscreen(engine, assets, kW, kH));
 };
 

@@ -92,6 +92,7 @@ TEST_F(TextureCachingTest, PicturesFromTheDiskCacheDrawAsFreshOnes) {
     cam.addComponent<Camera>().background = camera->background;
     other.finishCreation(cam);
     scene(other);
+    addWorldDrawing(other, otherAssets);
     auto& r = other.addModule(Renderer::offscreen(other, otherAssets, kW, kH));
     other.frame(1 / 60.0f);
     return r.readPixels();

@@ -24,6 +24,9 @@ class UnchangedFrameTest : public RenderFixture {
 
   ScreenNotice& notice = engine.addModule(std::make_unique<ScreenNotice>(engine));
   Object& red = sprite("red", {0, 0});
+  // A drawing module the renderer knows nothing of, with a list of its own.
+  DrawList ownList;
+  ListOnScreen& own = engine.addModule(std::make_unique<ListOnScreen>());
 };
 
 TEST_F(UnchangedFrameTest, AStillSceneIsDrawnOnceThenLeftAlone) {
@@ -58,11 +61,15 @@ struct Change {
 
 class AChangeIsDrawn : public UnchangedFrameTest, public ::testing::WithParamInterface<Change> {};
 
+// What the window shows after the change is what a renderer drawing every frame draws.
 TEST_P(AChangeIsDrawn, OnTheNextFrame) {
+  auto everyFrame = Renderer::offscreen(engine, assets, kW, kH);
   ASSERT_TRUE(windowFrame());
   ASSERT_FALSE(windowFrame());
   GetParam().apply(*this, red, *camera, notice);
+  everyFrame->render();  // this frame's world, as the window's renderer saw it
   EXPECT_TRUE(windowFrame());
+  EXPECT_TRUE(renderer.readPixels() == everyFrame->readPixels());
   EXPECT_FALSE(windowFrame());
 }
 
@@ -92,7 +99,15 @@ INSTANTIATE_TEST_SUITE_P(
                [](auto&, Object&, Camera& c, ScreenNotice&) {
                  c.background = {0, 0, 0, 1};
                }},
-        Change{"GuiNotice", [](auto&, Object&, Camera&, ScreenNotice& n) { n.show("Saved"); }}),
+        Change{"GuiNotice", [](auto&, Object&, Camera&, ScreenNotice& n) { n.show("Saved"); }},
+        Change{"AModuleOfItsOwn",
+               [](UnchangedFrameTest& test, Object&, Camera&, ScreenNotice&) {
+                 DrawCommand& fill = test.ownList.commands.emplace_back();
+                 fill.kind = DrawCommand::Kind::FillRect;
+                 fill.rect = {10, 10, 30, 20};
+                 fill.color = {0, 1, 0, 1};
+                 test.own.list = &test.ownList;
+               }}),
     [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace

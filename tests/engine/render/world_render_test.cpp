@@ -342,7 +342,7 @@ TEST_F(WorldRenderTest, MissingPictureIsLoggedOnceAndTheRestStillDraws) {
   frame();
   const Image img = frame();
   EXPECT_EQ(img.at(160 + 54, 90), kRed);
-  const auto& lines = renderer.diagnostics().lines();
+  const auto& lines = drawing.diagnostics().lines();
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_NE(lines[0].find("no_such_picture.svg"), std::string::npos);
   EXPECT_TRUE(engine.log().lines().empty()) << "the game's log is the game's output";
@@ -468,7 +468,7 @@ class Marker final : public Behaviour {
 };
 
 TEST_F(WorldRenderTest, DebugSpheresShowOnlyInTheDebugViewAndOnlyForTheFrame) {
-  engine.addModule(std::make_unique<DebugDraw>());
+  engine.addModule(std::make_unique<DebugDraw>(engine));
   Object& marker = engine.createObject("marker");
   marker.addComponent<Marker>();
   engine.finishCreation(marker);
@@ -520,6 +520,7 @@ TEST_F(WorldRenderTest, TwoRendersOfTheSameSceneAreByteIdentical) {
   cam.addComponent<Camera>().background = camera->background;
   other.finishCreation(cam);
   buildScene(other);
+  addWorldDrawing(other, otherAssets);
   auto& second = other.addModule(Renderer::offscreen(other, otherAssets, kW, kH));
   other.frame(1 / 60.0f);
   EXPECT_TRUE(first == second.readPixels());

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/assets/asset_library.h"
+#include "engine/assets/texture.h"
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
 #include "engine/gui/gui.h"
@@ -17,8 +18,8 @@
 #include "engine/render/camera.h"
 #include "engine/render/image.h"
 #include "engine/render/renderer.h"
+#include "engine/render/scene_drawing.h"
 #include "engine/render/sprite.h"
-#include "engine/assets/texture.h"
 #include "engine/widgets/button.h"
 #include "engine/widgets/label.h"
 #include "engine/widgets/panel.h"
@@ -75,6 +76,7 @@ class WidgetPicture : public ::testing::Test {
   Engine engine;
   WidgetCanvas& canvas = engine.addModule(std::make_unique<WidgetCanvas>(engine));
   Gui& gui = engine.addModule(std::make_unique<Gui>(engine));
+  SceneDrawing& drawing = engine.addModule(std::make_unique<SceneDrawing>(engine, assets));
   Renderer& renderer = engine.addModule(Renderer::offscreen(engine, assets, kW, kH));
 };
 

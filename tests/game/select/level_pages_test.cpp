@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/gui/draw_list.h"
 #include "engine/assets/texture.h"
+#include "engine/draw/draw_list.h"
 #include "engine/widgets/widget_canvas.h"
 #include "tests/game/select/select_fixture.h"
 

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/texture.h"
 #include "engine/audio/audio.h"
 #include "engine/audio/silent_backend.h"
 #include "engine/core/object.h"
-#include "engine/gui/draw_list.h"
-#include "engine/assets/texture.h"
+#include "engine/draw/draw_list.h"
 #include "engine/tween/tweens.h"
 #include "engine/widgets/button.h"
 #include "engine/widgets/widget_canvas.h"

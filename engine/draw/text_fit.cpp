@@ -1,8 +1,8 @@
-#include "engine/gui/text_fit.h"
+#include "engine/draw/text_fit.h"
 
 #include <algorithm>
 #include <cmath>
-#include <map>
+#include <string>
 
 namespace engine {
 
@@ -29,24 +29,33 @@ int fittedTextPixels(const DrawCommand& c, const TextExtent& extent) {
   return size;
 }
 
-std::vector<int> fittedTextSizes(const DrawList& list, const TextExtent& extent) {
-  std::vector<int> sizes(list.commands.size(), 0);
-  std::map<std::string, int, std::less<>> groups;  // the smallest size in each group
-  for (std::size_t i = 0; i < list.commands.size(); ++i) {
-    const DrawCommand& c = list.commands[i];
+void fittedTextSizes(const DrawList& list, const TextExtent& extent, std::vector<int>& sizes) {
+  const auto& commands = list.commands;
+  sizes.assign(commands.size(), 0);
+  bool grouped = false;
+  for (std::size_t i = 0; i < commands.size(); ++i) {
+    const DrawCommand& c = commands[i];
     if (c.kind != DrawCommand::Kind::Text) continue;
     sizes[i] = fittedTextPixels(c, extent);
-    if (c.fitGroup.empty() || c.text.empty()) continue;
-    const auto [it, fresh] = groups.try_emplace(c.fitGroup, sizes[i]);
-    if (!fresh) it->second = std::min(it->second, sizes[i]);
+    grouped = grouped || !c.fitGroup.empty();
   }
-  if (groups.empty()) return sizes;
-  for (std::size_t i = 0; i < list.commands.size(); ++i) {
-    const DrawCommand& c = list.commands[i];
+  if (!grouped) return;
+  // A group is a handful of texts: each looks for the others. Sizes already lowered to their
+  // group's smallest leave that smallest as it is.
+  const auto inGroup = [](const DrawCommand& c, const std::string& group) {
+    return c.kind == DrawCommand::Kind::Text && !c.text.empty() && c.fitGroup == group;
+  };
+  for (std::size_t i = 0; i < commands.size(); ++i) {
+    const DrawCommand& c = commands[i];
     if (c.kind != DrawCommand::Kind::Text || c.fitGroup.empty()) continue;
-    if (const auto it = groups.find(c.fitGroup); it != groups.end())
-      sizes[i] = std::min(sizes[i], it->second);
+    for (std::size_t j = 0; j < commands.size(); ++j)
+      if (inGroup(commands[j], c.fitGroup)) sizes[i] = std::min(sizes[i], sizes[j]);
   }
+}
+
+std::vector<int> fittedTextSizes(const DrawList& list, const TextExtent& extent) {
+  std::vector<int> sizes;
+  fittedTextSizes(list, extent, sizes);
   return sizes;
 }
 

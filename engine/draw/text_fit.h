@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
-#include "engine/gui/draw_list.h"
+#include "engine/draw/draw_list.h"
 
 namespace engine {
 
@@ -21,5 +21,7 @@ using TextExtent = std::function<Vec2(const DrawCommand& c, int pixels, int wrap
 /// that the texts of one fit group all take the smallest size any of them came to: a row of
 /// names shrinks together instead of leaving one small word among full-size neighbours.
 [[nodiscard]] std::vector<int> fittedTextSizes(const DrawList& list, const TextExtent& extent);
+/// The same into `sizes`, whose room is kept from frame to frame.
+void fittedTextSizes(const DrawList& list, const TextExtent& extent, std::vector<int>& sizes);
 
 }  // namespace engine
