@@ -155,6 +155,7 @@ GameApp::GameApp(Options options, bool callerPacesFrames) : opt_(std::move(optio
   if (const auto cache = engine::cacheFolder(); !cache.empty())
     rt.assets().setPictureCacheFolder(cache / "pictures");
   game::registerGameComponents(rt.registry());
+  game::addGameServices(rt.engine());  // the settings, the language and the level scores
   // Saves go to a thread of their own, so none holds up a frame.
   rt.engine().addModule(std::make_unique<engine::SaveQueue>());
   if (opt.autoplay && opt.autoplayHuman)
@@ -182,12 +183,12 @@ GameApp::GameApp(Options options, bool callerPacesFrames) : opt_(std::move(optio
   // A headless run speaks English unless told otherwise, so its pictures stay the same
   // whatever the machine's locale and stored settings.
   const auto locales = opt.headless ? std::vector<std::string>{} : engine::preferredLocales();
-  game::Language::Setup(rt.assets().root() / "lang",
-                        opt.headless ? opt.language.value_or("en") : opt.language,
-                        std::string(game::Language::choose(locales)));
+  game::Language::of(e).Setup(rt.assets().root() / "lang",
+                              opt.headless ? opt.language.value_or("en") : opt.language,
+                              std::string(game::Language::choose(locales)));
   // Before the first scene, so its first sound is already at the player's levels and its
   // first words in the player's language.
-  game::Settings::Load();
+  game::Settings::of(e).Load();
   // A window size asked on the command line is for this run: the remembered place is neither
   // taken nor overwritten.
   if (opt.width > 0) {

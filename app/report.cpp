@@ -1,6 +1,7 @@
 #include "app/report.h"
 
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -25,18 +26,19 @@ using Json = nlohmann::ordered_json;
 
 /// The first save failure of the run's files: the progress file's, else the scores file's, else
 /// the settings file's.
-Json saveError() {
+Json saveError(engine::Engine& engine) {
   if (const auto& e = game::Levels::SaveError()) return *e;
-  if (const auto& e = game::LevelScores::SaveError()) return *e;
-  if (const auto& e = game::Settings::SaveError()) return *e;
+  if (const auto& e = game::LevelScores::of(engine).SaveError()) return *e;
+  if (const auto& e = game::Settings::of(engine).SaveError()) return *e;
   return nullptr;
 }
 
 /// The best points stored for the level being played; none in the menu or a fresh level.
-Json levelBest(const engine::Engine& engine) {
+Json levelBest(engine::Engine& engine) {
+  const game::LevelScores& scores = game::LevelScores::of(engine);
   try {
     const int level = game::GuiManager::levelNumber(engine.sceneName());
-    if (const auto record = game::LevelScores::Of(level)) return record->best;
+    if (const auto record = scores.Of(level)) return record->best;
   } catch (const std::runtime_error&) {
     // not a level scene
   }
@@ -44,8 +46,8 @@ Json levelBest(const engine::Engine& engine) {
 }
 
 /// The player's settings as they are in effect.
-Json settings() {
-  const game::SettingValues& v = game::Settings::Values();
+Json settings(engine::Engine& engine) {
+  const game::SettingValues& v = game::Settings::of(engine).Values();
   return {{"effectsVolume", game::Settings::asWritten(v.effectsVolume)},
           {"musicVolume", game::Settings::asWritten(v.musicVolume)},
           {"fullscreen", v.fullscreen},
@@ -59,6 +61,7 @@ std::string reportText(engine::Engine& engine, long frames) {
   if (auto* saves = engine.module<engine::SaveQueue>()) saves->drain();
   const auto* audio = engine.module<engine::Audio>();
   const auto* music = engine.module<engine::Music>();
+  const std::optional<int> lastStars = game::LevelScores::of(engine).LastStars();
   const nlohmann::ordered_json report = {
       {"scene", engine.sceneName()},
       {"frame", frames},
@@ -72,11 +75,11 @@ std::string reportText(engine::Engine& engine, long frames) {
       // every song started, in order: one that goes on into the next scene is there once
       {"music", music ? music->started() : std::vector<std::string>{}},
       // null while progress is safe; else why the last save failed
-      {"saveError", saveError()},
+      {"saveError", saveError(engine)},
       // stars of the last level finished in this run, null before one has finished
-      {"stars", game::LevelScores::LastStars() ? Json(*game::LevelScores::LastStars()) : Json(nullptr)},
+      {"stars", lastStars ? Json(*lastStars) : Json(nullptr)},
       {"levelBest", levelBest(engine)},
-      {"settings", settings()},
+      {"settings", settings(engine)},
   };
   return report.dump(2) + '\n';
 }

@@ -12,9 +12,10 @@
 
 namespace bench {
 
-/// A headless engine with the game's components, fresh statics and a data folder of its own:
-/// the levels and menus save progress when they start, and a benchmark run from the source
-/// tree must not leave the player's file there.
+/// A headless engine with the game's components and services (no language table is loaded, so
+/// the screens show their words' keys), fresh statics and a data folder of its own: the levels
+/// and menus save progress when they start, and a benchmark run from the source tree must not
+/// leave the player's file there.
 struct BenchGame {
   BenchGame() : rt(options()) {
     std::string pattern =
@@ -23,6 +24,7 @@ struct BenchGame {
     dataDir = pattern;
     rt.engine().platform().persistentDataPath = dataDir;
     game::registerGameComponents(rt.registry());
+    game::addGameServices(rt.engine());
     game::resetGameStatics();
     rt.engine().setSceneList(game::sceneList());
   }

@@ -1,7 +1,10 @@
 #include "game/game_setup.h"
 
+#include <memory>
+
 #include "engine/assets/registry.h"
 #include "engine/audio/audio_clip.h"
+#include "engine/core/engine.h"
 #include "engine/render/animator.h"
 #include "engine/render/text_label.h"
 #include "engine/assets/texture.h"
@@ -130,6 +133,12 @@ void registerGameComponents(engine::ComponentRegistry& r) {
       .required("hviezdicky");
 }
 
+void addGameServices(engine::Engine& engine) {
+  engine.addModule(std::make_unique<Language>(engine));
+  engine.addModule(std::make_unique<Settings>(engine));
+  engine.addModule(std::make_unique<LevelScores>(engine));
+}
+
 std::vector<std::string> sceneList() {
   std::vector<std::string> names{"Menu"};
   for (int i = 1; i <= kLevelCount; ++i) names.push_back("Level" + std::to_string(i));
@@ -139,9 +148,6 @@ std::vector<std::string> sceneList() {
 void resetGameStatics() {
   Score::resetStatics();
   Levels::resetStatics();
-  LevelScores::resetStatics();
-  Settings::resetStatics();
-  Language::resetStatics();
   GuiPauseButton::IsShowing = false;
   GuiPauseButton::IsPause = false;
   GuiScore::IsShowing = false;

@@ -208,7 +208,7 @@ struct Gui::Impl {
     }
     // A control without words of its own may carry its style's caption, in the player's
     // language; it is part of the look, not of the control's id.
-    if (text.empty() && !style.caption.empty()) text = Strings::text(style.caption);
+    if (text.empty() && !style.caption.empty()) text = Strings::of(gui.engine_).text(style.caption);
     if (!text.empty()) {
       DrawCommand c;
       c.kind = DrawCommand::Kind::Text;

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "engine/assets/font_file.h"
+#include "engine/assets/strings.h"
 #include "engine/assets/texture.h"
 #include "engine/audio/audio.h"
 #include "engine/audio/audio_components.h"
@@ -69,6 +70,7 @@ Runtime::Runtime(const RuntimeOptions& options)
   engine_->addModule(std::make_unique<ScreenNotice>(*engine_));
   engine_->addModule(std::make_unique<ParticleSystem>(*engine_));
   engine_->addModule(std::make_unique<SceneDrawing>(*engine_, assets_));
+  engine_->addModule(std::make_unique<Strings>());  // empty until the game uses a table
   if (options.fontMeasure) {
     // The measure keeps the fonts for as long as the GUI has it.
     gui.setTextMeasure([fonts = std::make_shared<FontLibrary>(standardErrorLog())](

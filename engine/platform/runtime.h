@@ -31,9 +31,11 @@ struct RuntimeOptions {
 /// mapping from assetDir/input.json (the defaults when there is none), and the engine with its
 /// modules, each made here and in this order: physics, tweens, audio, music, the debug view,
 /// the GUI, the widgets, the screen notice, the particle system and the scene's drawing (see
-/// Frame for who draws what, whichever order they were made in). A missing default font
-/// throws std::runtime_error when `fontMeasure` is asked for. The game adds its own components
-/// to `registry()` and its scene list to the engine. A bad input.json throws InputMappingError.
+/// Frame for who draws what, whichever order they were made in), then the string table
+/// (engine::Strings, a service without hooks, empty until the game uses a language). A missing
+/// default font throws std::runtime_error when `fontMeasure` is asked for. The game adds its
+/// own components to `registry()`, its services and its scene list to the engine. A bad
+/// input.json throws InputMappingError.
 class Runtime {
  public:
   explicit Runtime(const RuntimeOptions& options);

@@ -26,7 +26,7 @@ bool Button::highlighted() const {
 
 const std::string& Button::shownText() const {
   if (textKey.empty()) return text;
-  const std::string* words = Strings::table().find(textKey);
+  const std::string* words = Strings::of(engine()).table().find(textKey);
   return words ? *words : text;
 }
 

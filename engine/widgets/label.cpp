@@ -14,7 +14,7 @@ void Label::awake() {
 
 const std::string& Label::text() const {
   if (key.empty()) return text_;
-  const std::string* words = Strings::table().find(key);
+  const std::string* words = Strings::of(engine()).table().find(key);
   return words ? *words : text_;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <stdexcept>
 #include <utility>
 
 #include "engine/assets/string_table.h"
@@ -18,10 +19,6 @@ constexpr std::array kLanguages{
     LanguageName{"de", "Deutsch"},
     LanguageName{"fr", "Fran\u00e7ais"},
 };
-
-void logLine(const std::string& line) {
-  if (engine::Engine* e = engine::Engine::current()) e->log().write(line);
-}
 
 }  // namespace
 
@@ -50,6 +47,14 @@ std::string_view Language::choose(std::span<const std::string> preferred) {
   return kDefault;
 }
 
+Language::Language(engine::Engine& engine) : engine_(engine) {}
+
+Language& Language::of(engine::Engine& engine) {
+  auto* language = engine.module<Language>();
+  if (!language) throw std::runtime_error("the engine has no language module");
+  return *language;
+}
+
 void Language::Setup(std::filesystem::path folder, std::optional<std::string> commandLine,
                      std::string system) {
   folder_ = std::move(folder);
@@ -65,25 +70,24 @@ void Language::Apply(std::string_view setting) {
   const std::string wanted = commandLine_                         ? *commandLine_
                              : setting.empty() || !known(setting) ? system_
                                                                   : std::string(setting);
-  if (wanted != current_ || engine::Strings::table().empty()) use(wanted);
+  if (wanted != current_ || engine::Strings::of(engine_).table().empty()) use(wanted);
 }
 
-const std::string& Language::Current() { return current_; }
-
 void Language::use(const std::string& code) {
-  if (folder_.empty()) return;
+  auto* words = engine_.module<engine::Strings>();
+  if (folder_.empty() || !words) return;  // no tables, or no screens to speak on
   try {
-    engine::Strings::use(engine::StringTable::load(folder_ / (code + ".json")), code);
+    words->use(engine::StringTable::load(folder_ / (code + ".json")), code);
     current_ = code;
     return;
   } catch (const engine::StringTableError& err) {
     if (code == kDefault) {
-      logLine(std::string(err.what()) + "; the screens show their words' keys");
-      engine::Strings::reset();
+      engine_.log().write(std::string(err.what()) + "; the screens show their words' keys");
+      words->use({}, {});  // no table: every word shows its key
       current_ = code;
       return;
     }
-    logLine(std::string(err.what()) + "; showing English instead");
+    engine_.log().write(std::string(err.what()) + "; showing English instead");
   }
   use(std::string(kDefault));
 }
@@ -98,20 +102,10 @@ std::string steppedLanguage(std::string_view setting, int steps) {
                    : std::string(kLanguages[static_cast<std::size_t>(next - 1)].code);
 }
 
-std::string languageChoiceName(std::string_view setting) {
+std::string languageChoiceName(const engine::Strings& words, std::string_view setting) {
   for (const LanguageName& l : kLanguages)
     if (l.code == setting) return std::string(l.name);
-  return std::string(engine::Strings::text("settings.system"));
-}
-
-void Language::resetStatics(const std::filesystem::path& folder) {
-  folder_ = folder;
-  commandLine_.reset();
-  firstSetting_.reset();
-  system_ = kDefault;
-  current_ = kDefault;
-  engine::Strings::reset();
-  if (!folder_.empty()) use(current_);
+  return std::string(words.text("settings.system"));
 }
 
 }  // namespace game

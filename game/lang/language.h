@@ -6,6 +6,13 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/module.h"
+
+namespace engine {
+class Engine;
+class Strings;
+}  // namespace engine
+
 namespace game {
 
 /// A language the game has words for: its code, the name of its table file
@@ -15,15 +22,15 @@ struct LanguageName {
   std::string_view name;
 };
 
-/// Which language the screens speak, and the string table behind it (engine::Strings). Static
-/// only, like Settings.
+/// Which language the screens speak, put into the string table of its engine (engine::Strings):
+/// a service of the engine, with no hooks, that the game's setup adds (see addGameServices).
 ///
 /// In a run the language is, first to last: the one the command line names (--lang; a headless
 /// run without it speaks English), until the player picks one on a settings screen; the one
 /// settings.json holds; the system's preferred one ("follow the system"). English is the
 /// fallback of every step: a table that cannot be read is named in one log line and English
 /// takes its place.
-class Language final {
+class Language final : public engine::Module {
  public:
   static constexpr std::string_view kDefault = "en";
 
@@ -36,35 +43,41 @@ class Language final {
   /// for; English when none has.
   [[nodiscard]] static std::string_view choose(std::span<const std::string> preferred);
 
+  /// The language of `engine`'s screens: English, with no tables to load until Setup.
+  explicit Language(engine::Engine& engine);
+  Language(const Language&) = delete;
+  Language& operator=(const Language&) = delete;
+  /// The engine's language; throws std::runtime_error when it has none.
+  [[nodiscard]] static Language& of(engine::Engine& engine);
+
   /// Where the tables are, what the command line asks for (none: the settings decide) and
   /// what "follow the system" gives in this run. Loads English at once.
-  static void Setup(std::filesystem::path folder, std::optional<std::string> commandLine,
-                    std::string system);
+  void Setup(std::filesystem::path folder, std::optional<std::string> commandLine,
+             std::string system);
   /// The language for a setting ("": follow the system) is put in place, unless the command
   /// line's still holds; a setting other than the first one seen is the player's choice and
   /// ends the command line's hold.
-  static void Apply(std::string_view setting);
+  void Apply(std::string_view setting);
   /// The code of the language the screens speak.
-  [[nodiscard]] static const std::string& Current();
-
-  /// As in a fresh process, with English loaded from `folder` when it is given.
-  static void resetStatics(const std::filesystem::path& folder = {});
+  [[nodiscard]] const std::string& Current() const { return current_; }
 
  private:
-  static void use(const std::string& code);
+  void use(const std::string& code);
 
-  static inline std::filesystem::path folder_;
-  static inline std::optional<std::string> commandLine_;
-  static inline std::optional<std::string> firstSetting_;
-  static inline std::string system_{kDefault};
-  static inline std::string current_{kDefault};
+  engine::Engine& engine_;
+  std::filesystem::path folder_;
+  std::optional<std::string> commandLine_;
+  std::optional<std::string> firstSetting_;
+  std::string system_{kDefault};
+  std::string current_{kDefault};
 };
 
 /// The settings screens' language choices in order, "" (follow the system) first, then
 /// Language::all(): the one `steps` (1 or -1) from `setting`, going round.
 [[nodiscard]] std::string steppedLanguage(std::string_view setting, int steps);
 /// A choice as the settings screens show it: a language by its own name, "" as the current
-/// language's word for the system.
-[[nodiscard]] std::string languageChoiceName(std::string_view setting);
+/// language's word for the system (in `words`).
+[[nodiscard]] std::string languageChoiceName(const engine::Strings& words,
+                                             std::string_view setting);
 
 }  // namespace game

@@ -1,16 +1,15 @@
 #include "game/menu/controls_rebind.h"
 
-
 #include <cctype>
 
 #include "engine/assets/strings.h"
+#include "engine/core/engine.h"
 #include "engine/input/input.h"
 #include "game/menu/controls_texts.h"
 #include "game/progress/settings.h"
 
 namespace game {
 
-using engine::Strings;
 namespace {
 
 namespace text = controls_text;
@@ -24,34 +23,34 @@ std::string say(std::string_view pattern, std::string_view key, std::string_view
 
 }  // namespace
 
-std::string ControlsRebind::keyText(engine::Key k) {
+std::string ControlsRebind::keyText(const engine::Strings& words, engine::Key k) {
   for (const auto& [key, name] : text::kKeyNames)
-    if (key == k) return std::string(Strings::text(name));
+    if (key == k) return std::string(words.text(name));
   std::string name(engine::keyName(k));
   for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return name;
 }
 
-std::string_view ControlsRebind::actionText(ControlAction a) {
+std::string_view ControlsRebind::actionText(const engine::Strings& words, ControlAction a) {
   switch (a) {
     case ControlAction::fire:
-      return Strings::text(text::kFire);
+      return words.text(text::kFire);
     case ControlAction::pause:
-      return Strings::text(text::kPause);
+      return words.text(text::kPause);
     case ControlAction::back:
-      return Strings::text(text::kBack);
+      return words.text(text::kBack);
   }
   return {};
 }
 
-std::string_view ControlsRebind::deviceText(ControlDevice d) {
+std::string_view ControlsRebind::deviceText(const engine::Strings& words, ControlDevice d) {
   switch (d) {
     case ControlDevice::keyboard:
-      return Strings::text(text::kKeyboard);
+      return words.text(text::kKeyboard);
     case ControlDevice::pad:
-      return Strings::text(text::kPad);
+      return words.text(text::kPad);
     case ControlDevice::remote:
-      return Strings::text(text::kRemote);
+      return words.text(text::kRemote);
   }
   return {};
 }
@@ -61,58 +60,64 @@ bool ControlsRebind::cancels(engine::Key k) {
   return k == Key::Escape || k == Key::Backspace || k == Key::AcBack || k == Key::JoystickButton6;
 }
 
-void ControlsRebind::pick(engine::Input& input, ControlAction action, ControlDevice device) {
+void ControlsRebind::pick(engine::Engine& engine, ControlAction action, ControlDevice device) {
+  const engine::Strings& words = engine::Strings::of(engine);
   slot_ = Slot{action, device};
-  message_ = say(Strings::text(text::kListening), "", actionText(action), deviceText(device));
-  input.listenForKey();
+  message_ =
+      say(words.text(text::kListening), "", actionText(words, action), deviceText(words, device));
+  engine.input().listenForKey();
 }
 
-void ControlsRebind::update(engine::Input& input) {
+void ControlsRebind::update(engine::Engine& engine) {
   if (!slot_) return;
+  engine::Input& input = engine.input();
   if (const auto heard = input.heardKey()) {
-    take(input, *heard);  // done listening, however it went
+    take(engine, *heard);  // done listening, however it went
     return;
   }
   input.listenForKey();
 }
 
-void ControlsRebind::take(const engine::Input& input, engine::Key key) {
+void ControlsRebind::take(engine::Engine& engine, engine::Key key) {
+  const engine::Strings& words = engine::Strings::of(engine);
   const Slot slot = *slot_;
   slot_.reset();
-  const std::string_view action = actionText(slot.action);
-  const std::string_view device = deviceText(slot.device);
+  const std::string_view action = actionText(words, slot.action);
+  const std::string_view device = deviceText(words, slot.device);
   if (cancels(key)) {
-    message_ = std::string(Strings::text(text::kCancelled));
+    message_ = std::string(words.text(text::kCancelled));
     return;
   }
-  SettingValues v = Settings::Values();
-  const engine::InputMapping& base = input.defaultMapping();
+  Settings& settings = Settings::of(engine);
+  SettingValues v = settings.Values();
+  const engine::InputMapping& base = engine.input().defaultMapping();
   if (const auto refusal = ControlSlots::check(base, v.controls, slot.action, slot.device, key)) {
-    const std::string name = keyText(key);
+    const std::string name = keyText(words, key);
     switch (refusal->why) {
       case ControlRefusal::Why::otherDevice:
-        message_ = say(Strings::text(text::kOtherDevice), name, action, device);
+        message_ = say(words.text(text::kOtherDevice), name, action, device);
         break;
       case ControlRefusal::Why::reserved:
-        message_ = say(Strings::text(text::kReserved), name, action, device);
+        message_ = say(words.text(text::kReserved), name, action, device);
         break;
       case ControlRefusal::Why::taken:
-        message_ = say(Strings::text(text::kTaken), name, actionText(refusal->other), device);
+        message_ = say(words.text(text::kTaken), name, actionText(words, refusal->other), device);
         break;
     }
     return;
   }
   v.controls = ControlSlots::with(base, v.controls, slot.action, slot.device, key);
-  Settings::Change(v);
-  message_ = say(Strings::text(text::kBound), keyText(key), action, device);
+  settings.Change(v);
+  message_ = say(words.text(text::kBound), keyText(words, key), action, device);
 }
 
-void ControlsRebind::resetToDefaults() {
+void ControlsRebind::resetToDefaults(engine::Engine& engine) {
   slot_.reset();
-  SettingValues v = Settings::Values();
+  Settings& settings = Settings::of(engine);
+  SettingValues v = settings.Values();
   v.controls = {};
-  Settings::Change(v);
-  message_ = std::string(Strings::text(text::kWasReset));
+  settings.Change(v);
+  message_ = std::string(engine::Strings::of(engine).text(text::kWasReset));
 }
 
 void ControlsRebind::close() {
@@ -120,11 +125,13 @@ void ControlsRebind::close() {
   message_.clear();
 }
 
-std::string ControlsRebind::slotText(const engine::Input& input, ControlAction a,
+std::string ControlsRebind::slotText(engine::Engine& engine, ControlAction a,
                                      ControlDevice d) const {
-  if (listeningTo(a, d)) return std::string(Strings::text(text::kWaiting));
-  const auto key = ControlSlots::bound(input.defaultMapping(), Settings::Values().controls, a, d);
-  return key ? keyText(*key) : std::string(Strings::text(text::kUnbound));
+  const engine::Strings& words = engine::Strings::of(engine);
+  if (listeningTo(a, d)) return std::string(words.text(text::kWaiting));
+  const auto key = ControlSlots::bound(engine.input().defaultMapping(),
+                                       Settings::of(engine).Values().controls, a, d);
+  return key ? keyText(words, *key) : std::string(words.text(text::kUnbound));
 }
 
 }  // namespace game

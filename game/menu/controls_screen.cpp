@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/assets/strings.h"
+#include "engine/core/engine.h"
 #include "engine/gui/gui.h"
 #include "engine/gui/style.h"
 #include "engine/input/input.h"
@@ -14,7 +15,6 @@
 
 namespace game {
 
-using engine::Strings;
 namespace {
 
 using engine::Rect;
@@ -53,10 +53,11 @@ constexpr engine::Color kPink{0.85f, 0.20f, 0.50f, 1};
 
 }  // namespace
 
-bool drawControlsScreen(engine::Gui& gui, engine::Input& input, const SettingsScreenLook& look,
+bool drawControlsScreen(engine::Gui& gui, engine::Engine& engine, const SettingsScreenLook& look,
                         ControlsRebind& rebind) {
   namespace text = controls_text;
-  rebind.update(input);
+  const engine::Strings& words = engine::Strings::of(engine);
+  rebind.update(engine);
   static const engine::GuiStyle title = textStyle(96, engine::TextAnchor::MiddleCenter, kPink);
   static const engine::GuiStyle heading =
       textStyle(56, engine::TextAnchor::MiddleCenter, kInk, "controls.devices");
@@ -70,29 +71,30 @@ bool drawControlsScreen(engine::Gui& gui, engine::Input& input, const SettingsSc
   slot.fitGroup = "controls.slots";
 
   gui.label(kCard, "", look.card);
-  gui.label(kTitle, Strings::text(text::kTitle), title);
+  gui.label(kTitle, words.text(text::kTitle), title);
   for (std::size_t c = 0; c < kAllControlDevices.size(); ++c) {
     const float x = kFirstColumnX + kColumnStep * static_cast<float>(c);
     gui.label({x, kHeaderY, kSlotWidth, kHeaderHeight},
-              ControlsRebind::deviceText(kAllControlDevices[c]), heading);
+              ControlsRebind::deviceText(words, kAllControlDevices[c]), heading);
   }
   for (std::size_t r = 0; r < kAllControlActions.size(); ++r) {
     const ControlAction action = kAllControlActions[r];
     const float y = kFirstRowY + kRowStep * static_cast<float>(r);
-    gui.label({kNameX, y, kNameWidth, kSlotHeight}, ControlsRebind::actionText(action), name);
+    gui.label({kNameX, y, kNameWidth, kSlotHeight}, ControlsRebind::actionText(words, action),
+              name);
     for (std::size_t c = 0; c < kAllControlDevices.size(); ++c) {
       const ControlDevice device = kAllControlDevices[c];
       const float x = kFirstColumnX + kColumnStep * static_cast<float>(c);
       const std::string key = std::string(ControlSlots::buttonName(action)) + "." +
                               std::string(ControlSlots::deviceName(device));
-      if (gui.button({x, y, kSlotWidth, kSlotHeight}, rebind.slotText(input, action, device), slot,
+      if (gui.button({x, y, kSlotWidth, kSlotHeight}, rebind.slotText(engine, action, device), slot,
                      key))
-        rebind.pick(input, action, device);
+        rebind.pick(engine, action, device);
     }
   }
   const std::string& said = rebind.message();
-  gui.label(kMessage, said.empty() ? Strings::text(text::kHint) : std::string_view(said), message);
-  if (gui.button(kReset, Strings::text(text::kReset), reset, "reset")) rebind.resetToDefaults();
+  gui.label(kMessage, said.empty() ? words.text(text::kHint) : std::string_view(said), message);
+  if (gui.button(kReset, words.text(text::kReset), reset, "reset")) rebind.resetToDefaults(engine);
   const bool back = gui.button(kBack, "", look.back, "back");
   if (back) rebind.close();
   return back;

@@ -1,8 +1,8 @@
 #pragma once
 
 namespace engine {
+class Engine;
 class Gui;
-class Input;
 }  // namespace engine
 
 namespace game {
@@ -15,8 +15,8 @@ struct SettingsScreenLook;
 /// columns, each slot a button showing its key; a press listens for the slot's new key
 /// (`rebind` keeps what goes on and is the caller's, so the screen's state lives as long as the
 /// screen). Under them the last message and "Reset to defaults". Returns true when the back
-/// button was pressed.
-bool drawControlsScreen(engine::Gui& gui, engine::Input& input, const SettingsScreenLook& look,
+/// button was pressed. The input, the settings and the words are `engine`'s.
+bool drawControlsScreen(engine::Gui& gui, engine::Engine& engine, const SettingsScreenLook& look,
                         ControlsRebind& rebind);
 
 }  // namespace game

@@ -11,7 +11,6 @@ namespace game {
 namespace {
 
 using engine::Rect;
-using engine::Strings;
 using engine::TextAnchor;
 
 constexpr engine::Color kInk{0.23f, 0.10f, 0.29f, 1};     // the outlines' dark plum
@@ -32,7 +31,7 @@ engine::GuiStyle textStyle(float size, engine::Color color, bool bold = true,
 
 }  // namespace
 
-void drawCreditsText(engine::Gui& gui) {
+void drawCreditsText(engine::Gui& gui, const engine::Strings& words) {
   static const engine::GuiStyle title = textStyle(52, kTitleInk);
   static const engine::GuiStyle role = [] {
     engine::GuiStyle s = textStyle(28, kInk);
@@ -49,27 +48,28 @@ void drawCreditsText(engine::Gui& gui) {
   for (std::size_t i = 0; i < team.size(); ++i) {
     const float x = 120.0f + 540.0f * static_cast<float>(i);
     const float width = std::min(500.0f, 1660.0f - x);
-    gui.label({x, 100, width, 34}, Strings::text(team[i].role), role);
-    gui.label({x, 132, width, 30}, Strings::text(team[i].who), who);
+    gui.label({x, 100, width, 34}, words.text(team[i].role), role);
+    gui.label({x, 132, width, 30}, words.text(team[i].who), who);
   }
   // Then the libraries: two columns of four, the name and its licence under it.
-  gui.label({120, 172, 1540, 34}, Strings::text(Credits::kLine), line);
+  gui.label({120, 172, 1540, 34}, words.text(Credits::kLine), line);
   const auto entries = Credits::entries();
   const std::size_t perColumn = (entries.size() + 1) / 2;
   for (std::size_t i = 0; i < entries.size(); ++i) {
     const float x = i < perColumn ? 120.0f : 900.0f;
     const float y = 214.0f + 60.0f * static_cast<float>(i % perColumn);
     gui.label({x, y, 760, 34}, entries[i].name, name);
-    gui.label({x, y + 32, 760, 28}, Strings::text(entries[i].licence), licence);
+    gui.label({x, y + 32, 760, 28}, words.text(entries[i].licence), licence);
   }
 }
 
-void drawTutorialPage(engine::Gui& gui, const TutorialPage& page, const PictureFinder& picture) {
+void drawTutorialPage(engine::Gui& gui, const engine::Strings& words, const TutorialPage& page,
+                      const PictureFinder& picture) {
   static const engine::GuiStyle title = textStyle(60, kTitleInk, true, TextAnchor::MiddleCenter);
   static const engine::GuiStyle heading = textStyle(40, kInk);
   static const engine::GuiStyle text = textStyle(32, kSoftInk, false);
   static const engine::GuiStyle footer = textStyle(32, kInk, false, TextAnchor::MiddleCenter);
-  gui.label({160, 76, 1600, 84}, Strings::text(page.title), title);
+  gui.label({160, 76, 1600, 84}, words.text(page.title), title);
 
   // Up to four lines in one column; more in two.
   const std::size_t count = page.lines.size();
@@ -91,10 +91,10 @@ void drawTutorialPage(engine::Gui& gui, const TutorialPage& page, const PictureF
       textX = x + icon + 28;
     }
     const float textWidth = x + columnWidth - 40 - textX;
-    gui.label({textX, y + 2, textWidth, 48}, Strings::text(l.heading), heading);
-    gui.label({textX, y + 50, textWidth, rowHeight - 50}, Strings::text(l.text), text);
+    gui.label({textX, y + 2, textWidth, 48}, words.text(l.heading), heading);
+    gui.label({textX, y + 50, textWidth, rowHeight - 50}, words.text(l.text), text);
   }
-  if (!page.footer.empty()) gui.label({160, 770, 1600, 60}, Strings::text(page.footer), footer);
+  if (!page.footer.empty()) gui.label({160, 770, 1600, 60}, words.text(page.footer), footer);
 }
 
 }  // namespace game

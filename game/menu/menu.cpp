@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/assets/strings.h"
 #include "engine/audio/audio.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -112,7 +113,7 @@ void Menu::start() {
     log().write("MenuScript start");
     resolutions = kReferenceResolution;
     item = selectItem::menu;
-    maxLevel = loadProgressForMenu();
+    maxLevel = loadProgressForMenu(engine());
     loading = selectTexture::items;
     menuPosition = positionMenu1;  // the main panel is simply there, no slide
     engine().platform().keepScreenOn = true;
@@ -123,7 +124,7 @@ void Menu::slide(Setter setter, const Rect& from, const Rect& to) {
   engine::TweenOptions options;
   options.time = kSlideSeconds;
   options.ease = engine::Ease::EaseInOutBack;
-  if (Settings::ReduceMotion()) {
+  if (Settings::of(engine()).ReduceMotion()) {
     // A short glide that stops where it is going, no swing past it.
     options.time *= kReducedSlidePace;
     options.ease = engine::Ease::EaseInOutQuad;
@@ -195,7 +196,7 @@ void Menu::tutorialKeys() {
 void Menu::lockedPress(int level) {
   if (auto* audio = engine().module<engine::Audio>(); audio && LockedSound)
     audio->playOneShot(LockedSound);
-  if (Settings::ReduceMotion()) return;
+  if (Settings::of(engine()).ReduceMotion()) return;
   shakingLevel = level;
   engine::TweenOptions options;
   options.time = kLockedShakeSeconds;
@@ -331,7 +332,8 @@ void Menu::onGui() {
     case selectTexture::loading:
       gui->setDepth(-2);
       gui->drawTexture({0, kLoadingRect.y, width, kLoadingRect.height}, LoadingTexture);
-      LoadingWords::draw(*gui, {0, kLoadingRect.y, width, kLoadingRect.height}, LoadingStyleZ1,
+      LoadingWords::draw(*gui, engine::Strings::of(engine()),
+                         {0, kLoadingRect.y, width, kLoadingRect.height}, LoadingStyleZ1,
                          LoadingStyleZ0);
       break;
     case selectTexture::credits:
@@ -414,6 +416,7 @@ void Menu::drawLevelPage(const Rect& area, int firstLevel) {
 
 void Menu::drawPageStars(const Rect& area, int firstLevel) {
   if (!StarTexture || !StarOffTexture) return;
+  const LevelScores& scores = LevelScores::of(engine());
   auto& gui = *engine().module<engine::Gui>();
   // Where the page's layout put each level button: rows of five fixed-size buttons, the gap
   // between two the larger of their facing margins.
@@ -431,7 +434,7 @@ void Menu::drawPageStars(const Rect& area, int firstLevel) {
       const float by = area.y + rowHeight * static_cast<float>(r) + m.y;
       const float left = bx + (style.fixedWidth - 2 * kStarStep - kStar) / 2;
       const float top = by + style.fixedHeight - kStar - 2;
-      const int stars = LevelScores::StarsOf(n);
+      const int stars = scores.StarsOf(n);
       for (int i = 0; i < LevelStars::kMostStars; ++i) {
         const Rect at{left + kStarStep * static_cast<float>(i), top - (i == 1 ? 6.0f : 0.0f), kStar,
                       kStar};
@@ -512,7 +515,7 @@ void Menu::credits() {
   gui.pointerOnlyNext();  // the keys are for the back button, not the whole band
   if (gui.layoutButton("", CreditsStyle, "picture")) request(selectItem::menu);
   gui.endArea();
-  if (showing(creditsPosition)) drawCreditsText(gui);
+  if (showing(creditsPosition)) drawCreditsText(gui, engine::Strings::of(engine()));
   // A visible way back, at the band's right end beside the words.
   const engine::GuiStyle& back = ButtonStyleBack;
   const float w = back.fixedWidth > 0 ? back.fixedWidth : kBackButtonSize;
@@ -563,7 +566,8 @@ void Menu::tutorial() {
   gui.endArea();
 
   if (showing(tutorialPosition)) {
-    drawTutorialPage(gui, pages[static_cast<std::size_t>(tutorialPage)],
+    drawTutorialPage(gui, engine::Strings::of(engine()),
+                     pages[static_cast<std::size_t>(tutorialPage)],
                      [this](std::string_view name) { return tutorialPicture(name); });
     static const engine::GuiStyle pageNumber = [] {
       engine::GuiStyle s = engine::GuiSkin::defaults().label;
@@ -589,9 +593,9 @@ void Menu::settings() {
   const SettingsScreenLook look{TutorialStyle, ButtonStyleUnLock, ButtonStyleBack};
   if (showing(settingsPosition)) {
     if (controlsShown) {
-      if (drawControlsScreen(gui, engine().input(), look, controlsRebind)) controlsShown = false;
+      if (drawControlsScreen(gui, engine(), look, controlsRebind)) controlsShown = false;
     } else {
-      const SettingsScreenPress press = drawSettingsScreen(gui, look);
+      const SettingsScreenPress press = drawSettingsScreen(gui, engine(), look);
       if (press == SettingsScreenPress::back) request(selectItem::menu);
       if (press == SettingsScreenPress::controls) controlsShown = true;
     }

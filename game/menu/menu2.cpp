@@ -36,7 +36,7 @@ void Menu2::start() {
   engine::guarded(log(), engine::GuardLog::Message, [this] {
     engine().time().timeScale = 1;
     log().write("MenuScript start");
-    maxLevel = loadProgressForMenu();
+    maxLevel = loadProgressForMenu(engine());
     engine().platform().keepScreenOn = true;
   });
 }

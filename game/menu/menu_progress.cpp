@@ -5,9 +5,9 @@
 
 namespace game {
 
-int loadProgressForMenu() {
+int loadProgressForMenu(engine::Engine& engine) {
   Levels::LoadLevels();
-  LevelScores::LoadScores();  // the stars on the level buttons
+  LevelScores::of(engine).LoadScores();  // the stars on the level buttons
   if (Levels::MaxAllowLevel() <= 0) {
     Levels::SaveLevels(1);
     return 1;

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "engine/assets/strings.h"
+#include "engine/core/engine.h"
 #include "engine/gui/gui.h"
 #include "engine/gui/style.h"
 #include "game/lang/language.h"
@@ -16,7 +17,6 @@ namespace game {
 namespace {
 
 using engine::Rect;
-using engine::Strings;
 
 constexpr float kVolumeStep = 0.1f;
 // The card's rows: a name at the left, the buttons at the right.
@@ -80,8 +80,11 @@ float steppedVolume(float volume, int steps) {
   return std::clamp(tenths * kVolumeStep, 0.0f, 1.0f);
 }
 
-SettingsScreenPress drawSettingsScreen(engine::Gui& gui, const SettingsScreenLook& look) {
-  SettingValues v = Settings::Values();
+SettingsScreenPress drawSettingsScreen(engine::Gui& gui, engine::Engine& engine,
+                                       const SettingsScreenLook& look) {
+  Settings& settings = Settings::of(engine);
+  const engine::Strings& words = engine::Strings::of(engine);
+  SettingValues v = settings.Values();
   const engine::GuiStyle& name = textStyle(64, engine::TextAnchor::MiddleLeft);
   const engine::GuiStyle& value = textStyle(64, engine::TextAnchor::MiddleCenter);
   engine::GuiStyle step = look.step;
@@ -89,8 +92,7 @@ SettingsScreenPress drawSettingsScreen(engine::Gui& gui, const SettingsScreenLoo
   step.shrinkToFit = true;
 
   gui.label(kCard, "", look.card);
-  gui.label(kTitle, Strings::text("settings.title"),
-            textStyle(96, engine::TextAnchor::MiddleCenter));
+  gui.label(kTitle, words.text("settings.title"), textStyle(96, engine::TextAnchor::MiddleCenter));
 
   const auto volumeRow = [&](int row, std::string_view label, std::string_view key, float& level) {
     const float y = rowY(row);
@@ -105,30 +107,30 @@ SettingsScreenPress drawSettingsScreen(engine::Gui& gui, const SettingsScreenLoo
     const float y = rowY(row);
     gui.label({kNameX, y, kNameWidth, kButton}, label, name);
     // Under the "−" column, so the arrows go straight down the rows.
-    if (gui.button({kMinusX, y, kButton, kButton},
-                   Strings::text(on ? "settings.on" : "settings.off"), step, key))
+    if (gui.button({kMinusX, y, kButton, kButton}, words.text(on ? "settings.on" : "settings.off"),
+                   step, key))
       on = !on;
   };
   const auto languageRow = [&](int row, std::string& language) {
     const float y = rowY(row);
-    gui.label({kNameX, y, kNameWidth, kButton}, Strings::text("settings.language"), name);
+    gui.label({kNameX, y, kNameWidth, kButton}, words.text("settings.language"), name);
     if (gui.button({kMinusX, y, kButton, kButton}, "<", step, "languagePrev"))
       language = steppedLanguage(language, -1);
-    gui.label({kValueX, y, kChoiceWidth, kButton}, languageChoiceName(language), value);
+    gui.label({kValueX, y, kChoiceWidth, kButton}, languageChoiceName(words, language), value);
     if (gui.button({kNextX, y, kButton, kButton}, ">", step, "languageNext"))
       language = steppedLanguage(language, 1);
   };
-  volumeRow(0, Strings::text("settings.effects"), "effects", v.effectsVolume);
-  volumeRow(1, Strings::text("settings.music"), "music", v.musicVolume);
-  switchRow(2, Strings::text("settings.fullscreen"), "fullscreen", v.fullscreen);
-  switchRow(3, Strings::text("settings.reduceMotion"), "reduceMotion", v.reduceMotion);
+  volumeRow(0, words.text("settings.effects"), "effects", v.effectsVolume);
+  volumeRow(1, words.text("settings.music"), "music", v.musicVolume);
+  switchRow(2, words.text("settings.fullscreen"), "fullscreen", v.fullscreen);
+  switchRow(3, words.text("settings.reduceMotion"), "reduceMotion", v.reduceMotion);
   languageRow(4, v.language);
   // The controls have a screen of their own, behind a button under the language.
-  gui.label({kNameX, rowY(5), kNameWidth, kButton}, Strings::text(controls_text::kTitle), name);
+  gui.label({kNameX, rowY(5), kNameWidth, kButton}, words.text(controls_text::kTitle), name);
   const bool controls =
       gui.button({kMinusX, rowY(5), kButton, kButton}, "\u2192", step, "controls");
   const bool back = gui.button(kBack, "", look.back, "back");
-  Settings::Change(v);  // stores only what changed
+  settings.Change(v);  // stores only what changed
   if (back) return SettingsScreenPress::back;
   return controls ? SettingsScreenPress::controls : SettingsScreenPress::none;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 namespace engine {
+class Engine;
 class Gui;
 struct GuiStyle;
 }  // namespace engine
@@ -20,8 +21,10 @@ enum class SettingsScreenPress { none, back, controls };
 /// The touch menu's settings over a 1920 by 1080 area from the current GUI origin: effects and
 /// music volume in steps of a tenth, fullscreen and reduce motion on or off, the language (the
 /// system's or one by name) with "<" and ">", and the way to the controls screen. A press
-/// changes the setting at once (Settings::Change applies and stores it).
-SettingsScreenPress drawSettingsScreen(engine::Gui& gui, const SettingsScreenLook& look);
+/// changes the setting at once (Settings::Change applies and stores it). The settings and the
+/// words are `engine`'s.
+SettingsScreenPress drawSettingsScreen(engine::Gui& gui, engine::Engine& engine,
+                                       const SettingsScreenLook& look);
 
 /// A volume one step up (`steps` 1) or down (-1), on the tenths and within 0..1.
 [[nodiscard]] float steppedVolume(float volume, int steps);

@@ -1,5 +1,6 @@
 #include "game/overlay/camera_fade.h"
 
+#include "engine/assets/strings.h"
 #include "engine/core/engine.h"
 #include "engine/gui/gui.h"
 #include "engine/tween/tweens.h"
@@ -46,7 +47,7 @@ void CameraFade::onGui() {
   if (LoadingTexture) {
     constexpr engine::Rect kBand{0, 450, 1920, 200};
     gui->drawTexture(kBand, LoadingTexture);
-    LoadingWords::draw(*gui, kBand, LoadingStyleZ1, LoadingStyleZ0);
+    LoadingWords::draw(*gui, engine::Strings::of(engine()), kBand, LoadingStyleZ1, LoadingStyleZ0);
   }
   // In front of the countdown, the score and the pause buttons, which keep depth 0.
   gui->setDepth(-3);

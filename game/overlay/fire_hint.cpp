@@ -17,10 +17,9 @@ namespace game {
 namespace {
 
 using engine::Key;
-using engine::Strings;
 
-std::string press(std::string_view key) {
-  return Strings::format("level.fireHintPress", {std::string(key)});
+std::string press(const engine::Strings& words, std::string_view key) {
+  return words.format("level.fireHintPress", {std::string(key)});
 }
 
 // The key bound to fire for a device, if the player chose one.
@@ -54,30 +53,34 @@ FireHint::Device FireHint::deviceInUse(engine::Engine& engine) {
   return Device::keyboard;
 }
 
-std::string FireHint::text(Device device, const ControlChoices& controls) {
+std::string FireHint::text(const engine::Strings& words, Device device,
+                           const ControlChoices& controls) {
   switch (device) {
     case Device::keyboard:
       // A key the player picked is the one they will look for.
-      return press(
-          ControlsRebind::keyText(chosen(controls, ControlDevice::keyboard).value_or(Key::Space)));
+      return press(words,
+                   ControlsRebind::keyText(
+                       words, chosen(controls, ControlDevice::keyboard).value_or(Key::Space)));
     case Device::pad:
-      return press(ControlsRebind::keyText(
-          chosen(controls, ControlDevice::pad).value_or(Key::JoystickButton0)));
+      return press(words,
+                   ControlsRebind::keyText(
+                       words, chosen(controls, ControlDevice::pad).value_or(Key::JoystickButton0)));
     case Device::remote:
       if (const auto k = chosen(controls, ControlDevice::remote))
-        return press(ControlsRebind::keyText(*k));
-      return std::string(Strings::text("level.fireHintRemote"));
+        return press(words, ControlsRebind::keyText(words, *k));
+      return std::string(words.text("level.fireHintRemote"));
     case Device::mouse:
-      return std::string(Strings::text("level.fireHintClick"));
+      return std::string(words.text("level.fireHintClick"));
     case Device::touch:
-      return std::string(Strings::text("level.fireHintTap"));
+      return std::string(words.text("level.fireHintTap"));
   }
   return {};
 }
 
 void FireHint::start() {
-  state_ = Settings::Values().fireHintSeen || engine().module<AutoPlayer>() ? State::done
-                                                                            : State::waiting;
+  state_ = Settings::of(engine()).Values().fireHintSeen || engine().module<AutoPlayer>()
+               ? State::done
+               : State::waiting;
 }
 
 void FireHint::update() {
@@ -85,7 +88,7 @@ void FireHint::update() {
     case State::waiting:
       if (!counting()) return;
       state_ = State::shown;
-      Settings::FireHintShown();
+      Settings::of(engine()).FireHintShown();
       return;
     case State::shown:
       if (!counting()) state_ = State::done;
@@ -98,7 +101,8 @@ void FireHint::update() {
 bool FireHint::showing() const { return state_ == State::shown && !GuiPauseButton::IsPause; }
 
 std::string FireHint::text() const {
-  return text(deviceInUse(engine()), Settings::Values().controls);
+  return text(engine::Strings::of(engine()), deviceInUse(engine()),
+              Settings::of(engine()).Values().controls);
 }
 
 void FireHint::onGui() {

@@ -9,7 +9,8 @@
 
 namespace engine {
 class Engine;
-}
+class Strings;
+}  // namespace engine
 
 namespace game {
 
@@ -31,9 +32,11 @@ class FireHint final : public engine::Behaviour {
   /// remote, a phone's touch screen, else the keyboard). The remote's arrows and centre come
   /// in as keyboard keys, so on a television the keyboard is the remote.
   [[nodiscard]] static Device deviceInUse(engine::Engine& engine);
-  /// The hint for `device`, naming the fire key the player bound in `controls`, else the one
-  /// most players know that fires whatever is bound (space, the pad's A, the remote's OK).
-  [[nodiscard]] static std::string text(Device device, const ControlChoices& controls);
+  /// The hint for `device` in `words`, naming the fire key the player bound in `controls`, else
+  /// the one most players know that fires whatever is bound (space, the pad's A, the remote's
+  /// OK).
+  [[nodiscard]] static std::string text(const engine::Strings& words, Device device,
+                                        const ControlChoices& controls);
 
   void start() override;
   void update() override;

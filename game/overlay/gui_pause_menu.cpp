@@ -12,11 +12,11 @@ namespace game {
 void GuiPauseMenu::start() { resolutions = kReferenceResolution; }
 
 std::vector<GuiPauseMenu::Entry> GuiPauseMenu::entries() const {
-  using engine::Strings;
+  const engine::Strings& words = engine::Strings::of(engine());
   std::vector<Entry> row{
-      {"resume", Strings::text("pause.resume"), Resume, &GuiPauseButton::raiseOnClickedPause}};
-  if (Settings) row.push_back({"settings", Strings::text("pause.settings"), Settings, nullptr});
-  row.push_back({"menu", Strings::text("pause.menu"), Menu, &GuiPauseButton::raiseOnClickedMenu});
+      {"resume", words.text("pause.resume"), Resume, &GuiPauseButton::raiseOnClickedPause}};
+  if (Settings) row.push_back({"settings", words.text("pause.settings"), Settings, nullptr});
+  row.push_back({"menu", words.text("pause.menu"), Menu, &GuiPauseButton::raiseOnClickedMenu});
   return row;
 }
 
@@ -59,9 +59,9 @@ void GuiPauseMenu::onGui() {
                     base.tx + base.sx * kSettingsLeft, base.ty + base.sy * kSettingsTop});
     const SettingsScreenLook look{SettingsCard, SettingsStep, SettingsBack};
     if (controlsShown) {
-      if (drawControlsScreen(*gui, engine().input(), look, controlsRebind)) controlsShown = false;
+      if (drawControlsScreen(*gui, engine(), look, controlsRebind)) controlsShown = false;
     } else {
-      const SettingsScreenPress press = drawSettingsScreen(*gui, look);
+      const SettingsScreenPress press = drawSettingsScreen(*gui, engine(), look);
       if (press == SettingsScreenPress::back) settingsShown = false;
       if (press == SettingsScreenPress::controls) controlsShown = true;
     }

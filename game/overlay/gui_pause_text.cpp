@@ -23,7 +23,7 @@ void GuiPauseText::onGui() {
   auto* gui = engine().module<engine::Gui>();
   if (!gui) return;
   AutoResize(resolutions.width, resolutions.height);
-  pauseText = engine::Strings::text("pause.title");
+  pauseText = engine::Strings::of(engine()).text("pause.title");
   gui->label(position, pauseText, StyleStartCounterZ0);
   gui->label({position.x - 2, position.y - 10, position.width, position.height}, pauseText,
              StyleStartCounterZ1);

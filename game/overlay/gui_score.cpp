@@ -25,14 +25,15 @@ int nearest(float v) {
                                      long{std::numeric_limits<int>::max()}));
 }
 
-/// "Level7" as the screen says it; a scene that is not a numbered level keeps its name.
-std::string levelTitle(const std::string& sceneName) {
+/// "Level7" as the screen says it in `words`; a scene that is not a numbered level keeps its
+/// name.
+std::string levelTitle(const engine::Strings& words, const std::string& sceneName) {
   constexpr std::string_view kLevel = "Level";
   const std::string number = sceneName.substr(std::min(sceneName.size(), kLevel.size()));
   if (sceneName.rfind(kLevel, 0) != 0 || number.empty() ||
       number.find_first_not_of("0123456789") != std::string::npos)
     return sceneName;
-  return engine::Strings::format("level.name", {number});
+  return words.format("level.name", {number});
 }
 
 }  // namespace
@@ -52,14 +53,14 @@ void GuiScore::start() {
   positionScore1 = {-1000, 20, 128, 128};
   positionScore2 = {90, 20, 128, 128};
   timeleft = 1;
-  levelName = levelTitle(engine().sceneName());
+  levelName = levelTitle(engine::Strings::of(engine()), engine().sceneName());
   UpdateScoreDisplay(0);
   showClock(Score::Time);
 }
 
 void GuiScore::showClock(int seconds) {
   clockSeconds = seconds;
-  timeString = engine::Strings::format("level.seconds", {std::to_string(seconds)});
+  timeString = engine::Strings::of(engine()).format("level.seconds", {std::to_string(seconds)});
 }
 
 void GuiScore::fixedUpdate() {
@@ -98,7 +99,7 @@ void GuiScore::onGui() {
   if (!gui) return;
   // Said afresh each pass, so a language picked while paused shows at once.
   showClock(clockChanged ? clockSeconds : Score::Time);
-  levelName = levelTitle(engine().sceneName());
+  levelName = levelTitle(engine::Strings::of(engine()), engine().sceneName());
   ScoreStyleZ1.normal.textColor = {g, 1, g, 1};
   if (Points) gui->drawTexture(positionPointsTexture, Points);
   gui->label(positionScore, scoreDisplay, ScoreStyleZ0);

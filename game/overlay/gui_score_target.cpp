@@ -12,7 +12,8 @@
 namespace game {
 
 std::string GuiScoreTarget::text() const {
-  return engine::Strings::format("level.target", {std::to_string(Score::PointsMinInLevel)});
+  return engine::Strings::of(engine()).format("level.target",
+                                              {std::to_string(Score::PointsMinInLevel)});
 }
 
 engine::Rect GuiScoreTarget::position() const {

@@ -73,13 +73,12 @@ void GuiStartCounter::onGui() {
   AutoResize(resolutions.width, resolutions.height);
   const engine::Rect& p = position;
   // "GO!" is looked up as it is drawn, so it speaks the language of the moment.
-  const std::string_view counter = startCounterString == kGo
-                                        ? engine::Strings::text("level.countdownGo")
-                                        : std::string_view(startCounterString);
+  const engine::Strings& words = engine::Strings::of(engine());
+  const std::string_view counter = startCounterString == kGo ? words.text("level.countdownGo")
+                                                             : std::string_view(startCounterString);
   gui->label(p, counter, StyleStartCounterZ0);
   gui->label({p.x - 2, p.y - 10, p.width, p.height}, counter, StyleStartCounterZ1);
-  TargetString = engine::Strings::format("level.countdownTarget",
-                                        {std::to_string(Score::PointsMinInLevel)});
+  TargetString = words.format("level.countdownTarget", {std::to_string(Score::PointsMinInLevel)});
   const engine::Rect& t = positionTarget;
   gui->label(t, TargetString, StyleTargetCounterZ0);
   gui->label({t.x - 2, t.y - 8, t.width, t.height}, TargetString, StyleTargetCounterZ1);

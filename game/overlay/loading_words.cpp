@@ -15,12 +15,12 @@ constexpr float kWordTop = 40, kWordHeight = 120, kWordWidth = 720;
 
 }  // namespace
 
-void LoadingWords::draw(engine::Gui& gui, const engine::Rect& band, const engine::GuiStyle& face,
-                        const engine::GuiStyle& ink) {
+void LoadingWords::draw(engine::Gui& gui, const engine::Strings& words, const engine::Rect& band,
+                        const engine::GuiStyle& face, const engine::GuiStyle& ink) {
   const float k = band.height / kBandHeight;
   const engine::Rect word{band.x + (band.width - kWordWidth * k) / 2, band.y + kWordTop * k,
                           kWordWidth * k, kWordHeight * k};
-  const std::string_view text = engine::Strings::text(kKey);
+  const std::string_view text = words.text(kKey);
   const float r = kRimUnits * k;
   const float d = r * 0.7071f;
   const std::array<engine::Vec2, 8> rim{

@@ -7,6 +7,7 @@
 namespace engine {
 class Gui;
 struct GuiStyle;
+class Strings;
 }  // namespace engine
 
 namespace game {
@@ -20,9 +21,10 @@ class LoadingWords final {
   static constexpr std::string_view kKey = "loading.text";
   static constexpr float kRimUnits = 6;
 
-  /// Draws the word centred on `band`, the rectangle the band's picture covers (GUI units).
-  static void draw(engine::Gui& gui, const engine::Rect& band, const engine::GuiStyle& face,
-                   const engine::GuiStyle& ink);
+  /// Draws the word, in `words`, centred on `band`, the rectangle the band's picture covers
+  /// (GUI units).
+  static void draw(engine::Gui& gui, const engine::Strings& words, const engine::Rect& band,
+                   const engine::GuiStyle& face, const engine::GuiStyle& ink);
 };
 
 }  // namespace game

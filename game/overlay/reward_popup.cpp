@@ -34,10 +34,10 @@ std::size_t codePoints(const std::string& text) {
 }
 }  // namespace
 
-std::string RewardPopup::textFor(int different, bool seconds) {
+std::string RewardPopup::textFor(const engine::Strings& words, int different, bool seconds) {
   const std::string signed_ =
       fmt::format("{}{}", different < 0 ? "-" : "+", different < 0 ? -different : different);
-  return seconds ? engine::Strings::format("level.popupSeconds", {signed_}) : signed_;
+  return seconds ? words.format("level.popupSeconds", {signed_}) : signed_;
 }
 
 void RewardPopup::update() {
@@ -86,13 +86,14 @@ engine::Vec3 RewardPopups::placeFor(const engine::Vec3& muzzle, const std::strin
 
 void RewardPopups::Score_OnScoreChanged(int /*total*/, int different) {
   if (different == 0) return;
-  popup(RewardPopup::textFor(different, false), different > 0 ? PointsColor : SourColor);
+  popup(RewardPopup::textFor(engine::Strings::of(engine()), different, false),
+        different > 0 ? PointsColor : SourColor);
 }
 
 void RewardPopups::Score_OnTimeChanged(int /*total*/, int different) {
   // Only gains pay: the clock's tick counts down by one.
   if (different <= 0) return;
-  popup(RewardPopup::textFor(different, true), TimeColor);
+  popup(RewardPopup::textFor(engine::Strings::of(engine()), different, true), TimeColor);
 }
 
 void RewardPopups::popup(const std::string& text, const engine::Color& color) {

@@ -7,6 +7,10 @@
 #include "engine/core/math.h"
 #include "engine/core/static_event.h"
 
+namespace engine {
+class Strings;
+}
+
 namespace game {
 
 /// A short "+N" / "-N" / "+Ns" label where a caught block pays: it stands beside the cannon,
@@ -18,8 +22,9 @@ class RewardPopup final : public engine::Behaviour {
 
   void update() override;
 
-  /// The text a payout shows: "+10", "-5" for points, "+5s" for seconds.
-  [[nodiscard]] static std::string textFor(int different, bool seconds);
+  /// The text a payout shows, in `words`: "+10", "-5" for points, "+5s" for seconds.
+  [[nodiscard]] static std::string textFor(const engine::Strings& words, int different,
+                                           bool seconds);
 
  private:
   float age = 0;

@@ -75,7 +75,7 @@ void Cube::ExplosionWithDamage() {
     playBurstSound();
     engine::Object* cam = MainCamera.get();
     if (!cam) throw std::runtime_error("no main camera to shake");
-    if (!Settings::ReduceMotion())
+    if (!Settings::of(engine()).ReduceMotion())
       engine::Tweens::of(engine()).shakePosition(*cam, {0.2f, 0.2f, 0}, 0.3f);
     effect(particleExlopsion);
     object().transform().setLocalScale({0, 0, 0});

@@ -45,7 +45,7 @@ void GuiManager::start() {
       Score::OnTimeZero.subscribe(Score::Action::bind<&GuiManager::Score_OnTimeZero>(this));
   Levels::LoadLevels();
   storedBestScore = Score::BestScore;
-  LevelScores::LoadScores();
+  LevelScores::of(engine()).LoadScores();
   const int current = levelNumber(engine().sceneName());
   currentLevel = current;
   nextLevelInt = current == std::numeric_limits<int>::max() ? current : current + 1;
@@ -71,7 +71,8 @@ void GuiManager::Score_OnTimeZero(int, int) {
   const int stars = !Score::Levelcomplied() ? 0
                     : rule ? rule->starsFor(Score::Points, Score::PointsMinInLevel)
                            : LevelStars().starsFor(Score::Points, Score::PointsMinInLevel);
-  LevelScores::RecordLevel(currentLevel, Score::Points, stars);
+  LevelScores& scores = LevelScores::of(engine());
+  scores.RecordLevel(currentLevel, Score::Points, stars);
   if (!panel) return;
   panel->setActive(true);
   engine::Object* score = panel->findChild("Score");
@@ -79,7 +80,7 @@ void GuiManager::Score_OnTimeZero(int, int) {
   if (!label) throw std::runtime_error("panel '" + panel->name() + "' has no \"Score\" label");
   label->setText(std::to_string(Score::Points));
   if (auto* result = panel->getComponent<GuiResult>()) {
-    const auto record = LevelScores::Of(currentLevel);
+    const auto record = scores.Of(currentLevel);
     result->show(Score::PointsMinInLevel, record ? record->best : Score::Points, stars);
   }
 }

@@ -31,9 +31,9 @@ float popScale(float t) {
 }  // namespace
 
 void GuiResult::show(int target, int best, int stars) {
-  using engine::Strings;
-  setLabel(Target, Strings::format("result.target", {std::to_string(target)}));
-  setLabel(Best, Strings::format("result.best", {std::to_string(best)}));
+  const engine::Strings& words = engine::Strings::of(engine());
+  setLabel(Target, words.format("result.target", {std::to_string(target)}));
+  setLabel(Best, words.format("result.best", {std::to_string(best)}));
   if (shown) return;  // the stars already on their way keep going
   shown = true;
   earned = std::clamp(stars, 0, static_cast<int>(Stars.size()));

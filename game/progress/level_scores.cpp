@@ -41,10 +41,16 @@ int levelKey(const std::string& key, std::string_view label) {
 
 }  // namespace
 
-std::string LevelScores::path() {
-  engine::Engine* e = engine::Engine::current();
-  if (!e) throw std::runtime_error("no engine is running, so there is no saved-data folder");
-  const std::string& folder = e->platform().persistentDataPath;
+LevelScores::LevelScores(engine::Engine& engine) : engine_(engine) {}
+
+LevelScores& LevelScores::of(engine::Engine& engine) {
+  auto* scores = engine.module<LevelScores>();
+  if (!scores) throw std::runtime_error("the engine has no level scores module");
+  return *scores;
+}
+
+std::string LevelScores::path() const {
+  const std::string& folder = engine_.platform().persistentDataPath;
   if (folder.empty())
     throw std::runtime_error("scores.json: no folder for saved data is set, so scores are not kept");
   return folder + "/scores.json";
@@ -97,21 +103,19 @@ LevelScores::Table LevelScores::merged(Table a, const Table& b) {
   return a;
 }
 
-std::optional<LevelRecord> LevelScores::Of(int level) {
-  const auto it = records.find(level);
-  if (it == records.end()) return std::nullopt;
+std::optional<LevelRecord> LevelScores::Of(int level) const {
+  const auto it = records_.find(level);
+  if (it == records_.end()) return std::nullopt;
   return it->second;
 }
 
 void LevelScores::LoadScores() {
-  engine::Engine* e = engine::Engine::current();
-  if (!e) return;
-  finishSaves();  // the file as this run last saved it
-  engine::guarded(e->log(), engine::GuardLog::Message, [] {
+  finishSaves(engine_);  // the file as this run last saved it
+  engine::guarded(engine_.log(), engine::GuardLog::Message, [this] {
     const std::string file = path();
     try {
       // What another copy of the game stored since is kept with what this one holds.
-      records = merged(fromText(readStoredFile(file), file), records);
+      records_ = merged(fromText(readStoredFile(file), file), records_);
     } catch (const XmlError& err) {
       if (err.kind() == XmlError::Kind::Missing) return;
       throw;
@@ -133,24 +137,23 @@ LevelScores::Table LevelScores::store(const std::string& file, Table table, Save
 }
 
 void LevelScores::RecordLevel(int level, int points, int stars) {
-  engine::Engine* e = engine::Engine::current();
-  lastStars = stars;
-  records = merged(std::move(records), Table{{level, {points, stars}}});
-  if (!e) return;
+  lastStars_ = stars;
+  records_ = merged(std::move(records_), Table{{level, {points, stars}}});
   std::string file;
   // Without a data folder there is nothing to queue: that is said at once.
-  if (auto why = saveOrTellWhy([&file] { file = path(); })) {
-    saveError = std::move(why);
+  if (auto why = saveOrTellWhy(engine_, [this, &file] { file = path(); })) {
+    saveError_ = std::move(why);
     return;
   }
   // Filled off the main thread with what was written, read back on it once the save is told.
-  auto table = std::make_shared<Table>(records);
+  auto table = std::make_shared<Table>(records_);
   saveInTurn(
-      file, [file, table](SaveReport& report) { *table = store(file, std::move(*table), report); },
-      [table](const std::optional<std::string>& why) {
+      engine_, file,
+      [file, table](SaveReport& report) { *table = store(file, std::move(*table), report); },
+      [this, table](const std::optional<std::string>& why) {
         // What another copy of the game stored is kept with what this one holds.
-        if (!why) records = merged(std::move(records), *table);
-        saveError = why;
+        if (!why) records_ = merged(std::move(records_), *table);
+        saveError_ = why;
       });
 }
 

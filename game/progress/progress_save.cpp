@@ -21,13 +21,13 @@ struct Outcome {
   std::optional<std::string> why;
 };
 
-void tell(const Outcome& out, const SaveDone& done) {
-  if (engine::Engine* e = engine::Engine::current()) {
+void tell(engine::Engine* e, const Outcome& out, const SaveDone& done) {
+  if (e) {
     for (const std::string& line : out.report.lines) e->log().write(line);
     if (out.why) {
       e->log().write(*out.why);
       if (auto* notice = e->module<engine::ScreenNotice>())
-        notice->show(engine::Strings::format("notice.saveFailed", {*out.why}));
+        notice->show(engine::Strings::of(*e).format("notice.saveFailed", {*out.why}));
     }
     if (out.report.written)
       if (const auto& told = e->platform().savedDataChanged) told();
@@ -47,25 +47,37 @@ Outcome attempt(const SaveWork& work) {
   return out;
 }
 
-}  // namespace
-
-void saveInTurn(const std::string& file, SaveWork work, SaveDone done) {
-  engine::Engine* e = engine::Engine::current();
+/// saveInTurn on `e`, or with no engine to tell.
+void queueSave(engine::Engine* e, const std::string& file, SaveWork work, SaveDone done) {
   engine::SaveQueue* queue = e ? e->module<engine::SaveQueue>() : nullptr;
   if (!queue) {
-    tell(attempt(work), done);
+    tell(e, attempt(work), done);
     return;
   }
+  // The finish runs from the engine's own queue, so the engine is still there to be told.
   queue->save(file,
-              [work = std::move(work), done = std::move(done)]() -> engine::SaveQueue::Finish {
+              [e, work = std::move(work), done = std::move(done)]() -> engine::SaveQueue::Finish {
                 auto out = std::make_shared<const Outcome>(attempt(work));
-                return [out, done] { tell(*out, done); };
+                return [e, out, done] { tell(e, *out, done); };
               });
 }
 
+}  // namespace
+
+void saveInTurn(engine::Engine& engine, const std::string& file, SaveWork work, SaveDone done) {
+  queueSave(&engine, file, std::move(work), std::move(done));
+}
+
+void saveInTurn(const std::string& file, SaveWork work, SaveDone done) {
+  queueSave(engine::Engine::current(), file, std::move(work), std::move(done));
+}
+
+void finishSaves(engine::Engine& engine) {
+  if (auto* queue = engine.module<engine::SaveQueue>()) queue->drain();
+}
+
 void finishSaves() {
-  if (engine::Engine* e = engine::Engine::current())
-    if (auto* queue = e->module<engine::SaveQueue>()) queue->drain();
+  if (engine::Engine* e = engine::Engine::current()) finishSaves(*e);
 }
 
 void settleUnread(const std::string& file, const XmlError& err, SaveReport& report) {

@@ -6,6 +6,10 @@
 #include <string_view>
 #include <vector>
 
+namespace engine {
+class Engine;
+}
+
 namespace game {
 
 class XmlError;
@@ -23,15 +27,21 @@ using SaveWork = std::function<void(SaveReport&)>;
 /// Hears, on the main thread, why the save failed; none when it worked.
 using SaveDone = std::function<void(const std::optional<std::string>& why)>;
 
-/// Saves `file` with `work` on the engine's engine::SaveQueue and returns at once; without a
+/// Saves `file` with `work` on `engine`'s engine::SaveQueue and returns at once; without a
 /// queue (a test's bare engine) the save runs here and now. Once it is done, on the main
-/// thread: the report's lines are logged, a failure is logged and shown on screen as
-/// "Progress could not be saved: WHY" (saveOrTellWhy's way), the platform hears of a written
+/// thread: the report's lines go to `engine`'s log, a failure is logged and shown on its screen
+/// as "Progress could not be saved: WHY" (saveOrTellWhy's way), its platform hears of a written
 /// file, and `done` is told.
+void saveInTurn(engine::Engine& engine, const std::string& file, SaveWork work, SaveDone done);
+/// The same on the running engine (engine::Engine::current()), for the progress kept in statics
+/// (Levels); without one the save runs here and only `done` is told.
 void saveInTurn(const std::string& file, SaveWork work, SaveDone done);
 
-/// Waits for every save asked for so far and tells what each found. A read of a stored file in
-/// this process calls it first, so that it never sees an older file than the game has saved.
+/// Waits for every save asked for so far on `engine` and tells what each found. A read of a
+/// stored file in this process calls it first, so that it never sees an older file than the
+/// game has saved.
+void finishSaves(engine::Engine& engine);
+/// The same on the running engine, if there is one.
 void finishSaves();
 
 /// settleUnreadStoredFile for a save's work: a damaged file is kept aside with its line in the

@@ -130,10 +130,16 @@ double Settings::asWritten(float volume) {
   return std::round(static_cast<double>(volume) * 1000) / 1000;
 }
 
-std::string Settings::path() {
-  engine::Engine* e = engine::Engine::current();
-  if (!e) throw std::runtime_error("no engine is running, so there is no saved-data folder");
-  const std::string& folder = e->platform().persistentDataPath;
+Settings::Settings(engine::Engine& engine) : engine_(engine) {}
+
+Settings& Settings::of(engine::Engine& engine) {
+  auto* settings = engine.module<Settings>();
+  if (!settings) throw std::runtime_error("the engine has no settings module");
+  return *settings;
+}
+
+std::string Settings::path() const {
+  const std::string& folder = engine_.platform().persistentDataPath;
   if (folder.empty())
     throw std::runtime_error("settings.json: no folder for saved data is set, so settings are not kept");
   return folder + "/settings.json";
@@ -174,45 +180,42 @@ Settings::Read Settings::fromText(std::string_view bytes, std::string_view label
 }
 
 void Settings::Load() {
-  engine::Engine* e = engine::Engine::current();
-  if (!e) return;
-  finishSaves();  // the file as this run last saved it
-  values = {};
-  engine::guarded(e->log(), engine::GuardLog::Message, [e] {
+  finishSaves(engine_);  // the file as this run last saved it
+  values_ = {};
+  engine::guarded(engine_.log(), engine::GuardLog::Message, [this] {
     const std::string file = path();
     try {
       Read r = fromText(readStoredFile(file), file);
-      values = r.values;
+      values_ = r.values;
       settleControls(file);
       if (!r.clamped.empty()) {
         std::string line = file + ": a volume goes from 0 to 1;";
         for (std::size_t i = 0; i < r.clamped.size(); ++i)
           line += (i ? ", " : " ") + r.clamped[i];
-        e->log().write(line);
+        engine_.log().write(line);
       }
     } catch (const XmlError& err) {
       if (err.kind() == XmlError::Kind::Missing) return;
       if (err.kind() != XmlError::Kind::Damaged) throw;
       const FileLock lock(file);
-      e->log().write(std::string(err.what()) + "; kept the damaged file as " + keepAside(file) +
-                     " and took the default settings");
+      engine_.log().write(std::string(err.what()) + "; kept the damaged file as " +
+                          keepAside(file) + " and took the default settings");
     }
   });
-  e->platform().fullscreenChanged = [](bool on) { FullscreenSwitched(on); };
-  e->platform().windowPlacement = values.window;
-  e->platform().windowPlaced = [](const engine::WindowPlacement& at) { WindowPlaced(at); };
+  // The platform tells these settings, which live as long as its engine.
+  engine_.platform().fullscreenChanged = [this](bool on) { FullscreenSwitched(on); };
+  engine_.platform().windowPlacement = values_.window;
+  engine_.platform().windowPlaced = [this](const engine::WindowPlacement& at) { WindowPlaced(at); };
   apply();
 }
 
 void Settings::settleControls(const std::string& file) {
-  engine::Engine* e = engine::Engine::current();
-  if (!e) return;
-  const engine::InputMapping& base = e->input().defaultMapping();
+  const engine::InputMapping& base = engine_.input().defaultMapping();
   ControlChoices kept;
   std::string dropped;
   for (const ControlAction a : kAllControlActions)
     for (const ControlDevice d : kAllControlDevices) {
-      const auto& key = values.controls.at(a, d);
+      const auto& key = values_.controls.at(a, d);
       if (!key) continue;
       if (ControlSlots::check(base, kept, a, d, *key)) {
         dropped += std::string(dropped.empty() ? " " : ", ") + "controls." +
@@ -223,39 +226,37 @@ void Settings::settleControls(const std::string& file) {
       }
       kept = ControlSlots::with(base, kept, a, d, *key);
     }
-  values.controls = kept;
+  values_.controls = kept;
   if (!dropped.empty())
-    e->log().write(file + ": the game or another action has the key of" + dropped +
-                   "; the default stands there");
+    engine_.log().write(file + ": the game or another action has the key of" + dropped +
+                        "; the default stands there");
 }
 
 void Settings::apply() {
-  engine::Engine* e = engine::Engine::current();
-  if (!e) return;
-  e->input().overrideMapping(ControlSlots::mapping(e->input().defaultMapping(), values.controls));
-  if (auto* audio = e->module<engine::Audio>()) {
-    audio->setEffectsVolume(values.effectsVolume);
-    audio->setMusicVolume(values.musicVolume);
+  engine_.input().overrideMapping(
+      ControlSlots::mapping(engine_.input().defaultMapping(), values_.controls));
+  if (auto* audio = engine_.module<engine::Audio>()) {
+    audio->setEffectsVolume(values_.effectsVolume);
+    audio->setMusicVolume(values_.musicVolume);
   }
-  engine::PlatformInfo& p = e->platform();
+  engine::PlatformInfo& p = engine_.platform();
   if (p.setFullscreen)
-    p.setFullscreen(values.fullscreen);
+    p.setFullscreen(values_.fullscreen);
   else
-    p.fullscreen = values.fullscreen;
-  Language::Apply(values.language);
+    p.fullscreen = values_.fullscreen;
+  Language::of(engine_).Apply(values_.language);
 }
 
 void Settings::store() {
-  if (!engine::Engine::current()) return;
   // As a failed save of the scores: in the log, on the screen, and kept in SaveError().
   std::string file;
-  if (auto why = saveOrTellWhy([&file] { file = path(); })) {
-    saveError = std::move(why);
+  if (auto why = saveOrTellWhy(engine_, [this, &file] { file = path(); })) {
+    saveError_ = std::move(why);
     return;
   }
   saveInTurn(
-      file,
-      [file, v = values](SaveReport& report) {
+      engine_, file,
+      [file, v = values_](SaveReport& report) {
         const FileLock lock(file);
         if (lock.held()) removeStrayTemporaries(file);
         try {
@@ -265,34 +266,34 @@ void Settings::store() {
         }
         writeStored(file, toText(v), report);
       },
-      [](const std::optional<std::string>& why) { saveError = why; });
+      [this](const std::optional<std::string>& why) { saveError_ = why; });
 }
 
 void Settings::Change(const SettingValues& wanted) {
   SettingValues v = wanted;
   v.effectsVolume = unitRange(v.effectsVolume);
   v.musicVolume = unitRange(v.musicVolume);
-  if (v == values) return;
-  values = v;
+  if (v == values_) return;
+  values_ = v;
   apply();
   store();
 }
 
 void Settings::WindowPlaced(const engine::WindowPlacement& placement) {
-  if (values.window == placement) return;
-  values.window = placement;
+  if (values_.window == placement) return;
+  values_.window = placement;
   store();
 }
 
 void Settings::FireHintShown() {
-  if (values.fireHintSeen) return;
-  values.fireHintSeen = true;
+  if (values_.fireHintSeen) return;
+  values_.fireHintSeen = true;
   store();
 }
 
 void Settings::FullscreenSwitched(bool fullscreen) {
-  if (values.fullscreen == fullscreen) return;
-  values.fullscreen = fullscreen;
+  if (values_.fullscreen == fullscreen) return;
+  values_.fullscreen = fullscreen;
   store();
 }
 

@@ -5,8 +5,13 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/module.h"
 #include "engine/core/window_placement.h"
 #include "game/progress/control_slots.h"
+
+namespace engine {
+class Engine;
+}
 
 namespace game {
 
@@ -40,37 +45,46 @@ struct SettingValues {
 /// "fireHintSeen" only once the hint has shown,
 /// and under "controls" only the slots the player bound (actions by their mapping button, keys
 /// by engine::keyName). A damaged file, or one of a later version than kVersion, is kept aside
-/// as "settings.json.damaged" and the defaults are used. Static only, like LevelScores.
-class Settings final {
+/// as "settings.json.damaged" and the defaults are used. A service of the engine, with no
+/// hooks, that the game's setup adds (see addGameServices): it reads, applies and stores for
+/// that engine alone.
+class Settings final : public engine::Module {
  public:
   static constexpr int kVersion = 1;
+
+  /// The defaults, for `engine`; nothing is read before Load.
+  explicit Settings(engine::Engine& engine);
+  Settings(const Settings&) = delete;
+  Settings& operator=(const Settings&) = delete;
+  /// The engine's settings; throws std::runtime_error when it has none.
+  [[nodiscard]] static Settings& of(engine::Engine& engine);
 
   /// Reads the settings file, once the saves this run queued are done, and applies what it
   /// holds: the volumes to the Audio module, the fullscreen wish and the window's place to the
   /// platform, the language to the screens, the bindings to the input mapping. A binding that
   /// the mapping file no longer allows (another action has its key) is left out, said in one
   /// line.
-  static void Load();
+  void Load();
   /// Takes `values` (volumes clamped to 0..1), applies them and stores them when they differ
   /// from what was there. The write is queued (see saveInTurn) and this returns at once. A failed
   /// write is logged, kept in SaveError() and shown on screen ("notice.saveFailed") once the
   /// save is done; the values stay in effect for the run.
-  static void Change(const SettingValues& values);
+  void Change(const SettingValues& values);
   /// The player switched fullscreen on the platform (F11): remembered and stored.
-  static void FullscreenSwitched(bool fullscreen);
+  void FullscreenSwitched(bool fullscreen);
   /// The window closed here (out of fullscreen): remembered and stored for the next run.
-  static void WindowPlaced(const engine::WindowPlacement& placement);
+  void WindowPlaced(const engine::WindowPlacement& placement);
   /// The fire hint has shown: remembered and stored, so no later level shows it.
-  static void FireHintShown();
+  void FireHintShown();
 
-  [[nodiscard]] static const SettingValues& Values() { return values; }
+  [[nodiscard]] const SettingValues& Values() const { return values_; }
   /// Camera shakes are left out and the menus move briefly and without overshoot.
-  [[nodiscard]] static bool ReduceMotion() { return values.reduceMotion; }
+  [[nodiscard]] bool ReduceMotion() const { return values_.reduceMotion; }
   /// Why the last save failed; none once a save has succeeded since.
-  [[nodiscard]] static const std::optional<std::string>& SaveError() { return saveError; }
+  [[nodiscard]] const std::optional<std::string>& SaveError() const { return saveError_; }
 
   /// The engine's saved-data folder + "/settings.json"; throws when there is none.
-  [[nodiscard]] static std::string path();
+  [[nodiscard]] std::string path() const;
 
   /// What reading a file's bytes gave.
   struct Read {
@@ -85,19 +99,15 @@ class Settings final {
   /// place of the fault.
   [[nodiscard]] static Read fromText(std::string_view bytes, std::string_view label);
 
-  /// As in a fresh process: the defaults, no save failure.
-  static void resetStatics() {
-    values = {};
-    saveError.reset();
-  }
-
  private:
-  static void apply();
+  void apply();
   /// Leaves out the loaded bindings the mapping file does not allow, in one line naming `file`.
-  static void settleControls(const std::string& file);
-  static void store();
-  static inline SettingValues values;
-  static inline std::optional<std::string> saveError;
+  void settleControls(const std::string& file);
+  void store();
+
+  engine::Engine& engine_;
+  SettingValues values_;
+  std::optional<std::string> saveError_;
 };
 
 }  // namespace game

@@ -92,7 +92,9 @@ void settleUnreadStoredFile(const std::string& file, const XmlError& err) {
   }
 }
 
-std::optional<std::string> saveOrTellWhy(const std::function<void()>& save) {
+namespace {
+
+std::optional<std::string> saveOrTell(engine::Engine* e, const std::function<void()>& save) {
   std::string why;
   try {
     save();
@@ -102,12 +104,23 @@ std::optional<std::string> saveOrTellWhy(const std::function<void()>& save) {
   } catch (...) {
     why = "unknown exception";
   }
-  if (engine::Engine* e = engine::Engine::current()) {
+  if (e) {
     e->log().write(why);
     if (auto* notice = e->module<engine::ScreenNotice>())
-      notice->show(engine::Strings::format("notice.saveFailed", {why}));
+      notice->show(engine::Strings::of(*e).format("notice.saveFailed", {why}));
   }
   return why;
+}
+
+}  // namespace
+
+std::optional<std::string> saveOrTellWhy(engine::Engine& engine,
+                                         const std::function<void()>& save) {
+  return saveOrTell(&engine, save);
+}
+
+std::optional<std::string> saveOrTellWhy(const std::function<void()>& save) {
+  return saveOrTell(engine::Engine::current(), save);
 }
 
 }  // namespace game

@@ -7,6 +7,10 @@
 
 #include "engine/base/atomic_file.h"
 
+namespace engine {
+class Engine;
+}
+
 namespace game {
 
 class XmlError;
@@ -33,8 +37,10 @@ void writeStoredBytes(const std::string& fileName, std::string_view bytes);
 /// the save with an XmlError, since it may hold the player's record and be readable later.
 void settleUnreadStoredFile(const std::string& file, const XmlError& err);
 
-/// Runs a save of the player's progress. When it fails, why goes to the game's log and on the
+/// Runs a save of the player's progress. When it fails, why goes to `engine`'s log and on its
 /// screen as "Progress could not be saved: WHY", and is returned; nothing when it worked.
+std::optional<std::string> saveOrTellWhy(engine::Engine& engine, const std::function<void()>& save);
+/// The same, telling the running engine (engine::Engine::current()) if there is one.
 std::optional<std::string> saveOrTellWhy(const std::function<void()>& save);
 
 /// Removes the temporary files that saves of `file` killed mid-write left beside it. Call it

@@ -45,7 +45,7 @@ void ButtonLevel::OnClick() {
   }
   if (auto* audio = engine().module<engine::Audio>(); audio && LockedSound)
     audio->playOneShot(LockedSound);
-  if (Settings::ReduceMotion()) return;
+  if (Settings::of(engine()).ReduceMotion()) return;
   // A press during a shake starts it afresh from the button's own place.
   engine::Tweens::of(engine()).shakePosition(object(), {kShakeUnits, 0, 0}, kShakeSeconds);
 }

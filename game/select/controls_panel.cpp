@@ -12,31 +12,32 @@
 
 namespace game {
 
-using engine::Strings;
+void ControlsPanel::pick(ControlAction a, ControlDevice d) { rebind.pick(engine(), a, d); }
 
-void ControlsPanel::pick(ControlAction a, ControlDevice d) { rebind.pick(engine().input(), a, d); }
+void ControlsPanel::ResetToDefaults() { rebind.resetToDefaults(engine()); }
 
 void ControlsPanel::update() {
   namespace text = controls_text;
-  engine::Input& input = engine().input();
-  rebind.update(input);
+  rebind.update(engine());
   for (std::size_t i = 0; i < Slots.size() && i < kControlActions * kControlDevices; ++i)
     if (auto* b = Slots[i].get())
-      b->text = rebind.slotText(input, kAllControlActions[i / kControlDevices],
+      b->text = rebind.slotText(engine(), kAllControlActions[i / kControlDevices],
                                 kAllControlDevices[i % kControlDevices]);
-  const std::string_view words[] = {Strings::text(text::kTitle),
-                                    ControlsRebind::deviceText(ControlDevice::keyboard),
-                                    ControlsRebind::deviceText(ControlDevice::pad),
-                                    ControlsRebind::deviceText(ControlDevice::remote),
-                                    ControlsRebind::actionText(ControlAction::fire),
-                                    ControlsRebind::actionText(ControlAction::pause),
-                                    ControlsRebind::actionText(ControlAction::back)};
+  const engine::Strings& strings = engine::Strings::of(engine());
+  const std::string_view words[] = {strings.text(text::kTitle),
+                                    ControlsRebind::deviceText(strings, ControlDevice::keyboard),
+                                    ControlsRebind::deviceText(strings, ControlDevice::pad),
+                                    ControlsRebind::deviceText(strings, ControlDevice::remote),
+                                    ControlsRebind::actionText(strings, ControlAction::fire),
+                                    ControlsRebind::actionText(strings, ControlAction::pause),
+                                    ControlsRebind::actionText(strings, ControlAction::back)};
   for (std::size_t i = 0; i < Words.size() && i < std::size(words); ++i)
     if (auto* l = Words[i].get()) l->setText(std::string(words[i]));
   if (auto* l = Message.get())
-    l->setText(rebind.message().empty() ? std::string(Strings::text(text::kHint)) : rebind.message());
-  if (auto* b = ResetButton.get()) b->text = Strings::text(text::kReset);
-  if (auto* b = ReturnButton.get()) b->text = Strings::text(text::kReturn);
+    l->setText(rebind.message().empty() ? std::string(strings.text(text::kHint))
+                                        : rebind.message());
+  if (auto* b = ResetButton.get()) b->text = strings.text(text::kReset);
+  if (auto* b = ReturnButton.get()) b->text = strings.text(text::kReturn);
 }
 
 }  // namespace game

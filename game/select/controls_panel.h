@@ -37,7 +37,7 @@ class ControlsPanel final : public engine::Behaviour {
   void BackKeyboard() { pick(ControlAction::back, ControlDevice::keyboard); }
   void BackPad() { pick(ControlAction::back, ControlDevice::pad); }
   void BackRemote() { pick(ControlAction::back, ControlDevice::remote); }
-  void ResetToDefaults() { rebind.resetToDefaults(); }
+  void ResetToDefaults();
 
   void update() override;
   /// Leaving the panel ends the listening and forgets the message.

@@ -44,7 +44,7 @@ void LevelsButtons::buildGrid() {
                                  "' needs a ButtonLevel and a Button");
       level->SetLevel(i + startIndex);
       level->SetLock(i + startIndex > Levels::MaxAllowLevel());
-      level->SetStars(LevelScores::StarsOf(i + startIndex));
+      level->SetStars(LevelScores::of(engine()).StarsOf(i + startIndex));
       Buttons[static_cast<std::size_t>(i - 1)] = ButtonRef(engine::ObjectRef(&copy));
     }
   }

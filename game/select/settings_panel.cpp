@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/assets/strings.h"
+#include "engine/core/engine.h"
 #include "engine/widgets/button.h"
 #include "engine/widgets/label.h"
 #include "game/lang/language.h"
@@ -20,51 +21,57 @@ std::string percent(float volume) {
 }  // namespace
 
 void SettingsPanel::stepEffects(int steps) {
-  SettingValues v = Settings::Values();
+  Settings& settings = Settings::of(engine());
+  SettingValues v = settings.Values();
   v.effectsVolume = steppedVolume(v.effectsVolume, steps);
-  Settings::Change(v);
+  settings.Change(v);
 }
 
 void SettingsPanel::stepMusic(int steps) {
-  SettingValues v = Settings::Values();
+  Settings& settings = Settings::of(engine());
+  SettingValues v = settings.Values();
   v.musicVolume = steppedVolume(v.musicVolume, steps);
-  Settings::Change(v);
+  settings.Change(v);
 }
 
-std::string SettingsPanel::switchText(const char* name, bool on) {
-  using engine::Strings;
-  return Strings::format("settings.switch",
-                         {std::string(Strings::text(name)),
-                          std::string(Strings::text(on ? "settings.on" : "settings.off"))});
+std::string SettingsPanel::switchText(const engine::Strings& words, const char* name, bool on) {
+  return words.format("settings.switch",
+                      {std::string(words.text(name)),
+                       std::string(words.text(on ? "settings.on" : "settings.off"))});
 }
 
 void SettingsPanel::stepLanguage(int steps) {
-  SettingValues v = Settings::Values();
+  Settings& settings = Settings::of(engine());
+  SettingValues v = settings.Values();
   v.language = steppedLanguage(v.language, steps);
-  Settings::Change(v);
+  settings.Change(v);
 }
 
 void SettingsPanel::ToggleFullscreen() {
-  SettingValues v = Settings::Values();
+  Settings& settings = Settings::of(engine());
+  SettingValues v = settings.Values();
   v.fullscreen = !v.fullscreen;
-  Settings::Change(v);
+  settings.Change(v);
 }
 
 void SettingsPanel::ToggleReduceMotion() {
-  SettingValues v = Settings::Values();
+  Settings& settings = Settings::of(engine());
+  SettingValues v = settings.Values();
   v.reduceMotion = !v.reduceMotion;
-  Settings::Change(v);
+  settings.Change(v);
 }
 
 void SettingsPanel::update() {
-  const SettingValues& v = Settings::Values();
+  const SettingValues& v = Settings::of(engine()).Values();
+  const engine::Strings& words = engine::Strings::of(engine());
   if (auto* l = EffectsValue.get()) l->setText(percent(v.effectsVolume));
   if (auto* l = MusicValue.get()) l->setText(percent(v.musicVolume));
-  if (auto* b = FullscreenButton.get()) b->text = switchText("settings.fullscreen", v.fullscreen);
+  if (auto* b = FullscreenButton.get())
+    b->text = switchText(words, "settings.fullscreen", v.fullscreen);
   if (auto* b = ReduceMotionButton.get())
-    b->text = switchText("settings.reduceMotion", v.reduceMotion);
-  if (auto* l = LanguageValue.get()) l->setText(languageChoiceName(v.language));
-  if (auto* b = ControlsButton.get()) b->text = engine::Strings::text(controls_text::kTitle);
+    b->text = switchText(words, "settings.reduceMotion", v.reduceMotion);
+  if (auto* l = LanguageValue.get()) l->setText(languageChoiceName(words, v.language));
+  if (auto* b = ControlsButton.get()) b->text = words.text(controls_text::kTitle);
 }
 
 }  // namespace game

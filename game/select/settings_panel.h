@@ -8,6 +8,7 @@
 namespace engine {
 class Button;
 class Label;
+class Strings;
 }  // namespace engine
 
 namespace game {
@@ -37,13 +38,14 @@ class SettingsPanel final : public engine::Behaviour {
 
   void update() override;
 
-  /// What a switch's button says: the words of the key `name`, and "On" or "Off".
-  [[nodiscard]] static std::string switchText(const char* name, bool on);
+  /// What a switch's button says in `words`: the words of the key `name`, and "On" or "Off".
+  [[nodiscard]] static std::string switchText(const engine::Strings& words, const char* name,
+                                              bool on);
 
  private:
-  static void stepLanguage(int steps);
-  static void stepEffects(int steps);
-  static void stepMusic(int steps);
+  void stepLanguage(int steps);
+  void stepEffects(int steps);
+  void stepMusic(int steps);
 };
 
 }  // namespace game

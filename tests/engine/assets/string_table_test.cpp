@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/assets/strings.h"
+#include "engine/core/engine.h"
 #include "tests/support/hostile_files.h"
 #include "tests/support/temp_folder.h"
 
@@ -141,18 +143,29 @@ INSTANTIATE_TEST_SUITE_P(
         Formatting{"Progress: {0}", {"a {1} in a reason"}, "Progress: a {1} in a reason", {0}}));
 
 TEST(Strings, LooksUpTheTableInUseAndFallsBack) {
-  Strings::reset();
-  EXPECT_EQ(Strings::text("menu.quit"), "menu.quit") << "a missing word shows its key";
-  EXPECT_EQ(Strings::text("menu.quit", "Quit"), "Quit");
-  const unsigned before = Strings::generation();
-  Strings::use(
+  Strings strings;
+  EXPECT_EQ(strings.text("menu.quit"), "menu.quit") << "a missing word shows its key";
+  EXPECT_EQ(strings.text("menu.quit", "Quit"), "Quit");
+  const unsigned before = strings.generation();
+  strings.use(
       StringTable::fromText(R"({"menu.quit": "Quitter", "result.best": "Record {0}"})", "fr.json"),
       "fr");
-  EXPECT_NE(Strings::generation(), before);
-  EXPECT_EQ(Strings::code(), "fr");
-  EXPECT_EQ(Strings::text("menu.quit", "Quit"), "Quitter");
-  EXPECT_EQ(Strings::format("result.best", {"90"}), "Record 90");
-  Strings::reset();
+  EXPECT_NE(strings.generation(), before);
+  EXPECT_EQ(strings.code(), "fr");
+  EXPECT_EQ(strings.text("menu.quit", "Quit"), "Quitter");
+  EXPECT_EQ(strings.format("result.best", {"90"}), "Record 90");
+}
+
+// Each engine has the table it was given; one without a table speaks none.
+TEST(Strings, AreFoundThroughTheirEngine) {
+  Engine bare;
+  EXPECT_EQ(Strings::of(bare).text("menu.quit"), "menu.quit");
+  EXPECT_EQ(Strings::of(bare).generation(), 0u);
+  Engine french;
+  french.addModule(std::make_unique<Strings>())
+      .use(StringTable::fromText(R"({"menu.quit": "Quitter"})", "fr.json"), "fr");
+  EXPECT_EQ(Strings::of(french).text("menu.quit"), "Quitter");
+  EXPECT_EQ(Strings::of(bare).text("menu.quit"), "menu.quit") << "the other engine's is its own";
 }
 
 }  // namespace

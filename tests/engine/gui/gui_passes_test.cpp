@@ -442,7 +442,8 @@ TEST_F(Repaint, LabelsBoxesAndPicturesInCallOrder) {
 }
 
 TEST_F(Repaint, AStyleCaptionShowsOnAButtonWithoutWordsInThePlayersLanguage) {
-  Strings::use(StringTable::fromText(R"({"menu.play": "Spielen"})", "de.json"), "de");
+  engine.addModule(std::make_unique<Strings>())
+      .use(StringTable::fromText(R"({"menu.play": "Spielen"})", "de.json"), "de");
   GuiStyle captioned = style;
   captioned.caption = "menu.play";
   captioned.fitGroup = "main";
@@ -454,7 +455,6 @@ TEST_F(Repaint, AStyleCaptionShowsOnAButtonWithoutWordsInThePlayersLanguage) {
   frame({moveTo(1000, 1000)});
   for (const DrawCommand& c : drawn())
     if (c.kind == DrawCommand::Kind::Text) words.push_back(c.text + "/" + c.fitGroup);
-  Strings::reset();
   EXPECT_THAT(words, ElementsAre("Play/", "Spielen/main", "Go/main"));  // the Panel's first
 }
 

@@ -210,11 +210,11 @@ class BrokenTables : public LanguageTest, public ::testing::WithParamInterface<B
 TEST_P(BrokenTables, AreNamedInOneLineAndEnglishIsShown) {
   const std::string dir = folder(GetParam().german);
   engine().log().clear();
-  Language::Setup(dir, "de", "en");
+  language().Setup(dir, "de", "en");
   ASSERT_EQ(logLines().size(), 1u);
   EXPECT_EQ(logLines()[0], dir + "/de.json: " + GetParam().line + "; showing English instead");
-  EXPECT_EQ(Language::Current(), "en");
-  EXPECT_EQ(engine::Strings::text("menu.quit"), "Quit");
+  EXPECT_EQ(language().Current(), "en");
+  EXPECT_EQ(strings().text("menu.quit"), "Quit");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -235,15 +235,15 @@ TEST_P(HostileTables, AreNamedInOneLineAndEnglishIsShown) {
   const std::string dir = folder(std::nullopt);
   const auto watch = GetParam().make(fs::path(dir) / "de.json");
   engine().log().clear();
-  Language::Setup(dir, "de", "en");
+  language().Setup(dir, "de", "en");
   ASSERT_EQ(logLines().size(), 1u);
   const std::string& line = logLines()[0];
   EXPECT_EQ(line.rfind(dir + "/de.json: ", 0), 0u) << line;
   EXPECT_NE(line.find(GetParam().words), std::string::npos) << line;
   const std::string english = "; showing English instead";
   EXPECT_EQ(line.substr(line.size() - std::min(line.size(), english.size())), english) << line;
-  EXPECT_EQ(Language::Current(), "en");
-  EXPECT_EQ(engine::Strings::text("menu.quit"), "Quit");
+  EXPECT_EQ(language().Current(), "en");
+  EXPECT_EQ(strings().text("menu.quit"), "Quit");
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, HostileTables,
@@ -252,32 +252,32 @@ INSTANTIATE_TEST_SUITE_P(Cases, HostileTables,
                          testing_support::hostileName);
 
 TEST_F(LanguageTest, TheCommandLineHoldsUntilThePlayerPicksALanguage) {
-  Language::Setup(kTables, "de", "fr");
-  EXPECT_EQ(Language::Current(), "de");
-  Language::Apply("en");  // what settings.json held at the start
-  EXPECT_EQ(Language::Current(), "de") << "--lang comes before the stored choice";
-  Language::Apply("en");  // another setting changed, the language did not
-  EXPECT_EQ(Language::Current(), "de");
-  Language::Apply("");  // the player picked "follow the system"
-  EXPECT_EQ(Language::Current(), "fr");
-  Language::Apply("de");
-  EXPECT_EQ(Language::Current(), "de");
-  EXPECT_EQ(engine::Strings::text("menu.quit"), "Beenden");
+  language().Setup(kTables, "de", "fr");
+  EXPECT_EQ(language().Current(), "de");
+  language().Apply("en");  // what settings.json held at the start
+  EXPECT_EQ(language().Current(), "de") << "--lang comes before the stored choice";
+  language().Apply("en");  // another setting changed, the language did not
+  EXPECT_EQ(language().Current(), "de");
+  language().Apply("");  // the player picked "follow the system"
+  EXPECT_EQ(language().Current(), "fr");
+  language().Apply("de");
+  EXPECT_EQ(language().Current(), "de");
+  EXPECT_EQ(strings().text("menu.quit"), "Beenden");
 }
 
 TEST_F(LanguageTest, WithoutTheCommandLineTheSettingThenTheSystemDecide) {
-  Language::Setup(kTables, std::nullopt, "fr");
-  EXPECT_EQ(Language::Current(), "fr");
-  Language::Apply("de");
-  EXPECT_EQ(Language::Current(), "de");
-  Language::Apply("");
-  EXPECT_EQ(Language::Current(), "fr");
+  language().Setup(kTables, std::nullopt, "fr");
+  EXPECT_EQ(language().Current(), "fr");
+  language().Apply("de");
+  EXPECT_EQ(language().Current(), "de");
+  language().Apply("");
+  EXPECT_EQ(language().Current(), "fr");
 }
 
 // A label and a button that name their words by key show the new language from the next
 // frame on, while the scene's English text stays their fallback.
 TEST_F(LanguageTest, WordsOnTheScreenChangeAtOnceWithTheSetting) {
-  Language::Setup(kTables, std::nullopt, "en");
+  language().Setup(kTables, std::nullopt, "en");
   load(R"({"objects": [
     {"name": "Quit", "components": [{"type": "Label", "text": "Quit", "key": "menu.quit"}]},
     {"name": "Back", "components": [{"type": "Button", "text": "Menu", "textKey": "menu.back"}]},
@@ -292,11 +292,11 @@ TEST_F(LanguageTest, WordsOnTheScreenChangeAtOnceWithTheSetting) {
     return words;
   };
   EXPECT_EQ(shown(), (std::set<std::string>{"Quit", "Menu", "Candy Beam", "Old words"}));
-  Settings::Change({.language = "de"});
+  settings().Change({.language = "de"});
   EXPECT_EQ(shown(), (std::set<std::string>{"Beenden", "Men\xC3\xBC", "Candy Beam", "Old words"}));
   EXPECT_EQ(object("Quit").getComponent<engine::Label>()->text(), "Beenden");
   EXPECT_EQ(object("Back").getComponent<engine::Button>()->shownText(), "Men\xC3\xBC");
-  Settings::Change({.language = "fr"});
+  settings().Change({.language = "fr"});
   EXPECT_EQ(shown(), (std::set<std::string>{"Quitter", "Menu", "Candy Beam", "Old words"}));
 }
 
@@ -313,8 +313,8 @@ class LevelWordsTest : public LanguageTest, public ::testing::WithParamInterface
 
 TEST_P(LevelWordsTest, TheRibbonsAndTheLoadingBandSpeakTheLanguage) {
   const LevelWords& w = GetParam();
-  Language::Setup(kTables, std::nullopt, "en");
-  Language::Apply(w.code);
+  language().Setup(kTables, std::nullopt, "en");
+  language().Apply(w.code);
   engine().loadScene("Level1");
   frames(1);
   std::set<std::string> drawn;

@@ -277,7 +277,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(MenuTest, ReduceMotionShortensTheSlidesAndDropsTheOvershoot) {
   for (const bool reduce : {false, true}) {
     SCOPED_TRACE(reduce ? "reduced" : "full");
-    game::Settings::Change({.reduceMotion = reduce});
+    settings().Change({.reduceMotion = reduce});
     Menu& menu = loadMenu();
     MenuTestAccess::request(menu, Item::selectLevels1);
     bool outside = false;

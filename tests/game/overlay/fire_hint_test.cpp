@@ -20,7 +20,6 @@ namespace {
 
 using game::FireHint;
 using game::GuiStartCounter;
-using game::Settings;
 using Device = FireHint::Device;
 using engine::Key;
 using A = game::ControlAction;
@@ -59,14 +58,14 @@ TEST_F(FireHintTest, ShowsFromTheCountdownsStartUntilGoAndIsStoredAsSeen) {
   step(10);
   EXPECT_FALSE(hint().showing()) << "not behind the loading screen";
   EXPECT_EQ(hintDrawn(), 0);
-  EXPECT_FALSE(Settings::Values().fireHintSeen);
+  EXPECT_FALSE(settings().Values().fireHintSeen);
 
   GuiStartCounter::StartCounter(3);
   step();
   EXPECT_EQ(counter().counterText(), "3");
   EXPECT_TRUE(hint().showing());
   EXPECT_GT(hintDrawn(), 1) << "the words and their rim";
-  EXPECT_TRUE(Settings::Values().fireHintSeen);
+  EXPECT_TRUE(settings().Values().fireHintSeen);
   EXPECT_NE(stored().find("\"fireHintSeen\": true"), std::string::npos) << stored();
 
   ASSERT_TRUE(stepUntil("1"));
@@ -101,20 +100,20 @@ TEST_F(FireHintTest, AStoredSeenFlagShowsNoneAndTheBotIsNeverTold) {
   SKIP_WITHOUT_GUI();
   std::ofstream(engine().platform().persistentDataPath + "/settings.json")
       << R"({"version": 1, "fireHintSeen": true})";
-  Settings::Load();
+  settings().Load();
   load(kScene);
   GuiStartCounter::StartCounter(3);
   step();
   EXPECT_FALSE(hint().showing());
 
-  Settings::resetStatics();
   std::filesystem::remove(engine().platform().persistentDataPath + "/settings.json");
+  settings().Load();  // a player who has not seen it
   engine().addModule(std::make_unique<game::AutoPlayer>(engine()));
   loadAs("Level1", kScene);
   GuiStartCounter::StartCounter(3);
   step();
   EXPECT_FALSE(hint().showing());
-  EXPECT_FALSE(Settings::Values().fireHintSeen) << "the player has not seen it yet";
+  EXPECT_FALSE(settings().Values().fireHintSeen) << "the player has not seen it yet";
 }
 
 TEST_F(FireHintTest, HidesWhilePausedAndFollowsTheDeviceInHand) {
@@ -150,9 +149,9 @@ TEST_P(FireHintTextTest, NamesTheKeyTheDeviceFiresWith) {
   const TextCase& c = GetParam();
   game::ControlChoices controls;
   if (c.bound) controls.at(A::fire, c.slot) = c.bound;
-  EXPECT_EQ(FireHint::text(c.device, controls), c.en);
-  game::Language::Apply("de");
-  EXPECT_EQ(FireHint::text(c.device, controls), c.de);
+  EXPECT_EQ(FireHint::text(strings(), c.device, controls), c.en);
+  language().Apply("de");
+  EXPECT_EQ(FireHint::text(strings(), c.device, controls), c.de);
 }
 
 INSTANTIATE_TEST_SUITE_P(

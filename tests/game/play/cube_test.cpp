@@ -114,7 +114,7 @@ TEST_F(CubeTest, KnockedOutCandyStillCountsUntilItIsRemoved) {
 
 TEST_F(CubeTest, ReduceMotionLeavesTheCameraStillThroughABurst) {
   for (const bool reduce : {false, true}) {
-    game::Settings::Change({.reduceMotion = reduce});
+    settings().Change({.reduceMotion = reduce});
     load(scene({block("Bomb", "explosion", 0, 0)}));
     const engine::Vec3 rest = object("Cam").transform().position();
     cube("Bomb").ExplosionWithDamage();

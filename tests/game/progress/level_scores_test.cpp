@@ -54,14 +54,14 @@ class StoreTest : public LevelScoresTest, public testing::WithParamInterface<Sto
 TEST_P(StoreTest, EveryFinishedRunIsStoredAndNothingIsEverLowered) {
   const StoreCase& c = GetParam();
   if (c.storedBefore) write(file(), *c.storedBefore);
-  LevelScores::LoadScores();
-  for (const FinishedRun& r : c.runs) LevelScores::RecordLevel(r.level, r.points, r.stars);
+  scores().LoadScores();
+  for (const FinishedRun& r : c.runs) scores().RecordLevel(r.level, r.points, r.stars);
 
-  EXPECT_FALSE(LevelScores::SaveError()) << LevelScores::SaveError().value_or("");
-  EXPECT_EQ(LevelScores::Records(), c.expected);
+  EXPECT_FALSE(scores().SaveError()) << scores().SaveError().value_or("");
+  EXPECT_EQ(scores().Records(), c.expected);
   EXPECT_EQ(stored(), c.expected);
   EXPECT_EQ(read(file()), LevelScores::toText(c.expected)) << "the game's own layout";
-  EXPECT_EQ(LevelScores::LastStars(), c.runs.back().stars);
+  EXPECT_EQ(scores().LastStars(), c.runs.back().stars);
   if (c.keptAside) {
     EXPECT_EQ(read(file() + ".damaged"), *c.storedBefore);
     bool named = false;
@@ -115,14 +115,14 @@ class BadTextTest : public LevelScoresTest, public testing::WithParamInterface<B
 
 TEST_P(BadTextTest, LoadingLogsOneLineNamingThePlaceAndKeepsWhatIsInMemory) {
   const BadText& c = GetParam();
-  LevelScores::RecordLevel(4, 70, 2);  // this run's own record
+  scores().RecordLevel(4, 70, 2);  // this run's own record
   write(file(), c.bytes);
   const std::size_t before = logLines().size();
-  LevelScores::LoadScores();
+  scores().LoadScores();
   ASSERT_EQ(logLines().size(), before + 1);
   EXPECT_EQ(logLines().back(), file() + ": " + c.fault);
   EXPECT_LT(logLines().back().size(), 300u) << "one short line, whatever the file holds";
-  EXPECT_EQ(LevelScores::Records(), (LevelScores::Table{{4, {70, 2}}}));
+  EXPECT_EQ(scores().Records(), (LevelScores::Table{{4, {70, 2}}}));
   EXPECT_EQ(read(file()), c.bytes) << "a load never writes";
 
   // The reader itself: a damaged file, nothing else.
@@ -135,8 +135,8 @@ TEST_P(BadTextTest, LoadingLogsOneLineNamingThePlaceAndKeepsWhatIsInMemory) {
   }
 
   // The next save keeps the file aside and goes on.
-  LevelScores::RecordLevel(5, 30, 1);
-  EXPECT_FALSE(LevelScores::SaveError()) << LevelScores::SaveError().value_or("");
+  scores().RecordLevel(5, 30, 1);
+  EXPECT_FALSE(scores().SaveError()) << scores().SaveError().value_or("");
   EXPECT_EQ(read(file() + ".damaged"), c.bytes) << "nothing the player had is lost";
   EXPECT_EQ(logLines().back(), file() + ": " + c.fault + "; kept the damaged file as " + file() + ".damaged");
   EXPECT_EQ(stored(), (LevelScores::Table{{4, {70, 2}}, {5, {30, 1}}}));
@@ -222,8 +222,8 @@ TEST_F(LevelScoresTest, CopiesRecordingAtOnceKeepTheHigherValues) {
     ASSERT_GE(child, 0);
     if (child == 0) {
       for (int i = 0; i < kRuns; ++i) {
-        LevelScores::RecordLevel(1 + i % 3, 10 * i + c, (i + c) % 4);
-        if (LevelScores::SaveError()) ::_exit(10);
+        scores().RecordLevel(1 + i % 3, 10 * i + c, (i + c) % 4);
+        if (scores().SaveError()) ::_exit(10);
       }
       ::_exit(0);
     }
@@ -256,11 +256,11 @@ TEST_P(FailingScoresTest, IsReportedAndShownAndMemoryKeepsTheRecord) {
   write(file(), stored);
   c.spoil(folder());
 
-  LevelScores::RecordLevel(1, 50, 3);
+  scores().RecordLevel(1, 50, 3);
 
   fs::permissions(folder(), fs::perms(0755));
-  ASSERT_TRUE(LevelScores::SaveError());
-  const std::string& message = *LevelScores::SaveError();
+  ASSERT_TRUE(scores().SaveError());
+  const std::string& message = *scores().SaveError();
   EXPECT_EQ(message.rfind(file() + ": ", 0), 0u) << message;
   EXPECT_NE(message.find(c.reason), std::string::npos) << message;
   EXPECT_EQ(logLines().back(), message);
@@ -268,11 +268,11 @@ TEST_P(FailingScoresTest, IsReportedAndShownAndMemoryKeepsTheRecord) {
   ASSERT_NE(notice, nullptr);
   EXPECT_EQ(notice->text(), "Progress could not be saved: " + message);
   EXPECT_EQ(read(file()), stored) << "the stored file is unchanged";
-  EXPECT_EQ(LevelScores::Of(1), (LevelRecord{50, 3}));
+  EXPECT_EQ(scores().Of(1), (LevelRecord{50, 3}));
 
   fs::remove_all(file() + ".lock");
-  LevelScores::RecordLevel(1, 20, 0);
-  EXPECT_FALSE(LevelScores::SaveError()) << "safe again";
+  scores().RecordLevel(1, 20, 0);
+  EXPECT_FALSE(scores().SaveError()) << "safe again";
   EXPECT_EQ(this->stored(), (LevelScores::Table{{1, {50, 3}}}));
 }
 
@@ -292,10 +292,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(LevelScoresTest, WithoutADataFolderTheRecordStaysInMemoryAndTheFailureIsKept) {
   engine().platform().persistentDataPath.clear();
-  LevelScores::RecordLevel(2, 30, 1);
-  EXPECT_EQ(LevelScores::Of(2), (LevelRecord{30, 1}));
-  ASSERT_TRUE(LevelScores::SaveError());
-  EXPECT_NE(LevelScores::SaveError()->find("scores.json"), std::string::npos);
+  scores().RecordLevel(2, 30, 1);
+  EXPECT_EQ(scores().Of(2), (LevelRecord{30, 1}));
+  ASSERT_TRUE(scores().SaveError());
+  EXPECT_NE(scores().SaveError()->find("scores.json"), std::string::npos);
 }
 
 }  // namespace

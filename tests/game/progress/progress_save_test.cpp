@@ -33,33 +33,40 @@ std::string read(const std::string& file) {
   return {std::istreambuf_iterator<char>(in), {}};
 }
 
-/// One of the game's three files: a save of it and what it must then hold.
+/// One of the game's three files: a save of it in an engine and what it must then hold.
 struct SavedFile {
   const char* name;
   const char* file;
-  std::function<void()> save;
+  std::function<void(engine::Engine&)> save;
   const char* holds;  ///< a part of the saved file's text
-  const std::optional<std::string>& (*saveError)();
+  std::function<const std::optional<std::string>&(engine::Engine&)> saveError;
 };
 
 void PrintTo(const SavedFile& f, std::ostream* os) { *os << f.name; }
 
 const SavedFile kFiles[] = {
     {"levels", "levels.xml",
-     [] {
+     [](engine::Engine&) {
        Score::BestScore = 120;
        Levels::SaveLevels(9);
      },
-     "<MaxAllowLevel>9</MaxAllowLevel>", &Levels::SaveError},
-    {"scores", "scores.json", [] { LevelScores::RecordLevel(7, 230, 2); }, "\"best\": 230",
-     &LevelScores::SaveError},
+     "<MaxAllowLevel>9</MaxAllowLevel>",
+     [](engine::Engine&) -> const std::optional<std::string>& { return Levels::SaveError(); }},
+    {"scores", "scores.json", [](engine::Engine& e) { LevelScores::of(e).RecordLevel(7, 230, 2); },
+     "\"best\": 230",
+     [](engine::Engine& e) -> const std::optional<std::string>& {
+       return LevelScores::of(e).SaveError();
+     }},
     {"settings", "settings.json",
-     [] {
-       game::SettingValues v = Settings::Values();
+     [](engine::Engine& e) {
+       game::SettingValues v = Settings::of(e).Values();
        v.musicVolume = 0.3f;
-       Settings::Change(v);
+       Settings::of(e).Change(v);
      },
-     "\"musicVolume\": 0.3", &Settings::SaveError},
+     "\"musicVolume\": 0.3",
+     [](engine::Engine& e) -> const std::optional<std::string>& {
+       return Settings::of(e).SaveError();
+     }},
 };
 
 /// The game as it runs: its saves go through the engine's queue.
@@ -78,29 +85,29 @@ TEST_P(QueuedSaveTest, ReturnsWhileAnotherHoldsTheLockAndLandsOnceDone) {
     // Another copy of the game saving the same file: a save here used to wait for it, up to
     // the lock's 3 s, on the frame.
     const engine::FileLock other(path());
-    f.save();
+    f.save(engine());
     EXPECT_EQ(read(path()).find(f.holds), std::string::npos) << "not written under another's lock";
-    EXPECT_FALSE(f.saveError());
+    EXPECT_FALSE(f.saveError(engine()));
   }
-  game::finishSaves();
+  game::finishSaves(engine());
   EXPECT_NE(read(path()).find(f.holds), std::string::npos) << read(path());
-  EXPECT_FALSE(f.saveError());
+  EXPECT_FALSE(f.saveError(engine()));
 }
 
 TEST_P(QueuedSaveTest, AFailureReachesSaveErrorAndTheScreenOnceDone) {
   const SavedFile& f = GetParam();
   std::filesystem::create_directory(engine::FileLock::lockFileOf(path()));  // no lock to be had
-  f.save();
-  EXPECT_FALSE(f.saveError()) << "known once the save is done";
-  game::finishSaves();
-  ASSERT_TRUE(f.saveError());
-  EXPECT_NE(f.saveError()->find(path()), std::string::npos) << *f.saveError();
+  f.save(engine());
+  EXPECT_FALSE(f.saveError(engine())) << "known once the save is done";
+  game::finishSaves(engine());
+  ASSERT_TRUE(f.saveError(engine()));
+  EXPECT_NE(f.saveError(engine())->find(path()), std::string::npos) << *f.saveError(engine());
   ASSERT_FALSE(logLines().empty());
-  EXPECT_EQ(logLines().back(), *f.saveError());
+  EXPECT_EQ(logLines().back(), *f.saveError(engine()));
   const auto* notice = engine().module<engine::ScreenNotice>();
   ASSERT_NE(notice, nullptr);
   EXPECT_TRUE(notice->showing());
-  EXPECT_EQ(notice->text(), "Progress could not be saved: " + *f.saveError());
+  EXPECT_EQ(notice->text(), "Progress could not be saved: " + *f.saveError(engine()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, QueuedSaveTest, testing::ValuesIn(kFiles),
@@ -126,20 +133,20 @@ class QueuedProgressTest : public testing_support::GameFixture {
 TEST_F(QueuedProgressTest, AReadInTheSameRunNeverSeesAnOlderFileThanWasSaved) {
   Score::BestScore = 0;
   Levels::LoadLevels();  // the first start: level 1
-  game::finishSaves();
+  game::finishSaves(engine());
   std::latch held(1), release(1);
   auto other = holdLock(folder() + "/levels.xml", held, release);
   held.wait();
   Score::BestScore = 120;
   Levels::SaveLevels(9);
-  LevelScores::RecordLevel(4, 80, 1);
+  scores().RecordLevel(4, 80, 1);
   release.count_down();
   // The loads replace the best score with the stored one: the queued save's, not the old file's.
   Levels::LoadLevels();
-  LevelScores::LoadScores();
+  scores().LoadScores();
   EXPECT_EQ(Score::BestScore, 120);
   EXPECT_EQ(Levels::MaxAllowLevel(), 9);
-  EXPECT_EQ(LevelScores::Of(4), (game::LevelRecord{80, 1}));
+  EXPECT_EQ(scores().Of(4), (game::LevelRecord{80, 1}));
 }
 
 TEST_F(QueuedProgressTest, QuittingWithASaveQueuedLeavesTheFileWritten) {

@@ -52,12 +52,12 @@ class SettingsTest : public testing_support::GameFixture {
     EXPECT_FLOAT_EQ(audio->musicVolume(), v.musicVolume);
     EXPECT_FLOAT_EQ(audio->masterVolume(), 1) << "the listener's volume is not a setting";
     EXPECT_EQ(engine().platform().fullscreen, v.fullscreen);
-    EXPECT_EQ(Settings::ReduceMotion(), v.reduceMotion);
+    EXPECT_EQ(settings().ReduceMotion(), v.reduceMotion);
     const engine::Input& in = engine().input();
     EXPECT_EQ(in.mapping().buttons.size(), in.defaultMapping().buttons.size());
     for (const auto& b : game::ControlSlots::mapping(in.defaultMapping(), v.controls).buttons)
       EXPECT_EQ(in.mapping().button(b.name)->keys, b.keys) << b.name << " as bound";
-    EXPECT_EQ(game::Language::Current(), v.language.empty() ? "en" : v.language)
+    EXPECT_EQ(language().Current(), v.language.empty() ? "en" : v.language)
         << "the fixture's system speaks English";
   }
 };
@@ -104,9 +104,9 @@ TEST_P(SettingsLoadTest, ReadsAppliesAndLogsOnce) {
   const LoadCase& c = GetParam();
   if (c.stored) write(file(), *c.stored);
   engine().log().clear();
-  Settings::Load();
+  settings().Load();
 
-  EXPECT_EQ(Settings::Values(), c.expected);
+  EXPECT_EQ(settings().Values(), c.expected);
   expectApplied(c.expected);
   if (c.line) {
     ASSERT_EQ(logLines().size(), 1u);
@@ -137,15 +137,15 @@ TEST_P(SettingsLoadTest, ReadsAppliesAndLogsOnce) {
   }
 
   // The game goes on: the next change is stored.
-  Settings::Change({.musicVolume = 0.5f});
-  EXPECT_FALSE(Settings::SaveError()) << Settings::SaveError().value_or("");
+  settings().Change({.musicVolume = 0.5f});
+  EXPECT_FALSE(settings().SaveError()) << settings().SaveError().value_or("");
   EXPECT_EQ(read(file()), Settings::toText({.musicVolume = 0.5f}));
 
   // A save that meets such a file (another copy of the game wrote it since the load) keeps it
   // aside too, and saves.
   write(file(), *c.stored);
-  Settings::Change({.musicVolume = 0.25f});
-  EXPECT_FALSE(Settings::SaveError()) << Settings::SaveError().value_or("");
+  settings().Change({.musicVolume = 0.25f});
+  EXPECT_FALSE(settings().SaveError()) << settings().SaveError().value_or("");
   EXPECT_EQ(read(file()), Settings::toText({.musicVolume = 0.25f}));
   const std::vector<std::string> kept = keptCopies(engine().platform().persistentDataPath);
   ASSERT_EQ(kept.size(), 2u);
@@ -337,77 +337,76 @@ class SettingsDamagedLineTest : public SettingsTest {};
 TEST_F(SettingsDamagedLineTest, NamesTheKeptCopyAndTheDefaults) {
   write(file(), "{");
   engine().log().clear();
-  Settings::Load();
+  settings().Load();
   ASSERT_EQ(logLines().size(), 1u);
   EXPECT_EQ(logLines()[0], file() + ": not valid JSON at byte 2" + kKept + file() +
                                ".damaged and took the default settings");
 }
 
 TEST_F(SettingsTest, AChangeIsAppliedAndStoredAndReadBackTheSame) {
-  Settings::Load();
+  settings().Load();
   SettingValues chosen =
       bound({{A::pause, D::keyboard, K::K}, {A::back, D::remote, K::MediaRewind}});
   chosen.effectsVolume = 0.7f;
   chosen.musicVolume = 0.2f;
   chosen.fullscreen = chosen.reduceMotion = true;
-  Settings::Change(chosen);
+  settings().Change(chosen);
   expectApplied(chosen);
   EXPECT_EQ(read(file()), Settings::toText(chosen));
   EXPECT_NE(read(file()).find("\"effectsVolume\": 0.7,"), std::string::npos)
       << "a tenth stays a tenth in the file:\n" << read(file());
 
-  Settings::resetStatics();
-  Settings::Load();
-  EXPECT_EQ(Settings::Values(), chosen);
+  // The next run in the same folder reads it back.
+  testing_support::GameRun next(engine().platform().persistentDataPath);
+  next.settings().Load();
+  EXPECT_EQ(next.settings().Values(), chosen);
 }
 
 // "language" is written only once the player has picked one, so files of the system's choice
 // stay as earlier builds wrote them.
 TEST_F(SettingsTest, ALanguageIsStoredOnlyWhenChosenAndSpokenAtOnce) {
-  Settings::Load();
+  settings().Load();
   EXPECT_EQ(Settings::toText({}).find("language"), std::string::npos);
-  Settings::Change({.language = "de"});
-  EXPECT_EQ(engine::Strings::text("menu.quit"), "Beenden");
+  settings().Change({.language = "de"});
+  EXPECT_EQ(strings().text("menu.quit"), "Beenden");
   EXPECT_NE(read(file()).find("\"language\": \"de\""), std::string::npos) << read(file());
-  Settings::resetStatics();
-  Settings::Load();
-  EXPECT_EQ(Settings::Values().language, "de");
-  Settings::Change({});
+  settings().Load();
+  EXPECT_EQ(settings().Values().language, "de");
+  settings().Change({});
   EXPECT_EQ(read(file()), Settings::toText({}));
-  EXPECT_EQ(engine::Strings::text("menu.quit"), "Quit");
+  EXPECT_EQ(strings().text("menu.quit"), "Quit");
 }
 
 // "fireHintSeen" is written once the hint has shown, and only then; a later change of another
 // setting keeps it.
 TEST_F(SettingsTest, TheFireHintsShowingIsStoredOnceAndKeptByLaterChanges) {
-  Settings::Load();
+  settings().Load();
   EXPECT_EQ(Settings::toText({}).find("fireHintSeen"), std::string::npos);
-  Settings::FireHintShown();
-  EXPECT_TRUE(Settings::Values().fireHintSeen);
+  settings().FireHintShown();
+  EXPECT_TRUE(settings().Values().fireHintSeen);
   EXPECT_EQ(read(file()), Settings::toText({.fireHintSeen = true}));
   EXPECT_NE(read(file()).find("\"fireHintSeen\": true"), std::string::npos) << read(file());
 
-  SettingValues v = Settings::Values();
+  SettingValues v = settings().Values();
   v.musicVolume = 0.5f;
-  Settings::Change(v);
-  Settings::resetStatics();
-  Settings::Load();
-  EXPECT_EQ(Settings::Values(), (SettingValues{.musicVolume = 0.5f, .fireHintSeen = true}));
+  settings().Change(v);
+  settings().Load();
+  EXPECT_EQ(settings().Values(), (SettingValues{.musicVolume = 0.5f, .fireHintSeen = true}));
 }
 
 TEST_F(SettingsTest, ChangesClampAndOnlyAChangeWrites) {
-  Settings::Load();
-  Settings::Change({});
+  settings().Load();
+  settings().Change({});
   EXPECT_FALSE(fs::exists(file())) << "the defaults again are no change";
-  Settings::Change({.effectsVolume = 3, .musicVolume = -1});
-  EXPECT_EQ(Settings::Values(), (SettingValues{1, 0, false, false}));
+  settings().Change({.effectsVolume = 3, .musicVolume = -1});
+  EXPECT_EQ(settings().Values(), (SettingValues{1, 0, false, false}));
   EXPECT_EQ(read(file()), Settings::toText({1, 0, false, false}));
 }
 
 TEST_F(SettingsTest, AChangeAfterADamagedFileWritesAFreshOneAndKeepsTheCopy) {
   write(file(), "garbage");
-  Settings::Load();
-  Settings::Change({.musicVolume = 0.5f});
+  settings().Load();
+  settings().Change({.musicVolume = 0.5f});
   EXPECT_EQ(read(file() + ".damaged"), "garbage");
   EXPECT_EQ(read(file()), Settings::toText({.musicVolume = 0.5f}));
 }
@@ -428,15 +427,15 @@ TEST_P(FailingSettingsTest, IsReportedAndShownAndTheValueStaysForTheRun) {
   if (c.rootIgnores && ::geteuid() == 0) GTEST_SKIP() << "permissions do not stop root";
   const std::string stored = Settings::toText({.musicVolume = 0.4f});
   write(file(), stored);
-  Settings::Load();
+  settings().Load();
   const std::string folder = engine().platform().persistentDataPath;
   c.spoil(folder);
 
-  Settings::Change({.musicVolume = 0.9f});
+  settings().Change({.musicVolume = 0.9f});
 
   fs::permissions(folder, fs::perms(0755));
-  ASSERT_TRUE(Settings::SaveError()) << "the save failed and says so";
-  const std::string& message = *Settings::SaveError();
+  ASSERT_TRUE(settings().SaveError()) << "the save failed and says so";
+  const std::string& message = *settings().SaveError();
   EXPECT_EQ(message.rfind(file() + ": ", 0), 0u) << message;
   EXPECT_NE(message.find(c.reason), std::string::npos) << message;
   EXPECT_EQ(logLines().back(), message);
@@ -444,12 +443,12 @@ TEST_P(FailingSettingsTest, IsReportedAndShownAndTheValueStaysForTheRun) {
   ASSERT_NE(notice, nullptr);
   EXPECT_EQ(notice->text(), "Progress could not be saved: " + message);
   EXPECT_EQ(read(file()), stored) << "the stored file is unchanged";
-  EXPECT_EQ(Settings::Values(), (SettingValues{.musicVolume = 0.9f})) << "in effect for the run";
+  EXPECT_EQ(settings().Values(), (SettingValues{.musicVolume = 0.9f})) << "in effect for the run";
   expectApplied({.musicVolume = 0.9f});
 
   fs::remove_all(file() + ".lock");
-  Settings::Change({.musicVolume = 0.8f});
-  EXPECT_FALSE(Settings::SaveError()) << "a save that works clears it";
+  settings().Change({.musicVolume = 0.8f});
+  EXPECT_FALSE(settings().SaveError()) << "a save that works clears it";
   EXPECT_EQ(read(file()), Settings::toText({.musicVolume = 0.8f}));
 }
 
@@ -468,19 +467,19 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(SettingsTest, WithoutADataFolderTheValueStaysAndTheFailureIsKept) {
-  Settings::Load();
+  settings().Load();
   engine().platform().persistentDataPath.clear();
-  Settings::Change({.reduceMotion = true});
-  EXPECT_TRUE(Settings::ReduceMotion());
-  ASSERT_TRUE(Settings::SaveError());
-  EXPECT_NE(Settings::SaveError()->find("settings.json"), std::string::npos);
+  settings().Change({.reduceMotion = true});
+  EXPECT_TRUE(settings().ReduceMotion());
+  ASSERT_TRUE(settings().SaveError());
+  EXPECT_NE(settings().SaveError()->find("settings.json"), std::string::npos);
 }
 
 TEST_F(SettingsTest, FullscreenSwitchedOnThePlatformIsStored) {
-  Settings::Load();
+  settings().Load();
   ASSERT_TRUE(engine().platform().fullscreenChanged) << "the platform tells the settings";
   engine().platform().fullscreenChanged(true);
-  EXPECT_TRUE(Settings::Values().fullscreen);
+  EXPECT_TRUE(settings().Values().fullscreen);
   EXPECT_EQ(read(file()), Settings::toText({.fullscreen = true}));
 }
 
@@ -488,7 +487,7 @@ TEST_F(SettingsTest, TheWindowsPlaceGoesToThePlatformAndComesBackStored) {
   const std::string stored =
       R"({"version": 1, "window": {"x": 10, "y": 20, "width": 900, "height": 500}})";
   write(file(), stored);
-  Settings::Load();
+  settings().Load();
   EXPECT_EQ(engine().platform().windowPlacement, (engine::WindowPlacement{10, 20, 900, 500}));
   ASSERT_TRUE(engine().platform().windowPlaced);
   engine().platform().windowPlaced({10, 20, 900, 500});
@@ -503,9 +502,9 @@ TEST_F(SettingsTest, TheWindowIsAskedThroughThePlatform) {
     asked = on;
     engine().platform().fullscreen = on;
   };
-  Settings::Load();
+  settings().Load();
   EXPECT_EQ(asked, false);
-  Settings::Change({.fullscreen = true});
+  settings().Change({.fullscreen = true});
   EXPECT_EQ(asked, true);
 }
 
