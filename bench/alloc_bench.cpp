@@ -17,6 +17,7 @@
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
 #include "engine/platform/runtime.h"
+#include "engine/render/renderer.h"
 #include "game/autoplay/auto_player.h"
 #include "game/game_setup.h"
 #include "game/play/score.h"
@@ -81,35 +82,54 @@ namespace {
 
 using bench::BenchGame;
 
-/// Runs the measured frames and reports what they allocated, per frame. A frame that left the
-/// scene it started in is no steady frame: the run fails instead of reporting it.
-void countFrames(benchmark::State& state, engine::Engine& e) {
+/// Runs the measured frames and reports what they allocated, per frame, and in how many of them
+/// anything was allocated at all (in play: the frames where something happened, a catch making
+/// its points popup). A frame that left the scene it started in is no steady frame: the run
+/// fails instead of reporting it.
+void countFrames(benchmark::State& state, engine::Engine& e, engine::Renderer* drawn = nullptr) {
   const std::string scene = e.sceneName();
   const std::uint64_t before = allocations.load(std::memory_order_relaxed);
+  std::uint64_t allocating = 0;
   for (auto _ : state) {
+    const std::uint64_t start = allocations.load(std::memory_order_relaxed);
     e.input().beginFrame();
     e.frame(1.0f / 60.0f);
+    if (drawn) drawn->present();
+    if (allocations.load(std::memory_order_relaxed) != start) ++allocating;
   }
   const std::uint64_t made = allocations.load(std::memory_order_relaxed) - before;
   if (e.sceneName() != scene || e.sceneLoadPending())
     state.SkipWithError("the scene changed while it was measured");
   state.counters["allocs_per_frame"] =
       static_cast<double>(made) / static_cast<double>(state.iterations());
+  state.counters["frames_allocating"] = static_cast<double>(allocating);
   state.counters["objects"] = static_cast<double>(e.objects().size());
 }
 
-/// Level 1 in play after the countdown, the bot aiming and firing as in --autoplay.
+/// Level 1 in play after the countdown, the bot aiming and firing as in --autoplay; with the
+/// argument, each frame also drawn (offscreen, 1280x720, software) and its draw list made.
 void BM_Level1Allocations(benchmark::State& state) {
   BenchGame game;
   engine::Engine& e = game.rt.engine();
   e.addModule(std::make_unique<game::AutoPlayer>(e));
+  engine::Renderer* drawn = nullptr;
+  if (state.range(0))
+    drawn = &e.addModule(engine::Renderer::offscreen(e, game.rt.assets(), 1280, 720));
   e.loadScene("Level1", game.rt.loader().read("Level1"));
-  for (int i = 0; i < 700; ++i) e.frame(1.0f / 60.0f);  // past the loading screen and countdown
-  game::Score::Time = 1'000'000;                        // the clock never runs out meanwhile
-  countFrames(state, e);
+  for (int i = 0; i < 700; ++i) {  // past the loading screen and countdown
+    e.frame(1.0f / 60.0f);
+    if (drawn) drawn->present();
+  }
+  game::Score::Time = 1'000'000;  // the clock never runs out meanwhile
+  countFrames(state, e, drawn);
 }
 // A fixed number of frames: ten seconds of play, well before the bot could clear the field.
-BENCHMARK(BM_Level1Allocations)->Iterations(600)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Level1Allocations)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("drawn")
+    ->Iterations(600)
+    ->Unit(benchmark::kMicrosecond);
 
 /// A main menu (touch or panel) after its slide-ins, headless.
 void BM_MenuAllocations(benchmark::State& state) {

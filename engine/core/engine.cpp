@@ -172,6 +172,8 @@ std::vector<Object*> Engine::findObjectsWithTag(std::string_view tag) const {
   return out;
 }
 
+bool Engine::activeNow(const Object& o) { return o.activeInHierarchy(); }
+
 bool Engine::anyActiveWithTag(std::string_view tag) const {
   const auto it = byTag_.find(std::string(tag));
   if (it == byTag_.end()) return false;
@@ -201,9 +203,14 @@ void Engine::markMoved(Object& o) {
 
 std::vector<Object*> Engine::takeMovedObjects() {
   std::vector<Object*> out;
-  out.swap(moved_);
-  for (Object* o : out) o->transformDirty_ = false;
+  takeMovedObjects(out);
   return out;
+}
+
+void Engine::takeMovedObjects(std::vector<Object*>& out) {
+  out.clear();
+  out.swap(moved_);  // each keeps its room
+  for (Object* o : out) o->transformDirty_ = false;
 }
 
 // --- scenes ----------------------------------------------------------------------------------

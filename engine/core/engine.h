@@ -88,6 +88,18 @@ class Engine {
   [[nodiscard]] Object* find(ObjectId id) const;
   /// All active objects with this tag, in creation order.
   [[nodiscard]] std::vector<Object*> findObjectsWithTag(std::string_view tag) const;
+  /// The first active object with the tag that `accepts` takes, or nullptr; copies nothing.
+  template <class Accepts>
+  [[nodiscard]] Object* findWithTag(std::string_view tag, Accepts&& accepts) const {
+    const auto it = byTag_.find(std::string(tag));
+    if (it == byTag_.end()) return nullptr;
+    for (Object* o : it->second)
+      if (activeNow(*o) && accepts(*o)) return o;
+    return nullptr;
+  }
+  /// Whether the object is active in the hierarchy (for the templates here, which see Object
+  /// only declared).
+  [[nodiscard]] static bool activeNow(const Object& o);
   [[nodiscard]] bool anyActiveWithTag(std::string_view tag) const;
   /// The first object with this name anywhere in the scene, or nullptr.
   [[nodiscard]] Object* findByName(std::string_view name) const;
@@ -139,6 +151,9 @@ class Engine {
   [[nodiscard]] const std::vector<Behaviour*>& debugDrawBehaviours() const { return debugList_; }
   /// Objects whose transform changed since the last call; each appears once.
   [[nodiscard]] std::vector<Object*> takeMovedObjects();
+  /// The same into `out` (its contents replaced), so that a caller taking them every step
+  /// allocates nothing.
+  void takeMovedObjects(std::vector<Object*>& out);
 
   /// Runs `fn` the way the engine runs a hook: an exception that escapes is logged as one line.
   template <class Fn>

@@ -69,17 +69,25 @@ struct DrawCommand {
 
 /// What one drawing module draws this frame, back to front, in output pixels. The renderer draws
 /// it; tests read it to see what was shown. Geometry and Lines commands keep their corners here.
+///
+/// A list made anew every frame allocates nothing once it has been as long before: clear()
+/// keeps the room of its commands' words, and add() hands it to the command at the same place.
 struct DrawList {
   std::vector<DrawCommand> commands;
   std::vector<DrawVertex> vertices;
   std::vector<int> indices;  ///< three a triangle, each from its command's first vertex
   std::vector<Vec2> points;
-  void clear() {
-    commands.clear();
-    vertices.clear();
-    indices.clear();
-    points.clear();
-  }
+
+  /// A new command at the end, every field at its default.
+  DrawCommand& add(DrawCommand::Kind kind);
+  void clear();
+
+ private:
+  /// The words of cleared commands, the first command's last.
+  struct Words {
+    std::string text, font, fitGroup;
+  };
+  std::vector<Words> spare_;
 };
 
 }  // namespace engine

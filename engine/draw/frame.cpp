@@ -94,6 +94,31 @@ void addCommand(Signature& sig, const DrawList& list, const DrawCommand& c, bool
 
 }  // namespace
 
+DrawCommand& DrawList::add(DrawCommand::Kind kind) {
+  DrawCommand& c = commands.emplace_back();
+  c.kind = kind;
+  if (!spare_.empty()) {
+    Words& words = spare_.back();
+    c.text.swap(words.text);
+    c.font.swap(words.font);
+    c.fitGroup.swap(words.fitGroup);
+    spare_.pop_back();
+    c.text.clear();
+    c.font.clear();
+    c.fitGroup.clear();
+  }
+  return c;
+}
+
+void DrawList::clear() {
+  for (auto c = commands.rbegin(); c != commands.rend(); ++c)
+    spare_.push_back({std::move(c->text), std::move(c->font), std::move(c->fitGroup)});
+  commands.clear();
+  vertices.clear();
+  indices.clear();
+  points.clear();
+}
+
 ColorBytes colorBytes(const Color& c) {
   const auto byte = [](float v) {
     return static_cast<std::uint8_t>(std::clamp(std::lround(v * 255.0f), 0L, 255L));

@@ -113,6 +113,29 @@ bool fingerDown(const Input& in, int fingerId) {
   });
 }
 
+/// Values by control id, for the few dozen controls of one behaviour's pass: a flat list that
+/// keeps its room when cleared, so a steady pass allocates nothing.
+template <class V>
+class IdTable {
+ public:
+  [[nodiscard]] const V* find(std::uint64_t id) const {
+    for (const auto& [key, value] : entries_)
+      if (key == id) return &value;
+    return nullptr;
+  }
+  V& operator[](std::uint64_t id) {
+    for (auto& [key, value] : entries_)
+      if (key == id) return value;
+    return entries_.emplace_back(id, V{}).second;
+  }
+  [[nodiscard]] bool empty() const { return entries_.empty(); }
+  void clear() { entries_.clear(); }
+  void swap(IdTable& other) noexcept { entries_.swap(other.entries_); }
+
+ private:
+  std::vector<std::pair<std::uint64_t, V>> entries_;
+};
+
 }  // namespace
 
 struct Gui::Impl {
@@ -125,7 +148,7 @@ struct Gui::Impl {
   std::string pressButton = "Submit";   // presses the focused button in the current onGui
   bool claimsPresses = true;            // the current onGui's buttons claim their presses
   std::vector<std::uint64_t> scopes;    // the open id scopes of the current onGui, innermost last
-  std::unordered_map<std::uint64_t, int> idUses;  // ids handed out so far in the current onGui
+  IdTable<int> idUses;                  // ids handed out so far in the current onGui
   std::unordered_map<const Behaviour*, int> depths;
 
   // The pressed control follows one pointer (the mouse or the first finger) until it lets go.
@@ -147,19 +170,35 @@ struct Gui::Impl {
   const Behaviour* holderLast = nullptr;  // held them in the last repaint
 
   // Layout of the running behaviour's pass.
+  /// A control's drawing, with everything it is drawn from: kept from pass to pass, so the
+  /// copies reuse the room of the last ones.
   struct Deferred {
-    int entry;  // layout entry whose place it is drawn at, or -1 for `rect`
+    enum class What { Button, Label, Texture };
+    What what = What::Label;
+    int entry = -1;  // layout entry whose place it is drawn at, or -1 for `rect`
     Rect rect;
-    std::function<void(const Rect&)> paint;
+    GuiMatrix m;
+    GuiStyle style;
+    ControlId id;
+    std::string text;
+    std::shared_ptr<const Texture> picture;
+    bool claims = false, focusable = false;
   };
   GuiLayout layout;
-  using Places = std::unordered_map<std::uint64_t, Rect>;    // layout buttons' places by id
+  using Places = IdTable<Rect>;                              // layout buttons' places by id
   std::vector<std::pair<int, std::uint64_t>> buttonEntries;  // (layout entry, button id)
-  std::vector<Deferred> deferred;  // repaint drawing that waits for the layout
+  std::vector<Deferred> deferred;  // repaint drawing that waits for the layout...
+  std::size_t deferredCount = 0;   // ...the first this many of it
   Places places;                   // this pass's places
   Places previous;                 // the places of the behaviour's last pass
   std::unordered_map<const Behaviour*, Places> lastPlaces;
   std::vector<Rect> drawnButtons;  // screen pixels, as the last repaint pass drew them
+  struct InOrder {
+    int depth;
+    std::size_t index;
+    Behaviour* behaviour;
+  };
+  std::vector<InOrder> order;  // the behaviours of the pass under way
 
   [[nodiscard]] bool repaint() const { return gui.event_.type == GuiEvent::Type::Repaint; }
 
@@ -177,43 +216,70 @@ struct Gui::Impl {
   }
 
   /// Draws now, or once the open layout is solved so the drawing keeps call order.
-  template <class Paint>
-  void paint(int entry, const Rect& r, Paint&& p) {
-    if (!repaint()) return;
-    if (layout.open())
-      deferred.push_back({entry, r, std::forward<Paint>(p)});
-    else
-      p(r);
+  /// Room for a drawing that waits for the layout.
+  Deferred& defer(Deferred::What what, int entry, const Rect& r) {
+    if (deferredCount == deferred.size()) deferred.emplace_back();
+    Deferred& d = deferred[deferredCount++];
+    d.what = what;
+    d.entry = entry;
+    d.rect = r;
+    d.m = gui.matrix_;
+    return d;
   }
 
-  void push(DrawCommand c) { gui.drawList_.commands.push_back(std::move(c)); }
+  void paintButton(const Rect& at, const GuiMatrix& m, const GuiStyle& style, ControlId id,
+                   std::string_view text, const std::shared_ptr<const Texture>& picture,
+                   bool claims, bool focusable) {
+    if (claims) drawnButtons.push_back(m.apply(at));
+    paintControl(at, m, style, buttonState(at, m, style, id), text, picture);
+    if (focusable) noteDrawn(id, m.apply(at), style.focusFrame);
+  }
+
+  void paintTexture(const Rect& at, const GuiMatrix& m,
+                    const std::shared_ptr<const Texture>& picture) {
+    DrawCommand& c = add(DrawCommand::Kind::Texture);
+    c.rect = m.apply(at);
+    c.texture = picture;
+  }
+
+  void paintDeferred(Deferred& d, const Rect& at) {
+    switch (d.what) {
+      case Deferred::What::Button:
+        paintButton(at, d.m, d.style, d.id, d.text, d.picture, d.claims, d.focusable);
+        break;
+      case Deferred::What::Label:
+        paintControl(at, d.m, d.style, d.style.normal, d.text, nullptr);
+        break;
+      case Deferred::What::Texture:
+        paintTexture(at, d.m, d.picture);
+        break;
+    }
+    d.picture.reset();  // the picture is not kept past its drawing
+  }
+
+  DrawCommand& add(DrawCommand::Kind kind) { return gui.drawList_.add(kind); }
 
   void paintControl(const Rect& r, const GuiMatrix& m, const GuiStyle& style,
                     const GuiStyleState& state, std::string_view text,
                     const std::shared_ptr<const Texture>& picture) {
     if (state.background) {
-      DrawCommand c;
-      c.kind = DrawCommand::Kind::Texture;
+      DrawCommand& c = add(DrawCommand::Kind::Texture);
       c.rect = m.apply(r);
       c.texture = state.background;
-      push(std::move(c));
     }
     const Rect content = inset(r, style.padding);
     if (picture) {
-      DrawCommand c;
-      c.kind = DrawCommand::Kind::Texture;
+      DrawCommand& c = add(DrawCommand::Kind::Texture);
       c.rect = m.apply(fitPicture(content, *picture, style.alignment));
       c.texture = picture;
-      push(std::move(c));
     }
     // A control without words of its own may carry its style's caption, in the player's
     // language; it is part of the look, not of the control's id.
     if (text.empty() && !style.caption.empty()) text = Strings::of(gui.engine_).text(style.caption);
     if (!text.empty()) {
-      DrawCommand c;
-      c.kind = DrawCommand::Kind::Text;
+      DrawCommand& c = add(DrawCommand::Kind::Text);
       c.rect = m.apply(content);
-      c.text = std::string(text);
+      c.text.assign(text);
       c.font = style.font;
       c.fontPixels = style.fontSize * m.sy;
       c.alignment = style.alignment;
@@ -221,7 +287,6 @@ struct Gui::Impl {
       c.shrinkToFit = style.shrinkToFit;
       c.fitGroup = style.fitGroup;
       c.color = state.textColor;
-      push(std::move(c));
     }
   }
 
@@ -277,7 +342,7 @@ struct Gui::Impl {
   /// whose button has left the screen (its screen slid away) goes to the first button of the
   /// same behaviour still there. It never wanders into another behaviour's buttons.
   void settleFocus() {
-    drawnLast = std::move(drawnNow);
+    drawnLast.swap(drawnNow);  // both keep their room
     drawnNow.clear();
     focusAt.reset();
     if (holdFocus()) return;
@@ -345,12 +410,10 @@ struct Gui::Impl {
     if (!focusAt) return;
     if (focusFrame) {
       const float gx = focusAt->width * kFocusFrameGrow, gy = focusAt->height * kFocusFrameGrow;
-      DrawCommand c;
-      c.kind = DrawCommand::Kind::Texture;
+      DrawCommand& c = add(DrawCommand::Kind::Texture);
       c.rect = {focusAt->x - gx, focusAt->y - gy, focusAt->width + 2 * gx,
                 focusAt->height + 2 * gy};
       c.texture = focusFrame;
-      push(std::move(c));
       return;
     }
     const Vec2 size = screenSize();
@@ -367,11 +430,9 @@ struct Gui::Impl {
                             {x0, y0 + thickness, thickness, y1 - y0 - 2 * thickness},
                             {x1 - thickness, y0 + thickness, thickness, y1 - y0 - 2 * thickness}};
       for (const Rect& side : sides) {
-        DrawCommand c;
-        c.kind = DrawCommand::Kind::FillRect;
+        DrawCommand& c = add(DrawCommand::Kind::FillRect);
         c.rect = side;
         c.color = color;
-        push(std::move(c));
       }
     };
     frame(3 * t, 2 * t, kFocusGlow);
@@ -412,21 +473,29 @@ struct Gui::Impl {
     // Once a frame, in its repaint: "Submit" let go over the highlight, if it was on the screen.
     if (focusedAndShown(id) && focusAt && gui.engine_.input().getButtonUp(pressButton))
       clicked = true;
-    paint(entry, placed,
-          [this, m = gui.matrix_, style, id, text = std::string(text), picture,
-           claims = claimsPresses, focusable](const Rect& at) {
-            if (claims) drawnButtons.push_back(m.apply(at));
-            paintControl(at, m, style, buttonState(at, m, style, id), text, picture);
-            if (focusable) noteDrawn(id, m.apply(at), style.focusFrame);
-          });
+    if (!layout.open()) {
+      paintButton(placed, gui.matrix_, style, id, text, picture, claimsPresses, focusable);
+      return clicked;
+    }
+    Deferred& d = defer(Deferred::What::Button, entry, placed);
+    d.style = style;
+    d.id = id;
+    d.text.assign(text);
+    d.picture = picture;
+    d.claims = claimsPresses;
+    d.focusable = focusable;
     return clicked;
   }
 
   void label(int entry, const Rect& r, std::string_view text, const GuiStyle& style) {
     if (!repaint()) return;
-    paint(entry, r, [this, m = gui.matrix_, style, text = std::string(text)](const Rect& at) {
-      paintControl(at, m, style, style.normal, text, nullptr);
-    });
+    if (!layout.open()) {
+      paintControl(r, gui.matrix_, style, style.normal, text, nullptr);
+      return;
+    }
+    Deferred& d = defer(Deferred::What::Label, entry, r);
+    d.style = style;
+    d.text.assign(text);
   }
 
   // --- layout ---------------------------------------------------------------------------------
@@ -465,8 +534,7 @@ struct Gui::Impl {
                    const GuiStyle& style, const Rect*& place) {
     const int entry = layoutControl(text, picture, style);
     buttonEntries.emplace_back(entry, id.hash);
-    const auto it = previous.find(id.hash);
-    place = it == previous.end() ? nullptr : &it->second;
+    place = previous.find(id.hash);
     return entry;
   }
 
@@ -476,9 +544,12 @@ struct Gui::Impl {
     layout.closeAll();
     layout.solve();
     for (const auto& [entry, hash] : buttonEntries) places[hash] = layout.rect(entry);
-    std::vector<Deferred> waiting = std::move(deferred);
-    deferred.clear();
-    for (const Deferred& d : waiting) d.paint(d.entry >= 0 ? layout.rect(d.entry) : d.rect);
+    // Drawing defers nothing more, so the slots stay as they are while they are drawn.
+    for (std::size_t i = 0; i < deferredCount; ++i) {
+      Deferred& d = deferred[i];
+      paintDeferred(d, d.entry >= 0 ? layout.rect(d.entry) : d.rect);
+    }
+    deferredCount = 0;
     layout.clear();
     buttonEntries.clear();
   }
@@ -493,19 +564,20 @@ struct Gui::Impl {
     skin.reset();
     gui.matrix_ = GuiMatrix{};
     places.clear();
+    // Swapped, not moved, in and out: the tables keep their room.
     if (auto it = lastPlaces.find(&b); it != lastPlaces.end())
-      previous = std::move(it->second);
+      previous.swap(it->second);
     else
       previous.clear();
 
     gui.engine_.callHook([&] { b.onGui(); });
 
     // A hook that threw or forgot an end call still leaves the layout whole.
-    if (layout.open() || !buttonEntries.empty() || !deferred.empty()) flushLayout();
+    if (layout.open() || !buttonEntries.empty() || deferredCount > 0) flushLayout();
     if (places.empty())
       lastPlaces.erase(&b);
     else
-      lastPlaces[&b] = std::move(places);
+      lastPlaces[&b].swap(places);
     current = nullptr;
     skin.reset();
   }
@@ -522,15 +594,19 @@ struct Gui::Impl {
   void runPass(const GuiEvent& ev) {
     gui.event_ = ev;
     // A copy: a hook may create behaviours (they join the next pass) or destroy them.
-    std::vector<Behaviour*> order;
+    order.clear();
     for (Behaviour* b : gui.engine_.guiBehaviours())
-      if (runs(*b)) order.push_back(b);
+      if (runs(*b)) order.push_back({depthOf(b), order.size(), b});
+    // Deepest first when painting (drawn first, so under the rest), shallowest first for the
+    // pointer; equal depths in creation order.
     const bool back = ev.type == GuiEvent::Type::Repaint;
-    std::stable_sort(order.begin(), order.end(), [&](const Behaviour* a, const Behaviour* c) {
-      return back ? depthOf(a) > depthOf(c) : depthOf(a) < depthOf(c);
+    std::sort(order.begin(), order.end(), [back](const InOrder& a, const InOrder& c) {
+      if (a.depth != c.depth) return back ? a.depth > c.depth : a.depth < c.depth;
+      return a.index < c.index;
     });
-    for (Behaviour* b : order)
-      if (runs(*b)) runBehaviour(*b);  // an earlier hook may have switched it off
+    for (const InOrder& o : order)
+      if (runs(*o.behaviour))
+        runBehaviour(*o.behaviour);  // an earlier hook may have switched it off
   }
 
   /// Whether the pointer holding the pressed control is still down. A new press by the same
@@ -599,13 +675,11 @@ bool Gui::button(const Rect& r, const std::shared_ptr<const Texture>& picture,
 
 void Gui::drawTexture(const Rect& r, const std::shared_ptr<const Texture>& picture) {
   if (!impl_->current || !picture) return;
-  impl_->paint(-1, r, [this, m = matrix_, picture](const Rect& at) {
-    DrawCommand c;
-    c.kind = DrawCommand::Kind::Texture;
-    c.rect = m.apply(at);
-    c.texture = picture;
-    impl_->push(std::move(c));
-  });
+  if (!impl_->repaint()) return;
+  if (impl_->layout.open())
+    impl_->defer(Impl::Deferred::What::Texture, -1, r).picture = picture;
+  else
+    impl_->paintTexture(r, matrix_, picture);
 }
 
 void Gui::beginArea(const Rect& r) {

@@ -4,10 +4,17 @@
 
 namespace engine {
 
-int GuiLayout::add(Node n) {
+int GuiLayout::add(const Node& n) {
   const int index = static_cast<int>(nodes_.size());
-  nodes_.push_back(std::move(n));
-  if (!stack_.empty()) nodes_[static_cast<std::size_t>(stack_.back())].children.push_back(index);
+  nodes_.push_back(n);
+  if (!stack_.empty()) {
+    Node& group = nodes_[static_cast<std::size_t>(stack_.back())];
+    if (group.lastChild >= 0)
+      nodes_[static_cast<std::size_t>(group.lastChild)].next = index;
+    else
+      group.firstChild = index;
+    group.lastChild = index;
+  }
   return index;
 }
 
@@ -17,7 +24,7 @@ void GuiLayout::beginArea(const Rect& r) {
   n.rect = r;
   // An area is a root of its own: it takes no room in whatever group is open around it.
   const int index = static_cast<int>(nodes_.size());
-  nodes_.push_back(std::move(n));
+  nodes_.push_back(n);
   roots_.push_back(index);
   stack_.push_back(index);
 }
@@ -33,7 +40,7 @@ void GuiLayout::endArea() {
 void GuiLayout::beginGroup(bool horizontalGroup) {
   Node n;
   n.kind = horizontalGroup ? Kind::Row : Kind::Column;
-  stack_.push_back(add(std::move(n)));
+  stack_.push_back(add(n));
 }
 
 void GuiLayout::endGroup() {
@@ -45,13 +52,13 @@ void GuiLayout::space(float units) {
   Node n;
   n.kind = Kind::Space;
   n.size = {std::max(units, 0.0f), 0};
-  add(std::move(n));
+  add(n);
 }
 
 void GuiLayout::flexibleSpace() {
   Node n;
   n.kind = Kind::Flexible;
-  add(std::move(n));
+  add(n);
 }
 
 int GuiLayout::control(const Vec2& size, const Rect& margin) {
@@ -59,7 +66,7 @@ int GuiLayout::control(const Vec2& size, const Rect& margin) {
   n.kind = Kind::Control;
   n.size = {std::max(size.x, 0.0f), std::max(size.y, 0.0f)};
   n.margin = margin;
-  return add(std::move(n));
+  return add(n);
 }
 
 void GuiLayout::closeAll() { stack_.clear(); }
@@ -99,7 +106,7 @@ void GuiLayout::measure(int index) {
   float along = 0, cross = 0, prevTrail = 0;
   bool first = true;
   g.flexible = 0;
-  for (const int ci : g.children) {
+  for (int ci = g.firstChild; ci >= 0; ci = nodes_[static_cast<std::size_t>(ci)].next) {
     Node& c = nodes_[static_cast<std::size_t>(ci)];
     if (c.kind == Kind::Row || c.kind == Kind::Column) measure(ci);
     const Margins m = marginsOf(c.kind == Kind::Control, c.margin, alongX);
@@ -131,7 +138,8 @@ void GuiLayout::place(int index) {
   const float crossRoom = alongX ? box.height : box.width;
   float prevTrail = 0;
   bool first = true;
-  for (const int ci : g.children) {  // solving never grows nodes_, so `g` stays valid
+  // Solving never grows nodes_, so `g` stays valid.
+  for (int ci = g.firstChild; ci >= 0; ci = nodes_[static_cast<std::size_t>(ci)].next) {
     Node& c = nodes_[static_cast<std::size_t>(ci)];
     const Margins m = marginsOf(c.kind == Kind::Control, c.margin, alongX);
     cursor += first ? m.lead : std::max(prevTrail, m.lead);

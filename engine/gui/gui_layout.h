@@ -56,10 +56,11 @@ class GuiLayout final {
     Rect rect;     // result; Area: given
     Vec2 content;  // Row, Column, Area: room the entries need, margins included
     int flexible = 0;
-    std::vector<int> children;
+    // Its entries, as a list through the nodes themselves: no room of its own to allocate.
+    int firstChild = -1, lastChild = -1, next = -1;
   };
 
-  int add(Node n);
+  int add(const Node& n);
   void measure(int index);
   void place(int index);
   [[nodiscard]] bool horizontal(const Node& n) const { return n.kind == Kind::Row; }

@@ -64,22 +64,18 @@ void ScreenNotice::guiPasses() {
   const Rect band{width * 0.04f, height * 0.02f, width * 0.92f,
                   (lines + 0.5f) * letters * 1.2f + 2 * margin};
 
-  DrawCommand back;
-  back.kind = DrawCommand::Kind::FillRect;
+  DrawCommand& back = drawList_.add(DrawCommand::Kind::FillRect);
   back.rect = band;
   back.color = {0.08f, 0.02f, 0.1f, 0.88f};
-  drawList_.commands.push_back(back);
 
-  DrawCommand line;
-  line.kind = DrawCommand::Kind::Text;
+  DrawCommand& line = drawList_.add(DrawCommand::Kind::Text);
   line.rect = {band.x + margin, band.y + margin, band.width - 2 * margin, band.height - 2 * margin};
   line.text = text_;
-  line.font = GuiStyle{}.font;
+  line.font = GuiStyle::kDefaultFont;
   line.fontPixels = letters;
   line.alignment = TextAnchor::MiddleCenter;
   line.wordWrap = true;
   line.color = {1, 0.92f, 0.6f, 1};
-  drawList_.commands.push_back(line);
 }
 
 }  // namespace engine

@@ -23,8 +23,9 @@ struct GuiStyleState {
 /// How a control looks: font, size, colours and backgrounds per state, alignment, fixed size.
 /// Sizes are in reference units; the GUI matrix scales them like everything else.
 struct GuiStyle {
+  static constexpr const char* kDefaultFont = "DejaVu Sans:style=Bold";
   std::string name;
-  std::string font = "DejaVu Sans:style=Bold";  ///< a fontconfig pattern
+  std::string font = kDefaultFont;  ///< a fontconfig pattern
   float fontSize = 32;
   TextAnchor alignment = TextAnchor::UpperLeft;
   bool wordWrap = false;

@@ -316,7 +316,8 @@ void Physics::onObjectDestroyed(Object& object) {
 void Physics::afterPhysicsStep() { sync(); }
 
 void Physics::sync() {
-  for (Object* o : engine_.takeMovedObjects()) {
+  engine_.takeMovedObjects(moved_);
+  for (Object* o : moved_) {
     if (auto* list = impl_->bodiesOf(*o))
       for (const auto& b : *list) impl_->place(*b);
   }

@@ -53,6 +53,7 @@ class Physics final : public Module {
 
   Engine& engine_;
   std::unique_ptr<Impl> impl_;
+  std::vector<Object*> moved_;  // the objects each sync places, its room kept
 };
 
 }  // namespace engine

@@ -19,8 +19,7 @@ void DebugDraw::drawWorld(Frame& frame) {
     const Vec2 c = view.toScreen(s.center);
     const float radius = s.radius * view.ppu;
     if (radius <= 0 || !view.visible(c, radius)) continue;
-    DrawCommand& line = list.commands.emplace_back();
-    line.kind = DrawCommand::Kind::Lines;
+    DrawCommand& line = list.add(DrawCommand::Kind::Lines);
     line.color = s.color;
     line.first = static_cast<std::uint32_t>(list.points.size());
     line.count = kSegments + 1;

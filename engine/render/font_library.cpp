@@ -55,8 +55,8 @@ const std::string& FontLibrary::fileFor(const std::string& pattern) {
 TTF_Font* FontLibrary::font(const std::string& pattern, int pixels) {
   pixels = std::clamp(pixels, 1, kMaxPixels);
   const std::string& file = fileFor(pattern);
-  auto key = std::make_pair(file, pixels);
-  if (const auto it = fonts_.find(key); it != fonts_.end()) {
+  if (const auto it = fonts_.find(std::pair<std::string_view, int>(file, pixels));
+      it != fonts_.end()) {
     it->second.lastUse = ++uses_;
     return it->second.font.get();
   }
@@ -65,7 +65,8 @@ TTF_Font* FontLibrary::font(const std::string& pattern, int pixels) {
   OpenFont opened{bytes, std::unique_ptr<TTF_Font, FontCloser>(TTF_OpenFontRW(rw, 1, pixels)),
                   ++uses_};
   if (!opened.font) throw std::runtime_error("font '" + file + "': " + TTF_GetError());
-  TTF_Font* f = fonts_.emplace(std::move(key), std::move(opened)).first->second.font.get();
+  TTF_Font* f =
+      fonts_.emplace(std::make_pair(file, pixels), std::move(opened)).first->second.font.get();
   if (fonts_.size() > kMaxOpenFonts) closeLeastRecentlyUsed();  // never the one just opened
   return f;
 }

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -100,7 +101,16 @@ class FontLibrary final {
   std::string defaultPattern_;
   std::string defaultFile_;
   std::map<std::string, std::string, std::less<>> files_;  // pattern -> file
-  std::map<std::pair<std::string, int>, OpenFont> fonts_;  // (file, pixels)
+  /// Orders (file, pixels) keys, and looks them up by a view of the file's name.
+  struct FontKeyOrder {
+    using is_transparent = void;
+    template <class A, class B>
+    bool operator()(const A& a, const B& b) const {
+      return std::tuple<std::string_view, int>(a.first, a.second) <
+             std::tuple<std::string_view, int>(b.first, b.second);
+    }
+  };
+  std::map<std::pair<std::string, int>, OpenFont, FontKeyOrder> fonts_;  // (file, pixels)
   std::uint64_t uses_ = 0;
   std::vector<CloseListener*> listeners_;
 };

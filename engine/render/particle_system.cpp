@@ -111,8 +111,7 @@ void ParticleSystem::drawWorld(Frame& frame) {
     for (const int k : {0, 1, 2, 0, 2, 3}) list.indices.push_back(base + k);
   }
   if (list.vertices.size() == first) return;
-  DrawCommand& c = list.commands.emplace_back();
-  c.kind = DrawCommand::Kind::Geometry;
+  DrawCommand& c = list.add(DrawCommand::Kind::Geometry);
   c.first = first;
   c.count = static_cast<std::uint32_t>(list.vertices.size()) - first;
   c.firstIndex = firstIndex;

@@ -25,9 +25,9 @@ struct engine::EnumNames<engine::Sprite::Extend> {
 namespace engine {
 
 Camera* Camera::main(Engine& engine) {
-  for (Object* o : engine.findObjectsWithTag("MainCamera"))
-    if (auto* c = o->getComponent<Camera>()) return c;
-  return nullptr;
+  Object* o = engine.findWithTag(
+      "MainCamera", [](const Object& c) { return c.getComponent<Camera>() != nullptr; });
+  return o ? o->getComponent<Camera>() : nullptr;
 }
 
 void registerRenderComponents(ComponentRegistry& r) {

@@ -50,8 +50,7 @@ void addBand(DrawList& list, Vec2 a, Vec2 b, float half, ColorBytes c0, ColorByt
   const float len = std::hypot(dx, dy);
   const float nx = -dy / len * half, ny = dx / len * half;
   const int pieces = std::clamp(static_cast<int>(std::ceil(len / kPiece)), 1, 256);
-  DrawCommand& c = list.commands.emplace_back();
-  c.kind = DrawCommand::Kind::Geometry;
+  DrawCommand& c = list.add(DrawCommand::Kind::Geometry);
   c.first = static_cast<std::uint32_t>(list.vertices.size());
   c.firstIndex = static_cast<std::uint32_t>(list.indices.size());
   auto mix = [](std::uint8_t from, std::uint8_t to, float t) {
@@ -149,16 +148,19 @@ void SceneDrawing::drawWorld(Frame& frame) {
     // Objects destroyed this frame are gone from the picture already.
     if (!o->activeInHierarchy() || o->destroying()) continue;
     for (const auto& c : o->components()) {
+      const std::size_t at = items_.size();
       if (auto* s = dynamic_cast<Sprite*>(c.get()))
-        items_.push_back({s->order, 0, o.get(), s});
+        items_.push_back({s->order, 0, at, o.get(), s});
       else if (auto* l = dynamic_cast<LineRenderer*>(c.get()))
-        items_.push_back({l->order, 1, o.get(), l});
+        items_.push_back({l->order, 1, at, o.get(), l});
       else if (auto* t = dynamic_cast<TextLabel*>(c.get()))
-        items_.push_back({t->order, 2, o.get(), t});
+        items_.push_back({t->order, 2, at, o.get(), t});
     }
   }
-  std::stable_sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
-    return a.order != b.order ? a.order < b.order : a.layer < b.layer;
+  // Ties keep the scene's order (a stable sort without the room a stable sort asks for).
+  std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
+    if (a.order != b.order) return a.order < b.order;
+    return a.layer != b.layer ? a.layer < b.layer : a.index < b.index;
   });
 
   DrawList& list = frame.own(DrawLayer::World);
@@ -193,8 +195,7 @@ void SceneDrawing::drawWorld(Frame& frame) {
         h = at.h;
       }
       if (!view.visible(centre, std::hypot(w, h) / 2)) continue;
-      DrawCommand& c = list.commands.emplace_back();
-      c.kind = DrawCommand::Kind::Picture;
+      DrawCommand& c = list.add(DrawCommand::Kind::Picture);
       c.texture = pic;
       c.color = sprite.tint;
       c.centre = centre;
@@ -214,8 +215,7 @@ void SceneDrawing::drawWorld(Frame& frame) {
       if (label.text.empty() || scale.x == 0 || scale.y == 0 || label.color.a <= 0) continue;
       const float px = label.size * std::abs(scale.y) * view.ppu;
       if (px < 1) continue;
-      DrawCommand& c = list.commands.emplace_back();
-      c.kind = DrawCommand::Kind::Label;
+      DrawCommand& c = list.add(DrawCommand::Kind::Label);
       c.text = label.text;
       c.font = label.bold ? kLabelFont : kLabelFontRegular;
       c.fontPixels = px;

@@ -40,6 +40,7 @@ class SceneDrawing final : public Module {
   struct Item {
     int order = 0;
     int layer = 0;  // sprites 0, lines 1, labels 2
+    std::size_t index = 0;  // in the scene's order
     Object* object = nullptr;
     Component* component = nullptr;
   };

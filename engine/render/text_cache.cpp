@@ -16,8 +16,9 @@ void TextCache::forget(TTF_Font* font) {
 
 TextCache::Raster TextCache::get(TTF_Font* font, const std::string& text, int wrapWidth, Align align) {
   if (!font || text.empty()) return {};
-  Key key{font, wrapWidth, align, text};
-  if (auto it = entries_.find(key); it != entries_.end()) {
+  // Looked up by a view of the words, so a text drawn again copies nothing.
+  const std::tuple<TTF_Font*, int, Align, std::string_view> probe{font, wrapWidth, align, text};
+  if (auto it = entries_.find(probe); it != entries_.end()) {
     it->second.lastUsed = frame_;
     return {it->second.texture.get(), it->second.width, it->second.height};
   }
@@ -44,7 +45,8 @@ TextCache::Raster TextCache::get(TTF_Font* font, const std::string& text, int wr
     SDL_SetTextureScaleMode(e.texture.get(), SDL_ScaleModeLinear);
   }
   // Text that draws nothing (only spaces) is remembered too, so it is not tried every frame.
-  Entry& stored = entries_.insert_or_assign(std::move(key), std::move(e)).first->second;
+  Entry& stored =
+      entries_.insert_or_assign(Key{font, wrapWidth, align, text}, std::move(e)).first->second;
   return {stored.texture.get(), stored.width, stored.height};
 }
 

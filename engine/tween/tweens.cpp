@@ -267,8 +267,7 @@ void Tweens::finish(Tween& t) {
 void Tweens::drawWorld(Frame& frame) {
   const float alpha = fade_.alpha();
   if (alpha <= 0) return;
-  DrawCommand& c = frame.own(DrawLayer::Fade).commands.emplace_back();
-  c.kind = DrawCommand::Kind::Shade;
+  DrawCommand& c = frame.own(DrawLayer::Fade).add(DrawCommand::Kind::Shade);
   c.color = {0, 0, 0, alpha};
 }
 

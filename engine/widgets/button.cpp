@@ -43,28 +43,24 @@ void Button::runBindings() {
 void Button::paintOver(DrawList& out, const Rect& box, float /*pixelsPerUnit*/) const {
   if (!focusFrame || !highlighted()) return;
   constexpr float kGrow = 0.1f;
-  DrawCommand c;
-  c.kind = DrawCommand::Kind::Texture;
+  DrawCommand& c = out.add(DrawCommand::Kind::Texture);
   c.rect = {box.x - box.width * kGrow, box.y - box.height * kGrow, box.width * (1 + 2 * kGrow),
             box.height * (1 + 2 * kGrow)};
   c.texture = focusFrame;
-  out.commands.push_back(std::move(c));
 }
 
 void Button::paint(DrawList& out, const Rect& box, float pixelsPerUnit) const {
   const bool lit = highlighted();
   const auto& pic = lit && highlightPicture ? highlightPicture : picture;
   if (pic) {
-    DrawCommand c;
-    c.kind = DrawCommand::Kind::Texture;
+    DrawCommand& c = out.add(DrawCommand::Kind::Texture);
     c.rect = box;
     c.texture = pic;
     c.color = lit && highlightColor ? *highlightColor : color;
-    out.commands.push_back(std::move(c));
   }
   if (const std::string& shown = shownText(); !shown.empty())
-    out.commands.push_back(look.command(
-        shown, box, pixelsPerUnit, lit && highlightTextColor ? *highlightTextColor : look.color));
+    look.draw(out, shown, box, pixelsPerUnit,
+              lit && highlightTextColor ? *highlightTextColor : look.color);
 }
 
 }  // namespace engine

@@ -21,7 +21,7 @@ const std::string& Label::text() const {
 void Label::paint(DrawList& out, const Rect& box, float pixelsPerUnit) const {
   const std::string& shown = text();
   if (shown.empty()) return;
-  out.commands.push_back(look.command(shown, box, pixelsPerUnit, look.color));
+  look.draw(out, shown, box, pixelsPerUnit, look.color);
 }
 
 }  // namespace engine

@@ -13,19 +13,15 @@ void Panel::awake() {
 
 void Panel::paint(DrawList& out, const Rect& box, float /*pixelsPerUnit*/) const {
   if (background.a > 0) {
-    DrawCommand fill;
-    fill.kind = DrawCommand::Kind::FillRect;
+    DrawCommand& fill = out.add(DrawCommand::Kind::FillRect);
     fill.rect = box;
     fill.color = background;
-    out.commands.push_back(std::move(fill));
   }
   if (picture) {
-    DrawCommand pic;
-    pic.kind = DrawCommand::Kind::Texture;
+    DrawCommand& pic = out.add(DrawCommand::Kind::Texture);
     pic.rect = box;
     pic.texture = picture;
     pic.color = color;
-    out.commands.push_back(std::move(pic));
   }
 }
 

@@ -1,15 +1,12 @@
 #include "engine/widgets/text_look.h"
 
-#include <utility>
-
 namespace engine {
 
-DrawCommand TextLook::command(std::string text, const Rect& box, float pixelsPerUnit,
-                              const Color& tint) const {
-  DrawCommand c;
-  c.kind = DrawCommand::Kind::Text;
+void TextLook::draw(DrawList& out, std::string_view text, const Rect& box, float pixelsPerUnit,
+                    const Color& tint) const {
+  DrawCommand& c = out.add(DrawCommand::Kind::Text);
   c.rect = box;
-  c.text = std::move(text);
+  c.text.assign(text);
   c.font = font;
   c.fontPixels = fontSize * pixelsPerUnit;
   c.alignment = alignment;
@@ -17,7 +14,6 @@ DrawCommand TextLook::command(std::string text, const Rect& box, float pixelsPer
   c.shrinkToFit = shrinkToFit;
   c.fitGroup = fitGroup;
   c.color = tint;
-  return c;
 }
 
 }  // namespace engine

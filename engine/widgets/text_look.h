@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "engine/core/math.h"
 #include "engine/draw/draw_list.h"
@@ -20,9 +21,9 @@ struct TextLook {
   /// Texts whose looks name the same group are drawn at one size, the smallest any needs.
   std::string fitGroup;
 
-  /// The draw command of `text` in `box` (screen pixels), in colour `tint`.
-  [[nodiscard]] DrawCommand command(std::string text, const Rect& box, float pixelsPerUnit,
-                                    const Color& tint) const;
+  /// Adds the draw command of `text` in `box` (screen pixels), in colour `tint`, to `out`.
+  void draw(DrawList& out, std::string_view text, const Rect& box, float pixelsPerUnit,
+            const Color& tint) const;
 };
 
 }  // namespace engine

@@ -156,7 +156,8 @@ void WidgetCanvas::guiPasses() {
   drawList_.clear();
   place(placed_);
   // What a widget draws over its children comes once the last of them is drawn.
-  std::vector<std::size_t> open;
+  std::vector<std::size_t>& open = open_;
+  open.clear();
   const auto closeUpTo = [&](std::size_t i) {
     while (!open.empty() && placed_[open.back()].end <= i) {
       const Placed& p = placed_[open.back()];

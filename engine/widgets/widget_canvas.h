@@ -80,6 +80,7 @@ class WidgetCanvas final : public Module {
   Engine& engine_;
   DrawList drawList_;
   std::vector<Placed> placed_;  // reused; valid within one pass
+  std::vector<std::size_t> open_;    // reused: the widgets painting, whose children come next
   std::vector<ObjectRef> enlisted_;  // roots of the trees that hold widgets, in waking order
   bool stale_ = true;           // a click ran code that may have moved or shown widgets
   std::vector<Press> presses_;

@@ -379,7 +379,8 @@ void Menu::MainButton() {
 
 void Menu::settingsButton() {
   auto& gui = *engine().module<engine::Gui>();
-  engine::GuiStyle gear = ButtonStyleUnLock;  // a round candy with a gear on it
+  engine::GuiStyle& gear = gearStyle;
+  gear = ButtonStyleUnLock;  // a round candy with a gear on it
   gear.font = "DejaVu Sans";
   gear.fontSize = 104;
   gear.padding = {0, 0, 0, 10};

@@ -163,6 +163,7 @@ class Menu final : public engine::Behaviour {
   void settings();
   /// The main panel's way to the settings: a round button beside the column, moving with it.
   void settingsButton();
+  engine::GuiStyle gearStyle;  // the settings button's look, made anew each pass in its own room
   [[nodiscard]] std::shared_ptr<const engine::Texture> tutorialPicture(std::string_view name) const;
 
   const engine::GuiStyle* buttonStyleCurrent = nullptr;

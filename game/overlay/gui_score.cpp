@@ -59,8 +59,12 @@ void GuiScore::start() {
 }
 
 void GuiScore::showClock(int seconds) {
+  const engine::Strings& strings = engine::Strings::of(engine());
+  if (clockSaid && seconds == clockSeconds && strings.generation() == clockWords) return;
   clockSeconds = seconds;
-  timeString = engine::Strings::of(engine()).format("level.seconds", {std::to_string(seconds)});
+  clockWords = strings.generation();
+  clockSaid = true;
+  timeString = strings.format("level.seconds", {std::to_string(seconds)});
 }
 
 void GuiScore::fixedUpdate() {
@@ -97,9 +101,16 @@ void GuiScore::onGui() {
   if (!IsShowing) return;
   auto* gui = engine().module<engine::Gui>();
   if (!gui) return;
-  // Said afresh each pass, so a language picked while paused shows at once.
+  // Looked at each pass, so a language picked while paused shows at once.
   showClock(clockChanged ? clockSeconds : Score::Time);
-  levelName = levelTitle(engine::Strings::of(engine()), engine().sceneName());
+  const engine::Strings& strings = engine::Strings::of(engine());
+  if (!levelNameSaid || levelNameWords != strings.generation() ||
+      levelNameScene != engine().sceneName()) {
+    levelName = levelTitle(strings, engine().sceneName());
+    levelNameScene = engine().sceneName();
+    levelNameWords = strings.generation();
+    levelNameSaid = true;
+  }
   ScoreStyleZ1.normal.textColor = {g, 1, g, 1};
   if (Points) gui->drawTexture(positionPointsTexture, Points);
   gui->label(positionScore, scoreDisplay, ScoreStyleZ0);

@@ -76,6 +76,12 @@ class GuiScore final : public engine::Behaviour {
   std::string levelName;
   std::string timeString;
   int clockSeconds = 0;  // what timeString shows, kept to say it again in another language
+  // What timeString and levelName were said from: each is said again only when that changes.
+  unsigned clockWords = 0;
+  bool clockSaid = false;
+  std::string levelNameScene;
+  unsigned levelNameWords = 0;
+  bool levelNameSaid = false;
   float g = 1;
   ScreenResolution resolutions;
   engine::Rect positionScore1;

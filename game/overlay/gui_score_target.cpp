@@ -29,9 +29,15 @@ void GuiScoreTarget::onGui() {
   auto* gui = engine().module<engine::Gui>();
   if (!gui) return;
   const engine::Rect r = position();
-  const std::string line = text();
-  gui->label(r, line, TargetStyleZ0);
-  gui->label({r.x - 2, r.y - 6, r.width, r.height}, line, TargetStyleZ1);
+  const unsigned words = engine::Strings::of(engine()).generation();
+  if (!lineSaid_ || lineTarget_ != Score::PointsMinInLevel || lineWords_ != words) {
+    line_ = text();
+    lineTarget_ = Score::PointsMinInLevel;
+    lineWords_ = words;
+    lineSaid_ = true;
+  }
+  gui->label(r, line_, TargetStyleZ0);
+  gui->label({r.x - 2, r.y - 6, r.width, r.height}, line_, TargetStyleZ1);
 }
 
 }  // namespace game

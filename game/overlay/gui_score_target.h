@@ -28,6 +28,13 @@ class GuiScoreTarget final : public engine::Behaviour {
   /// Below the top of the time label's box, in reference units, and the line's own height.
   static constexpr float kBelowTime = 100;
   static constexpr float kHeight = 64;
+
+ private:
+  // The line as last said, and what it was said from: said again only when that changes.
+  std::string line_;
+  int lineTarget_ = 0;
+  unsigned lineWords_ = 0;
+  bool lineSaid_ = false;
 };
 
 }  // namespace game
