@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
 """Writes the panel menu's credits, tutorial, settings and controls panels into assets/scenes/Menu.json.
 
-The words and pictures come from game/menu/menu_pages.cpp and .h, the touch menu's own, so both
-menus say the same. Those name their words by string-table keys: every label and button gets
-its key ("key", "textKey") and, as its text, the English words of assets/lang/en.json, so the
-scene reads as English and the game shows the player's language. Run it after changing them or
-the English table (--root names another tree than the one the script is in):
+The words and pictures come from game/menu/menu_pages.cpp and .h, the touch menu's own, and the
+settings' and controls' words from their screens' models (game/screens/settings_model.cpp,
+game/menu/controls_texts.h), so both menus say the same. Those name their words by string-table
+keys: every label and button gets its key ("key", "textKey") and, as its text, the English words
+of assets/lang/en.json, so the scene reads as English and the game shows the player's language.
+Run it after changing them or the English table (--root names another tree than the one the
+script is in):
     python3 scripts/panel_menu_pages.py
 It replaces the panels "Credits", "Tutorial1".., "Settings" and "Controls", lays out the main
 panel's seven buttons and gives the level pages' "Menu" buttons their key. With --check it writes
@@ -32,6 +34,11 @@ def arr(name):
 pages = re.findall(r'TutorialPage\{"([^"]*)", (\w+),\s*"([^"]*)", "([^"]*)"\}', src)
 hs = open('game/menu/menu_pages.h').read()
 controlKeys = dict(re.findall(r'(k\w+) = "([^"]*)"', open('game/menu/controls_texts.h').read()))
+# The settings' rows name their words in the screen's model, as a key or a controls_texts.h name.
+settingsSrc = open('game/screens/settings_model.cpp').read()
+settingRows = {i: controlKeys[k[len('controls_text::'):]] if k.startswith('controls_text::') else k.strip('"')
+               for i, k in re.findall(r'SettingRow\{Setting::\w+, SettingKind::\w+, "(\w+)", ([\w:]+|"[^"]*")\}', settingsSrc)}
+settingsTitle = re.search(r'kTitle = "([^"]*)"', settingsSrc).group(1)
 title = re.search(r'kTitle = "([^"]*)"', hs).group(1)
 line = re.search(r'kLine = "([^"]*)"', hs).group(1)
 en = json.load(open('assets/lang/en.json'))
@@ -152,8 +159,8 @@ def action(name, pos, size, text, method, fs=44, fit=None):
                "onClick": [{"target": path, "component": "SettingsPanel", "method": method}]},
               text, None, fit)]}
 kids = [{"name": "Card", "components": [{"type": "Panel", "size": [1400, 760], "picture": "panel_menu"}]},
-        label("Title", [0, 262], [1200, 80], None, 64, TITLE, True, "MiddleCenter", "settings.title")]
-for y, key, name in ((172, "Effects", "settings.effects"), (72, "Music", "settings.music")):
+        label("Title", [0, 262], [1200, 80], None, 64, TITLE, True, "MiddleCenter", settingsTitle)]
+for y, key, name in ((172, "Effects", settingRows["effects"]), (72, "Music", settingRows["music"])):
     kids.append(label(key + "Name", [-250, y], [580, 96], None, 48, key=name, fit="settings.names"))
     kids.append(action(key + "Down", [180, y], [120, 96], "\u2212", key + "Down", 56))
     kids.append(label(key + "Value", [340, y], [180, 96], "100%", 48, INK, True, "MiddleCenter"))
@@ -163,11 +170,11 @@ kids.append(action("Fullscreen", [-300, -30], [560, 96], "Fullscreen: Off", "Tog
                    fit="settings.switches"))
 kids.append(action("ReduceMotion", [300, -30], [560, 96], "Reduce motion: Off", "ToggleReduceMotion",
                    fit="settings.switches"))
-kids.append(label("LanguageName", [-310, -130], [460, 96], None, 48, key="settings.language", fit="settings.names"))
+kids.append(label("LanguageName", [-310, -130], [460, 96], None, 48, key=settingRows["language"], fit="settings.names"))
 kids.append(action("LanguagePrev", [40, -130], [120, 96], "<", "LanguagePrev", 56))
 kids.append(label("LanguageValue", [270, -130], [320, 96], en["settings.system"], 48, INK, True, "MiddleCenter"))
 kids.append(action("LanguageNext", [500, -130], [120, 96], ">", "LanguageNext", 56))
-kids.append(button(path, "Controls", [-170, -246], [320, 100], None, "PanelMenu/Controls", path, "controls.title",
+kids.append(button(path, "Controls", [-170, -246], [320, 100], None, "PanelMenu/Controls", path, settingRows["controls"],
                    fit="settings.foot"))
 kids.append(button(path, "Back", [170, -246], [260, 100], None, "PanelMenu/MainPanel", path, "menu.back",
                    "PanelMenu/MainPanel/Settings", "settings.foot"))

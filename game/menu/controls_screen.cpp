@@ -1,17 +1,14 @@
 #include "game/menu/controls_screen.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <string>
 #include <utility>
 
-#include "engine/assets/strings.h"
-#include "engine/core/engine.h"
 #include "engine/gui/gui.h"
 #include "engine/gui/style.h"
-#include "engine/input/input.h"
-#include "game/menu/controls_rebind.h"
-#include "game/menu/controls_texts.h"
 #include "game/menu/settings_screen.h"
+#include "game/screens/controls_model.h"
 
 namespace game {
 
@@ -35,6 +32,10 @@ constexpr float kFirstColumnX = 680;
 constexpr float kColumnStep = 370;
 constexpr float kSlotWidth = 340;
 
+float columnX(std::size_t column) {
+  return kFirstColumnX + kColumnStep * static_cast<float>(column);
+}
+
 engine::GuiStyle textStyle(float size, engine::TextAnchor anchor, engine::Color color,
                            std::string fitGroup = {}) {
   engine::GuiStyle s = engine::GuiSkin::defaults().label;
@@ -55,9 +56,8 @@ constexpr engine::Color kPink{0.85f, 0.20f, 0.50f, 1};
 
 bool drawControlsScreen(engine::Gui& gui, engine::Engine& engine, const SettingsScreenLook& look,
                         ControlsRebind& rebind) {
-  namespace text = controls_text;
-  const engine::Strings& words = engine::Strings::of(engine);
-  rebind.update(engine);
+  ControlsModel model(engine, rebind);
+  model.update();
   static const engine::GuiStyle title = textStyle(96, engine::TextAnchor::MiddleCenter, kPink);
   static const engine::GuiStyle heading =
       textStyle(56, engine::TextAnchor::MiddleCenter, kInk, "controls.devices");
@@ -71,32 +71,26 @@ bool drawControlsScreen(engine::Gui& gui, engine::Engine& engine, const Settings
   slot.fitGroup = "controls.slots";
 
   gui.label(kCard, "", look.card);
-  gui.label(kTitle, words.text(text::kTitle), title);
-  for (std::size_t c = 0; c < kAllControlDevices.size(); ++c) {
-    const float x = kFirstColumnX + kColumnStep * static_cast<float>(c);
-    gui.label({x, kHeaderY, kSlotWidth, kHeaderHeight},
-              ControlsRebind::deviceText(words, kAllControlDevices[c]), heading);
-  }
-  for (std::size_t r = 0; r < kAllControlActions.size(); ++r) {
-    const ControlAction action = kAllControlActions[r];
+  gui.label(kTitle, model.title(), title);
+  const auto devices = ControlsModel::devices();
+  const auto actions = ControlsModel::actions();
+  for (std::size_t c = 0; c < devices.size(); ++c)
+    gui.label({columnX(c), kHeaderY, kSlotWidth, kHeaderHeight}, model.heading(devices[c]),
+              heading);
+  for (std::size_t r = 0; r < actions.size(); ++r) {
     const float y = kFirstRowY + kRowStep * static_cast<float>(r);
-    gui.label({kNameX, y, kNameWidth, kSlotHeight}, ControlsRebind::actionText(words, action),
-              name);
-    for (std::size_t c = 0; c < kAllControlDevices.size(); ++c) {
-      const ControlDevice device = kAllControlDevices[c];
-      const float x = kFirstColumnX + kColumnStep * static_cast<float>(c);
-      const std::string key = std::string(ControlSlots::buttonName(action)) + "." +
-                              std::string(ControlSlots::deviceName(device));
-      if (gui.button({x, y, kSlotWidth, kSlotHeight}, rebind.slotText(engine, action, device), slot,
-                     key))
-        rebind.pick(engine, action, device);
+    gui.label({kNameX, y, kNameWidth, kSlotHeight}, model.name(actions[r]), name);
+    for (std::size_t c = 0; c < devices.size(); ++c) {
+      const ControlSlot at{actions[r], devices[c]};
+      if (gui.button({columnX(c), y, kSlotWidth, kSlotHeight}, model.slotText(at), slot,
+                     ControlsModel::slotId(at)))
+        model.listen(at);
     }
   }
-  const std::string& said = rebind.message();
-  gui.label(kMessage, said.empty() ? words.text(text::kHint) : std::string_view(said), message);
-  if (gui.button(kReset, words.text(text::kReset), reset, "reset")) rebind.resetToDefaults(engine);
+  gui.label(kMessage, model.message(), message);
+  if (gui.button(kReset, model.resetText(), reset, "reset")) model.reset();
   const bool back = gui.button(kBack, "", look.back, "back");
-  if (back) rebind.close();
+  if (back) model.close();
   return back;
 }
 

@@ -7,13 +7,13 @@
 #include <string_view>
 
 #include "engine/assets/strings.h"
+#include "engine/assets/texture.h"
 #include "engine/audio/audio.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/gui/gui.h"
 #include "engine/input/input.h"
-#include "engine/assets/texture.h"
 #include "engine/tween/tweens.h"
 #include "game/menu/controls_screen.h"
 #include "game/menu/home_page.h"
@@ -23,10 +23,10 @@
 #include "game/menu/settings_screen.h"
 #include "game/overlay/loading_words.h"
 #include "game/progress/control_slots.h"
-#include "game/progress/level_scores.h"
 #include "game/progress/level_stars.h"
 #include "game/progress/levels.h"
 #include "game/progress/settings.h"
+#include "game/screens/level_grid.h"
 
 namespace game {
 
@@ -392,24 +392,24 @@ void Menu::settingsButton() {
 
 void Menu::drawLevelPage(const Rect& area, int firstLevel) {
   auto& gui = *engine().module<engine::Gui>();
+  const LevelGrid grid(engine(), maxLevel);
   gui.beginArea(area);
-  for (int r = 0; r < 3; ++r) {
+  for (int r = 0; r < LevelGrid::kRows; ++r) {
     gui.beginHorizontal();
-    for (int c = 0; c < 5; ++c) {
-      const int n = firstLevel + r * 5 + c;
-      const bool unlocked = n <= maxLevel;
-      buttonStyleCurrent = unlocked ? &ButtonStyleUnLock : &ButtonStyleLock;
+    for (int c = 0; c < LevelGrid::kColumns; ++c) {
+      const LevelCell cell = grid.cell(firstLevel, r * LevelGrid::kColumns + c);
+      buttonStyleCurrent = cell.locked ? &ButtonStyleLock : &ButtonStyleUnLock;
       // A shaking button is drawn, and hit, a little aside.
       const engine::GuiMatrix base = gui.matrix();
-      if (n == shakingLevel && lockedShake < 1) {
+      if (cell.level == shakingLevel && lockedShake < 1) {
         const float swing = std::sin(lockedShake * kLockedShakeSwings * 2 * 3.14159265f);
         const float dx = kLockedShakeUnits * swing * (1 - lockedShake);
         gui.setMatrix({base.sx, base.sy, base.tx + base.sx * dx, base.ty});
       }
-      const bool pressed = gui.layoutButton(std::to_string(n), *buttonStyleCurrent);
+      const bool pressed = gui.layoutButton(LevelGrid::label(cell.level), *buttonStyleCurrent);
       gui.setMatrix(base);
-      if (pressed && unlocked) loadLevel(n);
-      if (pressed && !unlocked) lockedPress(n);
+      if (pressed && !cell.locked) loadLevel(cell.level);
+      if (pressed && cell.locked) lockedPress(cell.level);
     }
     gui.endHorizontal();
   }
@@ -417,7 +417,7 @@ void Menu::drawLevelPage(const Rect& area, int firstLevel) {
 
 void Menu::drawPageStars(const Rect& area, int firstLevel) {
   if (!StarTexture || !StarOffTexture) return;
-  const LevelScores& scores = LevelScores::of(engine());
+  const LevelGrid grid(engine(), maxLevel);
   auto& gui = *engine().module<engine::Gui>();
   // Where the page's layout put each level button: rows of five fixed-size buttons, the gap
   // between two the larger of their facing margins.
@@ -427,19 +427,18 @@ void Menu::drawPageStars(const Rect& area, int firstLevel) {
   const float rowHeight = m.y + style.fixedHeight + m.height;
   constexpr float kStar = 54;
   constexpr float kStarStep = 50;
-  for (int r = 0; r < 3; ++r) {
-    for (int c = 0; c < 5; ++c) {
-      const int n = firstLevel + r * 5 + c;
-      if (n > maxLevel) continue;
+  for (int r = 0; r < LevelGrid::kRows; ++r) {
+    for (int c = 0; c < LevelGrid::kColumns; ++c) {
+      const LevelCell cell = grid.cell(firstLevel, r * LevelGrid::kColumns + c);
+      if (cell.locked) continue;
       const float bx = area.x + m.x + stepX * static_cast<float>(c);
       const float by = area.y + rowHeight * static_cast<float>(r) + m.y;
       const float left = bx + (style.fixedWidth - 2 * kStarStep - kStar) / 2;
       const float top = by + style.fixedHeight - kStar - 2;
-      const int stars = scores.StarsOf(n);
       for (int i = 0; i < LevelStars::kMostStars; ++i) {
         const Rect at{left + kStarStep * static_cast<float>(i), top - (i == 1 ? 6.0f : 0.0f), kStar,
                       kStar};
-        gui.drawTexture(at, i < stars ? StarTexture : StarOffTexture);
+        gui.drawTexture(at, i < cell.stars ? StarTexture : StarOffTexture);
       }
     }
   }
@@ -453,18 +452,17 @@ void Menu::drawPageNumber(int page, int buttons) {
   const auto outer = [](const engine::GuiStyle& s) {
     return s.fixedWidth + s.margin.x + s.margin.width;
   };
-  const float row = 5 * outer(ButtonStyleUnLock);
+  const float row = LevelGrid::kColumns * outer(ButtonStyleUnLock);
   gui.space(
       std::max(0.0f, row - static_cast<float>(buttons) * outer(ButtonStyleBack) - outer(*style)));
-  gui.layoutLabel(std::to_string(page) + "/" + std::to_string(kLevelCount / kLevelsPerPage),
-                  *style);
+  gui.layoutLabel(LevelGrid::pageText(page), *style);
 }
 
 // Each page is an id scope of its own: all three have a "back" button.
 void Menu::drawLevels() {
   auto& gui = *engine().module<engine::Gui>();
   const engine::GuiIdScope scope(gui, "page1");
-  drawLevelPage(levelsPosition, 1);
+  drawLevelPage(levelsPosition, LevelGrid::firstLevel(1));
   gui.beginHorizontal();
   if (gui.layoutButton("", ButtonStyleBack, "back")) request(selectItem::menu);
   offerFocus(selectItem::selectLevels1, "next");
@@ -472,13 +470,13 @@ void Menu::drawLevels() {
   drawPageNumber(1, 2);
   gui.endHorizontal();
   gui.endArea();
-  drawPageStars(levelsPosition, 1);
+  drawPageStars(levelsPosition, LevelGrid::firstLevel(1));
 }
 
 void Menu::drawLevels2() {
   auto& gui = *engine().module<engine::Gui>();
   const engine::GuiIdScope scope(gui, "page2");
-  drawLevelPage(levelsPosition2, kLevelsPerPage + 1);
+  drawLevelPage(levelsPosition2, LevelGrid::firstLevel(2));
   gui.beginHorizontal();
   if (gui.layoutButton("", ButtonStyleBack, "back")) request(selectItem::selectLevels1);
   offerFocus(selectItem::selectLevels2, "next");
@@ -486,13 +484,13 @@ void Menu::drawLevels2() {
   drawPageNumber(2, 2);
   gui.endHorizontal();
   gui.endArea();
-  drawPageStars(levelsPosition2, kLevelsPerPage + 1);
+  drawPageStars(levelsPosition2, LevelGrid::firstLevel(2));
 }
 
 void Menu::drawLevels3() {
   auto& gui = *engine().module<engine::Gui>();
   const engine::GuiIdScope scope(gui, "page3");
-  drawLevelPage(levelsPosition3, 2 * kLevelsPerPage + 1);
+  drawLevelPage(levelsPosition3, LevelGrid::firstLevel(3));
   gui.beginHorizontal();
   if (gui.layoutButton("", ButtonStyleBack, "back")) request(selectItem::selectLevels2);
   if (gui.layoutButton("", ButtonStyleFBLike, "store")) {
@@ -502,7 +500,7 @@ void Menu::drawLevels3() {
   drawPageNumber(3, 2);
   gui.endHorizontal();
   gui.endArea();
-  drawPageStars(levelsPosition3, 2 * kLevelsPerPage + 1);
+  drawPageStars(levelsPosition3, LevelGrid::firstLevel(3));
 }
 
 void Menu::credits() {

@@ -13,6 +13,7 @@
 #include "engine/gui/style.h"
 #include "game/menu/controls_rebind.h"
 #include "game/overlay/auto_resize.h"
+#include "game/screens/level_grid.h"
 
 namespace engine {
 class AudioClip;
@@ -57,8 +58,8 @@ class Menu final : public engine::Behaviour {
     exit = 3,     ///< only ByTexture, while the exit routine waits
   };
 
-  static constexpr int kLevelsPerPage = 15;
-  static constexpr int kLevelCount = 45;
+  static constexpr int kLevelsPerPage = LevelGrid::kCellsPerPage;
+  static constexpr int kLevelCount = LevelGrid::kLevelCount;
   static constexpr float kSlideSeconds = 1;
   /// How much of a slide's time it takes when the player asked for less motion.
   static constexpr float kReducedSlidePace = 0.3f;

@@ -1,26 +1,21 @@
 #include "game/menu/settings_screen.h"
 
 #include <algorithm>
-#include <cmath>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
-#include "engine/assets/strings.h"
-#include "engine/core/engine.h"
 #include "engine/gui/gui.h"
 #include "engine/gui/style.h"
-#include "game/lang/language.h"
-#include "game/menu/controls_texts.h"
-#include "game/progress/settings.h"
+#include "game/screens/settings_model.h"
 
 namespace game {
 namespace {
 
 using engine::Rect;
 
-constexpr float kVolumeStep = 0.1f;
-// The card's rows: a name at the left, the buttons at the right.
-// Six rows under the title, down to the card's foot.
+// The card's rows: a name at the left, the buttons at the right; the six rows under the title
+// reach down to the card's foot.
 constexpr float kFirstRowY = 188;
 constexpr float kRowStep = 112;
 constexpr float kButton = 104;
@@ -67,24 +62,20 @@ const engine::GuiStyle& textStyle(float size, engine::TextAnchor anchor) {
   return anchor == engine::TextAnchor::MiddleCenter ? value : name;
 }
 
-float rowY(int row) { return kFirstRowY + kRowStep * static_cast<float>(row); }
+float rowY(std::size_t row) { return kFirstRowY + kRowStep * static_cast<float>(row); }
 
-std::string percent(float volume) {
-  return std::to_string(static_cast<int>(std::lround(volume * 100))) + "%";
+/// A row's control id: its stem and, for one of its two buttons, the side's word.
+std::string controlId(const SettingRow& row, std::string_view side) {
+  std::string id(row.id);
+  id += side;
+  return id;
 }
 
 }  // namespace
 
-float steppedVolume(float volume, int steps) {
-  const float tenths = std::round(volume / kVolumeStep) + static_cast<float>(steps);
-  return std::clamp(tenths * kVolumeStep, 0.0f, 1.0f);
-}
-
 SettingsScreenPress drawSettingsScreen(engine::Gui& gui, engine::Engine& engine,
                                        const SettingsScreenLook& look) {
-  Settings& settings = Settings::of(engine);
-  const engine::Strings& words = engine::Strings::of(engine);
-  SettingValues v = settings.Values();
+  SettingsModel model(engine);
   const engine::GuiStyle& name = textStyle(64, engine::TextAnchor::MiddleLeft);
   const engine::GuiStyle& value = textStyle(64, engine::TextAnchor::MiddleCenter);
   engine::GuiStyle step = look.step;
@@ -92,45 +83,39 @@ SettingsScreenPress drawSettingsScreen(engine::Gui& gui, engine::Engine& engine,
   step.shrinkToFit = true;
 
   gui.label(kCard, "", look.card);
-  gui.label(kTitle, words.text("settings.title"), textStyle(96, engine::TextAnchor::MiddleCenter));
-
-  const auto volumeRow = [&](int row, std::string_view label, std::string_view key, float& level) {
-    const float y = rowY(row);
-    gui.label({kNameX, y, kNameWidth, kButton}, label, name);
-    if (gui.button({kMinusX, y, kButton, kButton}, "\u2212", step, std::string(key) + "Down"))
-      level = steppedVolume(level, -1);
-    gui.label({kValueX, y, kValueWidth, kButton}, percent(level), value);
-    if (gui.button({kPlusX, y, kButton, kButton}, "+", step, std::string(key) + "Up"))
-      level = steppedVolume(level, 1);
-  };
-  const auto switchRow = [&](int row, std::string_view label, std::string_view key, bool& on) {
-    const float y = rowY(row);
-    gui.label({kNameX, y, kNameWidth, kButton}, label, name);
-    // Under the "−" column, so the arrows go straight down the rows.
-    if (gui.button({kMinusX, y, kButton, kButton}, words.text(on ? "settings.on" : "settings.off"),
-                   step, key))
-      on = !on;
-  };
-  const auto languageRow = [&](int row, std::string& language) {
-    const float y = rowY(row);
-    gui.label({kNameX, y, kNameWidth, kButton}, words.text("settings.language"), name);
-    if (gui.button({kMinusX, y, kButton, kButton}, "<", step, "languagePrev"))
-      language = steppedLanguage(language, -1);
-    gui.label({kValueX, y, kChoiceWidth, kButton}, languageChoiceName(words, language), value);
-    if (gui.button({kNextX, y, kButton, kButton}, ">", step, "languageNext"))
-      language = steppedLanguage(language, 1);
-  };
-  volumeRow(0, words.text("settings.effects"), "effects", v.effectsVolume);
-  volumeRow(1, words.text("settings.music"), "music", v.musicVolume);
-  switchRow(2, words.text("settings.fullscreen"), "fullscreen", v.fullscreen);
-  switchRow(3, words.text("settings.reduceMotion"), "reduceMotion", v.reduceMotion);
-  languageRow(4, v.language);
-  // The controls have a screen of their own, behind a button under the language.
-  gui.label({kNameX, rowY(5), kNameWidth, kButton}, words.text(controls_text::kTitle), name);
-  const bool controls =
-      gui.button({kMinusX, rowY(5), kButton, kButton}, "\u2192", step, "controls");
+  gui.label(kTitle, model.title(), textStyle(96, engine::TextAnchor::MiddleCenter));
+  bool controls = false;
+  const auto rows = SettingsModel::rows();
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    const SettingRow& row = rows[r];
+    const float y = rowY(r);
+    gui.label({kNameX, y, kNameWidth, kButton}, model.name(row.setting), name);
+    // The first button of every row stands in the "−" column, so the arrows go straight down.
+    const Rect first{kMinusX, y, kButton, kButton};
+    switch (row.kind) {
+      case SettingKind::stepper:
+        if (gui.button(first, "\u2212", step, controlId(row, "Down"))) model.step(row.setting, -1);
+        gui.label({kValueX, y, kValueWidth, kButton}, model.value(row.setting), value);
+        if (gui.button({kPlusX, y, kButton, kButton}, "+", step, controlId(row, "Up")))
+          model.step(row.setting, 1);
+        break;
+      case SettingKind::toggle:
+        if (gui.button(first, model.value(row.setting), step, row.id)) model.toggle(row.setting);
+        break;
+      case SettingKind::choice:
+        if (gui.button(first, "<", step, controlId(row, "Prev"))) model.step(row.setting, -1);
+        gui.label({kValueX, y, kChoiceWidth, kButton}, model.value(row.setting), value);
+        if (gui.button({kNextX, y, kButton, kButton}, ">", step, controlId(row, "Next")))
+          model.step(row.setting, 1);
+        break;
+      case SettingKind::link:
+        // The controls have a screen of their own, behind this row's arrow.
+        if (gui.button(first, "\u2192", step, row.id)) controls = true;
+        break;
+    }
+  }
   const bool back = gui.button(kBack, "", look.back, "back");
-  settings.Change(v);  // stores only what changed
+  model.apply();  // the language too, which the next pass then speaks
   if (back) return SettingsScreenPress::back;
   return controls ? SettingsScreenPress::controls : SettingsScreenPress::none;
 }

@@ -18,15 +18,12 @@ struct SettingsScreenLook {
 /// Which of the settings screen's ways out was pressed.
 enum class SettingsScreenPress { none, back, controls };
 
-/// The touch menu's settings over a 1920 by 1080 area from the current GUI origin: effects and
-/// music volume in steps of a tenth, fullscreen and reduce motion on or off, the language (the
-/// system's or one by name) with "<" and ">", and the way to the controls screen. A press
-/// changes the setting at once (Settings::Change applies and stores it). The settings and the
-/// words are `engine`'s.
+/// The touch menu's settings over a 1920 by 1080 area from the current GUI origin: the rows of
+/// SettingsModel one under the other, each with its name at the left and at the right, by its
+/// kind, "−" value "+", the switch's "On" or "Off", "<" choice ">", or the arrow to the
+/// controls screen. A press does the row's action, in effect and stored at the end of the pass.
+/// The settings and the words are `engine`'s.
 SettingsScreenPress drawSettingsScreen(engine::Gui& gui, engine::Engine& engine,
                                        const SettingsScreenLook& look);
-
-/// A volume one step up (`steps` 1) or down (-1), on the tenths and within 0..1.
-[[nodiscard]] float steppedVolume(float volume, int steps);
 
 }  // namespace game

@@ -1,7 +1,5 @@
 #include "game/select/button_level.h"
 
-#include <string>
-
 #include "engine/audio/audio.h"
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
@@ -10,6 +8,7 @@
 #include "engine/widgets/label.h"
 #include "engine/widgets/panel.h"
 #include "game/progress/settings.h"
+#include "game/screens/level_grid.h"
 
 namespace game {
 
@@ -24,7 +23,13 @@ void ButtonLevel::SetLevel(int number) {
   level = number;
   engine::Object* child = object().findChild("Label");
   if (auto* label = child ? child->getComponent<engine::Label>() : nullptr)
-    label->setText(std::to_string(number));
+    label->setText(LevelGrid::label(number));
+}
+
+void ButtonLevel::show(const LevelCell& cell) {
+  SetLevel(cell.level);
+  SetLock(cell.locked);
+  SetStars(cell.stars);
 }
 
 void ButtonLevel::SetStars(int stars) {

@@ -11,6 +11,8 @@ class Texture;
 
 namespace game {
 
+struct LevelCell;
+
 /// A level button of the select grid: shows its number and a lock, and starts its level when
 /// its object gets the click message (a tap, a click, or "Submit" on the grid). A locked one
 /// opens nothing; it answers with a short shake and LockedSound, so the press is not lost.
@@ -29,11 +31,13 @@ class ButtonLevel final : public engine::Behaviour {
 
   /// Shows the direct child "Lock" while locked.
   void SetLock(bool isLock);
-  /// Writes the number on the label of the direct child "Label".
+  /// Writes the level's label (LevelGrid::label) on the label of the direct child "Label".
   void SetLevel(int level);
   /// Lights `stars` of the Panels under the direct child "Stars" and dims the rest; a locked
   /// button shows none. Call it after SetLock.
   void SetStars(int stars);
+  /// Shows a cell of the level grid: its level, its lock and its stars.
+  void show(const LevelCell& cell);
 
   /// The level number, which is also the level's scene index.
   [[nodiscard]] int levelNumber() const { return level; }

@@ -1,43 +1,36 @@
 #include "game/select/controls_panel.h"
 
+#include <cstddef>
 #include <string>
-#include <string_view>
 
-#include "engine/assets/strings.h"
-#include "engine/core/engine.h"
-#include "engine/input/input.h"
 #include "engine/widgets/button.h"
 #include "engine/widgets/label.h"
-#include "game/menu/controls_texts.h"
 
 namespace game {
 
-void ControlsPanel::pick(ControlAction a, ControlDevice d) { rebind.pick(engine(), a, d); }
-
-void ControlsPanel::ResetToDefaults() { rebind.resetToDefaults(engine()); }
+void ControlsPanel::ResetToDefaults() { model().reset(); }
 
 void ControlsPanel::update() {
-  namespace text = controls_text;
-  rebind.update(engine());
-  for (std::size_t i = 0; i < Slots.size() && i < kControlActions * kControlDevices; ++i)
-    if (auto* b = Slots[i].get())
-      b->text = rebind.slotText(engine(), kAllControlActions[i / kControlDevices],
-                                kAllControlDevices[i % kControlDevices]);
-  const engine::Strings& strings = engine::Strings::of(engine());
-  const std::string_view words[] = {strings.text(text::kTitle),
-                                    ControlsRebind::deviceText(strings, ControlDevice::keyboard),
-                                    ControlsRebind::deviceText(strings, ControlDevice::pad),
-                                    ControlsRebind::deviceText(strings, ControlDevice::remote),
-                                    ControlsRebind::actionText(strings, ControlAction::fire),
-                                    ControlsRebind::actionText(strings, ControlAction::pause),
-                                    ControlsRebind::actionText(strings, ControlAction::back)};
-  for (std::size_t i = 0; i < Words.size() && i < std::size(words); ++i)
-    if (auto* l = Words[i].get()) l->setText(std::string(words[i]));
-  if (auto* l = Message.get())
-    l->setText(rebind.message().empty() ? std::string(strings.text(text::kHint))
-                                        : rebind.message());
-  if (auto* b = ResetButton.get()) b->text = strings.text(text::kReset);
-  if (auto* b = ReturnButton.get()) b->text = strings.text(text::kReturn);
+  ControlsModel m = model();
+  m.update();
+  for (std::size_t i = 0; i < Slots.size() && i < ControlsModel::kSlotCount; ++i)
+    if (auto* b = Slots[i].get()) b->text = m.slotText(ControlsModel::slot(i));
+  // In the order of the Words field: the title, the devices' headings, the actions' names.
+  const auto devices = ControlsModel::devices();
+  const auto actions = ControlsModel::actions();
+  for (std::size_t i = 0; i < Words.size(); ++i) {
+    engine::Label* l = Words[i].get();
+    if (!l) continue;
+    if (i == 0)
+      l->setText(std::string(m.title()));
+    else if (i <= devices.size())
+      l->setText(std::string(m.heading(devices[i - 1])));
+    else if (i <= devices.size() + actions.size())
+      l->setText(std::string(m.name(actions[i - 1 - devices.size()])));
+  }
+  if (auto* l = Message.get()) l->setText(std::string(m.message()));
+  if (auto* b = ResetButton.get()) b->text = m.resetText();
+  if (auto* b = ReturnButton.get()) b->text = m.returnText();
 }
 
 }  // namespace game

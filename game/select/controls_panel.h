@@ -5,6 +5,7 @@
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "game/menu/controls_rebind.h"
+#include "game/screens/controls_model.h"
 
 namespace engine {
 class Button;
@@ -14,13 +15,13 @@ class Label;
 namespace game {
 
 /// The panel menu's "Controls" panel: nine slot buttons (fire, pause and back by keyboard, pad
-/// and remote) call the methods of their slot by name, which listen for the slot's new key as
-/// the touch menu's controls screen does (ControlsRebind); "Reset to defaults" calls
-/// ResetToDefaults. Every frame the buttons show their keys, `Message` the last outcome, and the
-/// words of the panel come from the controls' table of words.
+/// and remote) call the methods of their slot by name, which listen for the slot's new key
+/// (ControlsModel::listen); "Reset to defaults" calls ResetToDefaults. Every frame the buttons
+/// show the model's slot texts, `Message` its message, and the labels its words.
 class ControlsPanel final : public engine::Behaviour {
  public:
-  /// Row by row: fire, pause, back; in each the keyboard's, the pad's, the remote's.
+  /// Row by row, as ControlsModel::slot numbers them: fire, pause, back; in each the
+  /// keyboard's, the pad's, the remote's.
   std::vector<engine::Ref<engine::Button>> Slots;
   engine::Ref<engine::Label> Message;
   /// The title, the three devices' headings and the three actions' names, in that order.
@@ -41,12 +42,13 @@ class ControlsPanel final : public engine::Behaviour {
 
   void update() override;
   /// Leaving the panel ends the listening and forgets the message.
-  void onDisable() override { rebind.close(); }
+  void onDisable() override { model().close(); }
 
   [[nodiscard]] const ControlsRebind& session() const { return rebind; }
 
  private:
-  void pick(ControlAction a, ControlDevice d);
+  [[nodiscard]] ControlsModel model() { return {engine(), rebind}; }
+  void pick(ControlAction a, ControlDevice d) { model().listen({a, d}); }
   ControlsRebind rebind;
 };
 

@@ -7,8 +7,8 @@
 #include "engine/input/input.h"
 #include "engine/input/keys.h"
 #include "engine/widgets/button.h"
+#include "engine/widgets/label.h"
 #include "engine/widgets/widget_components.h"
-#include "game/progress/level_scores.h"
 #include "game/progress/levels.h"
 #include "game/select/button_level.h"
 
@@ -32,7 +32,9 @@ void LevelsButtons::buildGrid() {
   selectIndexColumn = 0;
   const int levelCount = countColumns * (countRows - 1);
   Buttons.assign(ButtonsStatic.size() + static_cast<std::size_t>(levelCount), ButtonRef());
-  int i = 1;
+  const LevelGrid grid(engine(), Levels::MaxAllowLevel());
+  const int first = startIndex + 1;
+  int i = 0;
   for (int j = 0; j < countRows - 1; ++j) {
     for (int k = 0; k < countColumns; ++k, ++i) {
       engine::Object& copy = engine::addWidgetChild(object(), *ButtonPrefabs);
@@ -42,12 +44,13 @@ void LevelsButtons::buildGrid() {
       if (!level || !copy.getComponent<engine::Button>())
         throw std::runtime_error("level button template '" + ButtonPrefabs->name() +
                                  "' needs a ButtonLevel and a Button");
-      level->SetLevel(i + startIndex);
-      level->SetLock(i + startIndex > Levels::MaxAllowLevel());
-      level->SetStars(LevelScores::of(engine()).StarsOf(i + startIndex));
-      Buttons[static_cast<std::size_t>(i - 1)] = ButtonRef(engine::ObjectRef(&copy));
+      level->show(grid.cell(first, i));
+      Buttons[static_cast<std::size_t>(i)] = ButtonRef(engine::ObjectRef(&copy));
     }
   }
+  if (engine::Object* page = object().findChild("Page"))
+    if (auto* label = page->getComponent<engine::Label>())
+      label->setText(LevelGrid::pageText(LevelGrid::pageOf(first)));
   for (std::size_t s = 0; s < ButtonsStatic.size(); ++s)
     Buttons[static_cast<std::size_t>(levelCount) + s] = ButtonsStatic[s];
   selectButton = Buttons.front();

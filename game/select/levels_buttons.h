@@ -6,6 +6,7 @@
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/core/scene.h"
+#include "game/screens/level_grid.h"
 #include "game/select/key_gate.h"
 
 namespace engine {
@@ -15,9 +16,10 @@ class Input;
 
 namespace game {
 
-/// The level-select grid of the panel menu: fifteen level buttons copied from a template (three
-/// rows of five), locked beyond the player's progress, and a last row of authored buttons. Arrow
-/// keys, a d-pad or a remote move a highlight over it; releasing "Submit" presses the
+/// The level-select grid of the panel menu: a page of LevelGrid's level buttons copied from a
+/// template (three rows of five), each showing its cell (its level, lock and stars), and a last
+/// row of authored buttons; a Label on the direct child "Page" says which page it is ("1/3").
+/// Arrow keys, a d-pad or a remote move a highlight over it; releasing "Submit" presses the
 /// highlighted button; with a `BackButton`, the back keys press that one.
 ///
 /// The grid stepping here (press latch, highlight, submit) is shared with ArrowDetect.
@@ -29,15 +31,16 @@ class LevelsButtons final : public engine::Behaviour {
   engine::TemplateRef ButtonPrefabs;
   /// The last row, left to right; may be empty.
   std::vector<ButtonRef> ButtonsStatic;
-  /// The level before the first button: the grid shows startIndex + 1 .. startIndex + 15.
+  /// The level before the first button: the grid shows the page of LevelGrid that opens with
+  /// level startIndex + 1.
   int startIndex = 0;
   /// Set: the back keys (KeyGate::backDown) press it.
   ButtonRef BackButton;
   /// Keys already down when the page shows do nothing on it (see KeyGate).
   bool FreshPressOnly = false;
 
-  static constexpr int kColumns = 5;
-  static constexpr int kRows = 4;  ///< the static row included
+  static constexpr int kColumns = LevelGrid::kColumns;
+  static constexpr int kRows = LevelGrid::kRows + 1;  ///< the static row included
 
   void onEnable() override;
   void start() override;
