@@ -17,7 +17,7 @@ void TextCache::forget(TTF_Font* font) {
 TextCache::Raster TextCache::get(TTF_Font* font, const std::string& text, int wrapWidth, Align align) {
   if (!font || text.empty()) return {};
   // Looked up by a view of the words, so a text drawn again copies nothing.
-  const std::tuple<TTF_Font*, int, Align, std::string_view> probe{font, wrapWidth, align, text};
+  const KeyView probe{font, wrapWidth, align, text};
   if (auto it = entries_.find(probe); it != entries_.end()) {
     it->second.lastUsed = frame_;
     return {it->second.texture.get(), it->second.width, it->second.height};

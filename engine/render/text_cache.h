@@ -2,6 +2,7 @@
 
 #include <map>
 #include <string>
+#include <string_view>
 #include <tuple>
 
 #include "engine/render/font_library.h"
@@ -42,6 +43,19 @@ class TextCache final {
 
  private:
   using Key = std::tuple<TTF_Font*, int, Align, std::string>;
+  using KeyView = std::tuple<TTF_Font*, int, Align, std::string_view>;
+  /// Orders keys, and finds them by a view of the words.
+  struct KeyOrder {
+    using is_transparent = void;
+    template <class A, class B>
+    bool operator()(const A& a, const B& b) const {
+      return view(a) < view(b);
+    }
+    template <class K>
+    static KeyView view(const K& k) {
+      return {std::get<0>(k), std::get<1>(k), std::get<2>(k), std::get<3>(k)};
+    }
+  };
   struct Entry {
     SdlTexturePtr texture;
     int width = 0;
@@ -52,7 +66,7 @@ class TextCache final {
   void forget(TTF_Font* font);
 
   SDL_Renderer* renderer_;
-  std::map<Key, Entry, std::less<>> entries_;
+  std::map<Key, Entry, KeyOrder> entries_;
   long frame_ = 0;
   FontLibrary::CloseListener fontsClosing_;
 };
