@@ -22,7 +22,9 @@
 #ifdef __ANDROID__
 #include "engine/platform/android_ui_mode.h"
 #endif
+#include "engine/platform/data_folder.h"
 #include "engine/platform/renderer_probe.h"
+#include "engine/platform/renderer_probe_cache.h"
 #include "engine/platform/sdl_event_translator.h"
 #include "engine/platform/url_opener.h"
 #include "engine/platform/window_fit.h"
@@ -102,7 +104,8 @@ struct SdlLoop::Impl {
   bool screenKeptOn = false;
   double framePeriod = 1.0 / 60.0;
   RendererChoice rendererChoice = RendererChoice::Auto;
-  std::unique_ptr<RendererProbe> probe;  // Auto: works out the choice while the window opens
+  // Auto: works out the choice while the window opens, or takes the one kept in the cache
+  std::unique_ptr<CachedRendererProbe> probe;
   bool paceFrames = true;
   // The run under way.
   InputFeed* runFeed = nullptr;
@@ -129,7 +132,13 @@ struct SdlLoop::Impl {
       SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,kmsdrm,offscreen");
 #endif
     // Before this process opens its own display connection: the child must not share it.
-    if (rendererChoice == RendererChoice::Auto) probe = std::make_unique<RendererProbe>();
+    if (rendererChoice == RendererChoice::Auto) {
+      const auto cache = cacheFolder();
+      probe = std::make_unique<CachedRendererProbe>(
+          std::make_unique<RendererProbe>(),
+          ProbeCacheFile(cache.empty() ? cache : cache / "renderer.json", diagnostic),
+          CachedRendererProbe::currentDisplay());
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
       throw WindowError(std::string("cannot open the window: ") + SDL_GetError());
     // With no display SDL falls back to drawing into memory: that is no window for a player.
@@ -171,11 +180,18 @@ struct SdlLoop::Impl {
     try {
       std::string_view why = "asked for";
       if (probe) {
-        if (const auto onCpu = probe->answer()) {
-          rendererChoice = *onCpu ? RendererChoice::Software : RendererChoice::Gpu;
-          why = "OpenGL draws on the CPU here";
+        const char* driver = SDL_GetCurrentVideoDriver();
+        const auto found = probe->answer(driver ? driver : "");
+        if (found.onCpu) {
+          rendererChoice = *found.onCpu ? RendererChoice::Software : RendererChoice::Gpu;
+          why = found.cached ? "OpenGL draws on the CPU here (cached)"
+                             : "OpenGL draws on the CPU here";
+          if (found.cached && !*found.onCpu)
+            diagnostic("renderer: OpenGL draws on a GPU here (cached)");
         }
-        probe.reset();
+        // On a cache hit the probe checks the cached answer in the background until the window
+        // closes.
+        if (!found.cached) probe.reset();
       }
       renderer = &e.addModule(std::make_unique<Renderer>(e, a, WindowHandle{window}, rendererChoice, why));
       // An idle screen (a menu waiting for a touch) then costs next to nothing.
@@ -219,6 +235,7 @@ struct SdlLoop::Impl {
     }
     for (auto& [id, pad] : controllers) SDL_GameControllerClose(pad);
     controllers.clear();
+    probe.reset();  // a check still under way gives up
     if (controllersOn) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     controllersOn = false;
     if (renderer) renderer->releaseDevice();

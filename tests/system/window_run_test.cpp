@@ -52,6 +52,49 @@ TEST_F(WindowRun, OpensAndClosesOnTheDisplay) {
   expectRanAndClosed(run({{"SDL_VIDEODRIVER", std::nullopt}, {"SDL_AUDIODRIVER", "dummy"}}));
 }
 
+// With `--renderer auto` the first start on a display asks a child process whether OpenGL
+// draws on the CPU and keeps the answer in the cache folder; the next start goes by it at once.
+// A damaged cache file is named on the diagnostics, and the probe's answer replaces it.
+TEST_F(WindowRun, TheSecondStartTakesTheRendererFromTheCache) {
+  const char* display = std::getenv("DISPLAY");
+  if (!display || !*display) GTEST_SKIP() << "no DISPLAY (start Xvfb to run this)";
+  const std::string cache = dir + "/cache";
+  const std::string file = cache + "/CandyBeam/renderer.json";
+  writeFile(dir + "/in.txt", "5 quit\n");
+  const auto start = [&] {
+    const auto r = runGame({"--menu", "touch", "--size", "640x360", "--input", dir + "/in.txt",
+                            "--data-dir", dir + "/data"},
+                           {{"SDL_VIDEODRIVER", std::nullopt},
+                            {"SDL_AUDIODRIVER", "dummy"},
+                            {"XDG_CACHE_HOME", cache}});
+    EXPECT_EQ(r.status, 0) << r.err;
+    return r.err;
+  };
+  const std::string first = start();
+  ASSERT_NE(first.find("renderer: "), std::string::npos) << first;
+  EXPECT_EQ(first.find("(cached)"), std::string::npos) << first;
+  const auto stored = nlohmann::json::parse(readFile(file));
+  EXPECT_EQ(stored["display"],
+            std::string("DISPLAY=") + display + " WAYLAND_DISPLAY=" +
+                (std::getenv("WAYLAND_DISPLAY") ? std::getenv("WAYLAND_DISPLAY") : ""));
+  EXPECT_TRUE(stored["onCpu"].is_boolean());
+
+  const std::string second = start();
+  EXPECT_NE(second.find("(cached)"), std::string::npos) << second;
+  // The same renderer both times.
+  const auto software = [](const std::string& err) {
+    return err.find("renderer: software") != std::string::npos;
+  };
+  EXPECT_EQ(software(second), software(first)) << first << second;
+  EXPECT_EQ(software(first), stored["onCpu"]);
+
+  writeFile(file, "{\"version\": 1, \"onCpu\": tr");
+  const std::string third = start();
+  EXPECT_NE(third.find(file + ": byte "), std::string::npos) << third;
+  EXPECT_EQ(third.find("(cached)"), std::string::npos) << third;
+  EXPECT_EQ(nlohmann::json::parse(readFile(file)), stored) << "rewritten with the probe's answer";
+}
+
 // SDL's dummy video driver gives the window loop a window that shows nowhere: the whole loop
 // runs on any machine.
 TEST_F(WindowRun, RunsOnTheDummyVideoDriver) {

@@ -21,8 +21,16 @@ bool noChildLeft() { return ::waitpid(-1, nullptr, WNOHANG) == -1 && errno == EC
 
 TEST_F(RendererProbeTest, WithoutOpenGlTheAnswerIsNothingAndTheChildIsGone) {
   RendererProbe probe;
-  EXPECT_EQ(probe.answer(), std::nullopt);
-  EXPECT_EQ(probe.answer(), std::nullopt) << "asked twice, it answers the same";
+  const std::atomic<bool> stop{false};
+  EXPECT_EQ(probe.report(stop), std::nullopt);
+  EXPECT_EQ(probe.report(stop), std::nullopt) << "asked twice, it answers the same";
+  EXPECT_TRUE(noChildLeft());
+}
+
+TEST_F(RendererProbeTest, OneToldToStopGivesUpAndLeavesNoChildBehind) {
+  RendererProbe probe;
+  const std::atomic<bool> stop{true};
+  EXPECT_EQ(probe.report(stop), std::nullopt);
   EXPECT_TRUE(noChildLeft());
 }
 
