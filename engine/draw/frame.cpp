@@ -119,6 +119,24 @@ void DrawList::clear() {
   points.clear();
 }
 
+std::uint64_t commandHash(const DrawList& list, const DrawCommand& c) {
+  Signature sig;
+  sig.add(static_cast<int>(c.kind)), sig.add(c.rect), sig.add(c.color);
+  sig.add(static_cast<const void*>(c.texture.get()));
+  sig.add(std::string_view(c.text)), sig.add(std::string_view(c.font));
+  sig.add(c.fontPixels), sig.add(static_cast<int>(c.alignment)), sig.add(c.wordWrap);
+  sig.add(c.shrinkToFit), sig.add(std::string_view(c.fitGroup));
+  sig.add(c.centre.x), sig.add(c.centre.y), sig.add(c.size.x), sig.add(c.size.y);
+  sig.add(c.degrees), sig.add(static_cast<int>(c.flip)), sig.add(c.widthScale);
+  if (c.kind == DrawCommand::Kind::Geometry) {
+    sig.bytes(list.vertices.data() + c.first, c.count * sizeof(DrawVertex));
+    sig.bytes(list.indices.data() + c.firstIndex, c.indexCount * sizeof(int));
+  } else if (c.kind == DrawCommand::Kind::Lines) {
+    sig.bytes(list.points.data() + c.first, c.count * sizeof(Vec2));
+  }
+  return sig.value();
+}
+
 ColorBytes colorBytes(const Color& c) {
   const auto byte = [](float v) {
     return static_cast<std::uint8_t>(std::clamp(std::lround(v * 255.0f), 0L, 255L));

@@ -65,4 +65,8 @@ class Frame {
   std::array<bool, kLayers> ownedInUse_{};
 };
 
+/// A hash of everything one command draws from, to the bit (no rounding): equal hashes draw
+/// the same pixels wherever they are.
+[[nodiscard]] std::uint64_t commandHash(const DrawList& list, const DrawCommand& c);
+
 }  // namespace engine

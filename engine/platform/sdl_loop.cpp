@@ -196,6 +196,7 @@ struct SdlLoop::Impl {
       renderer = &e.addModule(std::make_unique<Renderer>(e, a, WindowHandle{window}, rendererChoice, why));
       // An idle screen (a menu waiting for a touch) then costs next to nothing.
       renderer->setSkipUnchangedFrames(true);
+      renderer->setPartialRedraw(true);  // the software renderer mends only what changed
     } catch (const std::runtime_error& err) {
       throw WindowError(std::string("cannot draw into the window: ") + err.what());
     }

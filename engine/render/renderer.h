@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,8 +11,11 @@
 #include "engine/core/math.h"
 #include "engine/core/module.h"
 #include "engine/draw/frame.h"
+#include "engine/render/damage_grid.h"
 #include "engine/render/image.h"
 #include "engine/render/renderer_choice.h"
+
+struct SDL_Texture;
 
 namespace engine {
 
@@ -71,8 +75,16 @@ class Renderer final : public Module {
   /// For the window: draw in present(), and only when the picture changed. Off by default, so
   /// offscreen pictures are drawn exactly as ever.
   void setSkipUnchangedFrames(bool skip);
-  /// The picture on show was lost (the window was exposed or resized): the next present() draws.
-  void invalidate() { stale_ = true; }
+  /// The picture on show was lost (the window was exposed or resized): the next present() draws,
+  /// all of it.
+  void invalidate();
+  /// For the window with SDL's software renderer: draw and show only the rectangles whose
+  /// pictures changed since the frame before (see DamageGrid), the rest staying as it was shown.
+  /// The picture is the one a whole redraw gives. Off by default, and never for a renderer that
+  /// does not keep its picture between frames (an accelerated one).
+  void setPartialRedraw(bool on);
+  /// The rectangles the last frame drew, when drawing only what changed.
+  [[nodiscard]] const std::vector<PixelRect>& drawnRects() const { return shownRects_; }
   /// This frame's draw list, as far as it has been made.
   [[nodiscard]] const Frame& frame() const { return frame_; }
 
@@ -98,6 +110,15 @@ class Renderer final : public Module {
 
  private:
   struct Geometry;
+  struct Placed;
+  struct Bottom;
+  /// Where a text command's raster goes: its texture, its place, and for wrapped text the box
+  /// it is cut to.
+  struct TextPlace {
+    SDL_Texture* texture = nullptr;
+    float x = 0, y = 0, w = 0, h = 0;
+    PixelRect wrapBox;
+  };
   /// What it draws with: SDL's renderer, and the surface an offscreen one draws into.
   struct Device;
   /// Lets offscreen() use make_unique on a constructor no one else can call.
@@ -122,6 +143,21 @@ class Renderer final : public Module {
   void drawLines(const DrawList& list, const DrawCommand& c);
   /// The text at `pixels`, the size it fits at (engine/draw/text_fit.h).
   void drawText(const DrawCommand& c, int pixels);
+  [[nodiscard]] TextPlace placeText(const DrawCommand& c, int pixels);
+  /// Back to no clip, or to the rectangle being mended.
+  void resetClip();
+  /// Where a command draws, at least; keeps its raster alive for the frame.
+  [[nodiscard]] PixelRect boxOf(const DrawList& list, const DrawCommand& c, int textPixels,
+                                bool& drawnWhole, std::uint64_t& raster);
+  /// The rectangles to draw: the damaged ones, grown over the commands that must be drawn whole.
+  void mendingRects(const std::vector<PixelRect>& damaged, const std::vector<Placed>& placed,
+                    std::size_t bottom);
+  /// Keeps the bottom of the picture composed while it stands still; how many of the frame's
+  /// first commands it holds (0: none).
+  std::size_t keepBottom(const Frame& frame, const std::vector<Placed>& placed,
+                         std::uint64_t backgroundHash);
+  /// Draws the rectangles whose tiles changed, each cut to itself.
+  void drawDamaged(const Frame& frame);
 
   Engine& engine_;
   AssetLibrary& assets_;
@@ -137,6 +173,11 @@ class Renderer final : public Module {
   bool drawn_ = true;        // this frame has been drawn
   bool skipUnchanged_ = false;
   bool stale_ = true;          // the picture on show may be gone
+  bool partial_ = false;       // draw only what changed
+  std::unique_ptr<DamageGrid> damage_;
+  std::unique_ptr<Bottom> bottom_;
+  std::vector<PixelRect> shownRects_;  // what the last frame drew, when drawing in places
+  std::optional<PixelRect> clip_;      // the rectangle being mended
   std::uint64_t shown_ = 0;    // signature of the picture on show
 };
 
