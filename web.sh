@@ -1,7 +1,9 @@
 #!/bin/bash
 # The game in a browser: installs what is missing, builds the libraries once (into a cache
 # folder outside the repository), builds the game with the emscripten preset into build-web/,
-# and serves it on http://127.0.0.1:8000/ (--port N or CANDYBEAM_WEB_PORT to change it).
+# packs each file of the page as gzip and brotli too, and serves it on http://127.0.0.1:8000/
+# (--port N or CANDYBEAM_WEB_PORT to change it) with web/serve.py, compressed as the browser
+# accepts and revalidated by ETag.
 #
 #   ./web.sh            build and serve until Ctrl-C
 #   ./web.sh --build    build only
@@ -24,7 +26,7 @@ while [ $# -gt 0 ]; do
       shift
       ;;
     --port=*) port=${1#--port=} ;;
-    -h | --help) sed -n '2,10s/^# \{0,1\}//p' "$0"; exit 0 ;;
+    -h | --help) sed -n '2,12s/^# \{0,1\}//p' "$0"; exit 0 ;;
     *) echo "web: unknown argument '$1' (try --help)" >&2; exit 2 ;;
   esac
   shift
@@ -57,8 +59,9 @@ as_root() {
   $SUDO "$@"
 }
 
-# dpkg-dev unpacks source packages; the native headers of nlohmann-json serve the browser too.
-PACKAGES="emscripten chromium cmake ninja-build dpkg-dev python3 nlohmann-json3-dev fonts-dejavu-core"
+# dpkg-dev unpacks source packages; the native headers of nlohmann-json serve the browser too;
+# brotli packs the page for the server, beside Python's gzip.
+PACKAGES="emscripten chromium cmake ninja-build dpkg-dev python3 nlohmann-json3-dev fonts-dejavu-core brotli"
 # A node from elsewhere (nodesource's, which carries its own npm) is as good as Debian's.
 command -v node >/dev/null 2>&1 || PACKAGES="$PACKAGES nodejs"
 command -v npm >/dev/null 2>&1 || PACKAGES="$PACKAGES npm"
@@ -114,20 +117,23 @@ if ! out=$(cmake --build build-web -j "${CANDYBEAM_WEB_JOBS:-6}" 2>&1); then
   exit 1
 fi
 site=$root/build-web/site
-stage "game (build-web/site: $(du -sh "$site" | cut -f1))"
+stage "game (build-web/site: $(du -sh --exclude='*.gz' --exclude='*.br' "$site" | cut -f1))"
+# Every file of the page also as .gz and .br, which web/serve.py sends to browsers that take them.
+/usr/bin/python3 web/compress.py "$site"
+stage "compressing (gzip $(cat "$site"/*.gz | wc -c | numfmt --to=si)B, brotli $(cat "$site"/*.br | wc -c | numfmt --to=si)B)"
 
 [ "$mode" = build ] && exit 0
 
-# Serves the site folder on 127.0.0.1; prints the server's process id.
+# Serves the site folder on 127.0.0.1, compressed as the browser accepts (web/serve.py); prints
+# the server's process id.
 serve() {
-  /usr/bin/python3 -m http.server --bind 127.0.0.1 --directory "$site" "$1" \
-    >"$root/build-web/server.log" 2>&1 &
+  /usr/bin/python3 web/serve.py "$site" "$1" >"$root/build-web/server.log" 2>&1 &
   echo $!
 }
 
 if [ "$mode" = serve ]; then
   echo "web: the game is at http://127.0.0.1:$port/ (Ctrl-C stops it)"
-  exec /usr/bin/python3 -m http.server --bind 127.0.0.1 --directory "$site" "$port"
+  exec /usr/bin/python3 web/serve.py "$site" "$port"
 fi
 
 # --- The test in headless Chromium ----------------------------------------------------------
@@ -146,6 +152,12 @@ if [ ! -f "$tools/.complete" ]; then
   mv "$tools.partial" "$tools"
 fi
 stage "test tools"
+
+if ! out=$(/usr/bin/python3 web/test/serve_test.py 2>&1); then
+  echo "$out" | tail -30
+  echo "web: the server's test failed (python3 web/test/serve_test.py)" >&2
+  exit 1
+fi
 
 free_port=$(/usr/bin/python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])')
 server=$(serve "$free_port")

@@ -85,8 +85,9 @@ Mix_Chunk* MixerBackend::chunkFor(const std::shared_ptr<const AudioClip>& clip) 
     // Already in the device's format but for the second channel: a long song goes in at once,
     // where the WAV route would hold up its frame converting it.
     Cached c{clip, {}, nullptr};
-    c.frames.reserve(clip->samples().size() * 2);
-    for (std::int16_t v : clip->samples()) c.frames.insert(c.frames.end(), {v, v});
+    const std::vector<std::int16_t>& mono = clip->samples();
+    c.frames.resize(mono.size() * 2);
+    for (std::size_t i = 0; i < mono.size(); ++i) c.frames[2 * i] = c.frames[2 * i + 1] = mono[i];
     Mix_Chunk* chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(c.frames.data()),
                                          static_cast<Uint32>(c.frames.size() * 2));
     if (!chunk) return nullptr;

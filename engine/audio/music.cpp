@@ -6,14 +6,22 @@
 
 #include "engine/audio/audio.h"
 #include "engine/audio/song_recipe.h"
+#include "engine/audio/song_render.h"
 #include "engine/audio/synthesizer.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 
 namespace engine {
 
-Music::Music(Engine& engine, std::filesystem::path soundsDir, int sampleRate)
-    : engine_(engine), dir_(std::move(soundsDir)), sampleRate_(sampleRate) {}
+namespace {
+
+/// Samples rendered between looks at the clock: a few hundredths of a millisecond.
+constexpr std::size_t kSliceSamples = 2048;
+
+}  // namespace
+
+Music::Music(Engine& engine, std::filesystem::path soundsDir, int sampleRate, SongThreads threads)
+    : engine_(engine), dir_(std::move(soundsDir)), sampleRate_(sampleRate), threads_(threads) {}
 
 // The workers join as the renders go; a render that is half done finishes first.
 Music::~Music() = default;
@@ -52,7 +60,11 @@ void Music::play(const std::string& name) {
     start(name, it->second);
     return;
   }
-  if (rendering_.count(name)) return;  // starts when it is ready
+  if (rendering_.count(name) || slicing_.count(name)) return;  // starts when it is ready
+  if (threads_ == SongThreads::None) {
+    slicing_[name].recipe = path;
+    return;
+  }
   // The task keeps a failure in the future, which collect() reports; the job never throws.
   auto task = std::make_shared<std::packaged_task<std::shared_ptr<const AudioClip>()>>(
       [path, name, rate = sampleRate_] {
@@ -90,10 +102,39 @@ void Music::collect(bool wait) {
   }
 }
 
-void Music::finishRendering() { collect(true); }
+void Music::slice(std::optional<std::chrono::microseconds> budget) {
+  using Clock = std::chrono::steady_clock;
+  const auto end = budget ? Clock::now() + *budget : Clock::time_point::max();
+  while (!slicing_.empty() && Clock::now() < end) {
+    auto it = slicing_.find(wanted_);
+    if (it == slicing_.end()) it = slicing_.begin();
+    auto& [name, s] = *it;
+    try {
+      if (!s.render)
+        s.render = std::make_unique<SongRender>(loadSongRecipe(s.recipe), name, sampleRate_);
+    } catch (const std::exception& e) {
+      engine_.log().write(e.what());
+      failed_.insert(name);
+      if (name == wanted_) wanted_ = playing_;  // the old song plays on
+      slicing_.erase(it);
+      continue;
+    }
+    while (!s.render->advance(kSliceSamples))
+      if (Clock::now() >= end) return;
+    ready_[name] = std::make_shared<const AudioClip>(s.render->take());
+    if (name == wanted_) start(name, ready_[name]);
+    slicing_.erase(it);
+  }
+}
+
+void Music::finishRendering() {
+  collect(true);
+  slice(std::nullopt);
+}
 
 void Music::lateUpdate(float /*scaledDelta*/) {
   if (!rendering_.empty()) collect(false);
+  if (!slicing_.empty()) slice(kSliceBudget);
 }
 
 }  // namespace engine

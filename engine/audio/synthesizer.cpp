@@ -4,27 +4,15 @@
 #include <cmath>
 #include <cstdint>
 #include <numbers>
+#include <utility>
 #include <vector>
+
+#include "engine/audio/song_render.h"
 
 namespace engine {
 namespace {
 
 constexpr float kMinRamp = 0.002f;
-
-// Small deterministic noise source: the same recipe always renders the same clip.
-class NoiseSource {
- public:
-  explicit NoiseSource(std::uint32_t seed) : state_(seed ? seed : 0x9e3779b9u) {}
-  float next() {
-    state_ ^= state_ << 13;
-    state_ ^= state_ >> 17;
-    state_ ^= state_ << 5;
-    return static_cast<float>(state_) / 2147483648.0f - 1.0f;
-  }
-
- private:
-  std::uint32_t state_;
-};
 
 float frequencyAt(const SoundLayer& l, float u) {
   if (l.startHz == l.endHz) return l.startHz;
@@ -34,24 +22,37 @@ float frequencyAt(const SoundLayer& l, float u) {
 
 std::vector<std::int16_t> toPcm(const std::vector<float>& mix, float gain) {
   std::vector<std::int16_t> pcm(mix.size());
-  for (std::size_t i = 0; i < mix.size(); ++i) {
-    const float s = std::clamp(mix[i] * gain, -1.0f, 1.0f);
-    pcm[i] = static_cast<std::int16_t>(std::lround(s * 32767.0f));
-  }
+  for (std::size_t i = 0; i < mix.size(); ++i) pcm[i] = pcmSample(mix[i], gain);
   return pcm;
+}
+
+// Small deterministic noise source (xorshift): the same recipe always renders the same clip.
+std::uint32_t firstNoise(std::uint32_t seed) { return seed ? seed : 0x9e3779b9u; }
+float nextNoise(std::uint32_t& state) {
+  state ^= state << 13;
+  state ^= state >> 17;
+  state ^= state << 5;
+  return static_cast<float>(state) / 2147483648.0f - 1.0f;
 }
 
 }  // namespace
 
-void renderLayer(const SoundLayer& l, std::uint32_t seed, int sampleRate, float* out,
-                 std::size_t count) {
-  NoiseSource noise(seed);
-  float held = noise.next(), target = noise.next();
-  double phase = 0;  // in cycles, 0..1
-  const double rate = sampleRate;
-  for (std::size_t i = 0; i < count; ++i) {
-    const float t = static_cast<float>(static_cast<double>(i) / rate);
-    const auto p = static_cast<float>(phase);
+std::int16_t pcmSample(float mixed, float gain) {
+  const float s = std::clamp(mixed * gain, -1.0f, 1.0f);
+  return static_cast<std::int16_t>(std::lround(s * 32767.0f));
+}
+
+LayerVoice::LayerVoice(const SoundLayer& layer, std::uint32_t seed, int sampleRate)
+    : layer_(layer), rate_(sampleRate), noise_(firstNoise(seed)) {
+  held_ = nextNoise(noise_);
+  target_ = nextNoise(noise_);
+}
+
+void LayerVoice::render(float* out, std::size_t count) {
+  const SoundLayer& l = layer_;
+  for (std::size_t n = 0; n < count; ++n, ++at_) {
+    const float t = static_cast<float>(static_cast<double>(at_) / rate_);
+    const auto p = static_cast<float>(phase_);
     float v = 0;
     switch (l.wave) {
       case Wave::Sine:
@@ -68,17 +69,22 @@ void renderLayer(const SoundLayer& l, std::uint32_t seed, int sampleRate, float*
         break;
       // Values drawn at the layer's rate and joined by straight lines: lower rates are darker.
       case Wave::Noise:
-        v = held + (target - held) * p;
+        v = held_ + (target_ - held_) * p;
         break;
     }
-    out[i] += v * envelopeAt(l, t) * l.volume;
-    phase += frequencyAt(l, t / l.length) / rate;
-    if (phase >= 1) {
-      phase -= std::floor(phase);
-      held = target;
-      target = noise.next();
+    out[n] += v * envelopeAt(l, t) * l.volume;
+    phase_ += frequencyAt(l, t / l.length) / rate_;
+    if (phase_ >= 1) {
+      phase_ -= std::floor(phase_);
+      held_ = target_;
+      target_ = nextNoise(noise_);
     }
   }
+}
+
+void renderLayer(const SoundLayer& l, std::uint32_t seed, int sampleRate, float* out,
+                 std::size_t count) {
+  LayerVoice(l, seed, sampleRate).render(out, count);
 }
 
 float envelopeAt(const SoundLayer& l, float t) {
@@ -122,35 +128,10 @@ AudioClip synthesize(const SoundRecipe& recipe, std::string name, int sampleRate
 }
 
 AudioClip synthesizeSong(const SongRecipe& song, std::string name, int sampleRate) {
-  const auto samplesFor = [&](double seconds) {
-    return static_cast<std::size_t>(std::llround(seconds * sampleRate));
-  };
-  const double beat = 60.0 / song.tempo;
-  const std::size_t total = std::max<std::size_t>(1, samplesFor(song.seconds()));
-  std::vector<float> mix(total, 0.0f);
-  std::vector<float> note;
-  std::uint32_t seed = 0x51ed270bu;
-  for (const SongTrack& track : song.tracks) {
-    for (const SongNote& n : track.notes) {
-      SoundLayer l = track.instrument;
-      l.startHz = n.hz;
-      l.endHz = std::clamp(n.hz * track.sweep, 1.0f, 22050.0f);
-      l.length = static_cast<float>(n.beats * beat * track.gate);
-      note.assign(std::max<std::size_t>(1, samplesFor(l.length)), 0.0f);
-      seed = seed * 747796405u + 2891336453u;
-      renderLayer(l, seed, sampleRate, note.data(), note.size());
-      // A note ringing past the end comes back in at the start: the loop has no seam.
-      std::size_t at = samplesFor(n.beat * beat) % total;
-      for (float v : note) {
-        mix[at] += v;
-        if (++at == total) at = 0;
-      }
-    }
+  SongRender render(song, std::move(name), sampleRate);
+  while (!render.advance(SongRender::kWholeSong)) {
   }
-  float peak = 0;
-  for (float s : mix) peak = std::max(peak, std::abs(s));
-  const float gain = peak > 0 ? kSynthPeak / peak : 1.0f;  // every song as loud as the next
-  return AudioClip(std::move(name), toPcm(mix, gain), sampleRate);
+  return render.take();
 }
 
 }  // namespace engine

@@ -63,7 +63,14 @@ Runtime::Runtime(const RuntimeOptions& options)
   engine_->addModule(std::make_unique<Physics>(*engine_));
   engine_->addModule(std::make_unique<Tweens>(*engine_));
   engine_->addModule(std::make_unique<Audio>(*engine_, audioBackend(options)));
-  engine_->addModule(std::make_unique<Music>(*engine_, assetDir_ / "sounds"));
+#ifdef __EMSCRIPTEN__
+  // No threads in the page: songs render a slice of each frame instead.
+  constexpr SongThreads kSongThreads = SongThreads::None;
+#else
+  constexpr SongThreads kSongThreads = SongThreads::Worker;
+#endif
+  engine_->addModule(std::make_unique<Music>(*engine_, assetDir_ / "sounds",
+                                             AudioClip::kDefaultSampleRate, kSongThreads));
   engine_->addModule(std::make_unique<DebugDraw>(*engine_));
   Gui& gui = engine_->addModule(std::make_unique<Gui>(*engine_));
   engine_->addModule(std::make_unique<WidgetCanvas>(*engine_));

@@ -57,6 +57,12 @@ void WebLoop::tick(void* self) noexcept {
   }
   switch (guardedStep(loop.frame_, stderr)) {
     case StepEnd::Running:
+      if (!loop.framed_) {
+        loop.framed_ = true;
+        // clang-format off
+        EM_ASM({ if (Module.onFirstFrame) Module.onFirstFrame(); });
+        // clang-format on
+      }
       break;
     case StepEnd::Ended:
       end(0);

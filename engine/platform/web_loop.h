@@ -38,9 +38,10 @@ class WebLoop final {
 
   /// Hands the page to the browser and does not come back: `start` runs once the stored files
   /// are in, then `frame` once per display refresh until it returns false (the page's
-  /// Module.onGameEnded(0) then hears of it). A `start` or a `frame` that throws ends the game
-  /// too, with one line on standard error and Module.onGameEnded(1). Whatever `start` and
-  /// `frame` use stays alive, since the caller's stack is never unwound.
+  /// Module.onGameEnded(0) then hears of it; Module.onFirstFrame() of the first frame). A `start`
+  /// or a `frame` that throws ends the game too, with one line on standard error and
+  /// Module.onGameEnded(1). Whatever `start` and `frame` use stays alive, since the caller's stack
+  /// is never unwound.
   [[noreturn]] void run(std::function<void()> start, std::function<bool()> frame);
 
   /// Writes the data folder back to the browser's store. A write asked for while one is on its
@@ -60,6 +61,7 @@ class WebLoop final {
   std::function<void()> start_;
   std::function<bool()> frame_;
   bool started_ = false;
+  bool framed_ = false;  // the first frame is done (the page's Module.onFirstFrame() heard it)
 };
 
 }  // namespace engine

@@ -1,4 +1,7 @@
-// Drives the browser build in Debian's headless Chromium: the menu draws (and keeps 16:9 in a
+// Drives the browser build in Debian's headless Chromium: first what the page costs (the bytes
+// a first visit transfers, the time from the navigation to the first frame with a warm cache,
+// the longest frame of the first 10 s; each printed, and past its aim in AIMS a failure), then
+// the menu draws (and keeps 16:9 in a
 // window of another shape; held upright, a hint asks to turn the device), the first level
 // starts from the menu's first button and the sound with that click, a held Space scores, a
 // won level unlocks the next for good (the unlock is still there after a reload), and the quit
@@ -92,6 +95,62 @@ async function open(page, query) {
   });
 }
 
+// What the page may cost on this machine: bytes over the wire for a first visit, milliseconds
+// from the navigation to the game's first frame with the files in the browser's cache, and the
+// longest frame of the browser's loop in the first 10 s after the navigation.
+const AIMS = {bytes: 2.5e6, firstFrameMs: 700, longestFrameMs: 20};
+const FRAME_WINDOW_MS = 10000;
+
+/// What the browser fetched for the page: bytes over the wire (headers included, 0 for a file
+/// the cache gave) and the bodies as sent, as the page's PerformanceResourceTiming tells.
+const transferred = (page) =>
+  page.evaluate(() => {
+    const entries = [...performance.getEntriesByType('navigation'), ...performance.getEntriesByType('resource')];
+    const files = entries.map((e) => ({name: e.name.replace(/^.*\//, '') || '/', wire: e.transferSize, body: e.encodedBodySize, size: e.decodedBodySize}));
+    return {wire: files.reduce((n, f) => n + f.wire, 0), files};
+  });
+
+/// Loads the page and waits for its first frame: milliseconds from the navigation to it.
+async function firstFrame(page, query) {
+  await page.goto(url + (query || ''), {waitUntil: 'load'});
+  return until('the first frame', 60, () => page.evaluate(() => Module.candybeamTiming.firstFrame));
+}
+
+/// The longest frame of the browser's loop from the first frame until FRAME_WINDOW_MS after the
+/// navigation, waiting for that moment to come; [milliseconds, when it began].
+async function longestFrame(page) {
+  const now = await page.evaluate(() => performance.now());
+  await sleep(Math.max(0, FRAME_WINDOW_MS - now) + 100);
+  return page.evaluate((windowMs) => {
+    let longest = [0, 0];
+    for (const [at, ms] of Module.candybeamTiming.frames) if (at < windowMs && ms > longest[0]) longest = [ms, at];
+    return longest;
+  }, FRAME_WINDOW_MS);
+}
+
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+const kB = (bytes) => `${(bytes / 1000).toFixed(0)} kB`;
+
+/// The page's weight and speed against AIMS: a first visit (an empty cache), then warm loads.
+async function measure(page) {
+  const cold = await firstFrame(page);
+  const sent = await transferred(page);
+  const listed = sent.files.map((f) => `${f.name} ${kB(f.wire)} (${kB(f.size)})`).join(', ');
+  console.log(`web test: a first visit took ${kB(sent.wire)} over the wire: ${listed}; first frame at ${cold.toFixed(0)} ms`);
+  if (sent.files.some((f) => f.name === 'index.wasm' && f.wire === 0)) fail('the first visit took index.wasm from a cache');
+  const warm = [];
+  for (let i = 0; i < 3; ++i) warm.push(await firstFrame(page));
+  const again = await transferred(page);
+  const [longest, at] = await longestFrame(page);
+  const making = await page.evaluate(() => Module.candybeamTiming.firstTick);
+  const firstMs = median(warm);
+  console.log(`web test: with a warm cache the first frame came at ${firstMs.toFixed(0)} ms (median of ${warm.map((ms) => ms.toFixed(0)).join(', ')}; ${kB(again.wire)} over the wire)`);
+  console.log(`web test: the longest frame in the first ${FRAME_WINDOW_MS / 1000} s took ${longest.toFixed(1)} ms (at ${at.toFixed(0)} ms; before it, making the game and its first frame took ${making.toFixed(0)} ms)`);
+  if (sent.wire > AIMS.bytes) fail(`a first visit transferred ${kB(sent.wire)}, more than ${kB(AIMS.bytes)}`);
+  if (firstMs > AIMS.firstFrameMs) fail(`with a warm cache the first frame came at ${firstMs.toFixed(0)} ms, later than ${AIMS.firstFrameMs} ms`);
+  if (longest > AIMS.longestFrameMs) fail(`a frame at ${at.toFixed(0)} ms took ${longest.toFixed(1)} ms, longer than ${AIMS.longestFrameMs} ms`);
+}
+
 async function run(browser) {
   const page = await browser.newPage();
   await page.setViewport({width: 1280, height: 720});
@@ -104,6 +163,9 @@ async function run(browser) {
   const noErrors = () => {
     if (errors.length) fail('the page reported: ' + errors[0]);
   };
+
+  await measure(page);
+  noErrors();
 
   // The menu.
   let s = await open(page);

@@ -14,6 +14,8 @@
 #include "engine/audio/audio.h"
 #include "engine/audio/audio_components.h"
 #include "engine/audio/silent_backend.h"
+#include "engine/audio/song_recipe.h"
+#include "engine/audio/synthesizer.h"
 #include "engine/core/engine.h"
 #include "tests/support/temp_folder.h"
 
@@ -48,11 +50,12 @@ class LoopRecorder final : public AudioBackend {
   void stopMusic() override {}
 };
 
-class MusicTest : public testing::Test {
+// Every case holds with songs rendered on worker threads and in slices of the frames.
+class MusicTest : public testing::TestWithParam<SongThreads> {
  protected:
   void open(std::unique_ptr<AudioBackend> backend, const fs::path& sounds = kSounds) {
     engine_.addModule(std::make_unique<Audio>(engine_, std::move(backend)));
-    music_ = &engine_.addModule(std::make_unique<Music>(engine_, sounds, 8000));
+    music_ = &engine_.addModule(std::make_unique<Music>(engine_, sounds, 8000, GetParam()));
     registerAudioComponents(registry_);
     engine_.log().setKeepLines(true);
   }
@@ -71,7 +74,7 @@ class MusicTest : public testing::Test {
   Music* music_ = nullptr;
 };
 
-TEST_F(MusicTest, WithoutADeviceOnlyTheNameGoesOutAndNothingRenders) {
+TEST_P(MusicTest, WithoutADeviceOnlyTheNameGoesOutAndNothingRenders) {
   auto silent = std::make_unique<SilentBackend>();
   SilentBackend* out = silent.get();
   open(std::move(silent));
@@ -85,7 +88,7 @@ TEST_F(MusicTest, WithoutADeviceOnlyTheNameGoesOutAndNothingRenders) {
 
 // Menu to menu and level to level of a world go on; a new song starts from its beginning; a
 // song heard before is not rendered again.
-TEST_F(MusicTest, ASongThatGoesOnAcrossScenesIsNotRestarted) {
+TEST_P(MusicTest, ASongThatGoesOnAcrossScenesIsNotRestarted) {
   auto recorder = std::make_unique<LoopRecorder>();
   LoopRecorder* out = recorder.get();
   open(std::move(recorder));
@@ -110,7 +113,7 @@ TEST_F(MusicTest, ASongThatGoesOnAcrossScenesIsNotRestarted) {
 }
 
 // Leaving before a song is ready: it must not start over the song of the scene now shown.
-TEST_F(MusicTest, OnlyTheSongLastAskedForStarts) {
+TEST_P(MusicTest, OnlyTheSongLastAskedForStarts) {
   auto recorder = std::make_unique<LoopRecorder>();
   LoopRecorder* out = recorder.get();
   open(std::move(recorder));
@@ -121,7 +124,7 @@ TEST_F(MusicTest, OnlyTheSongLastAskedForStarts) {
   EXPECT_EQ(out->loops[0].name, "music_world3");
 }
 
-TEST_F(MusicTest, ABadSongIsOneLineAndTheOldSongPlaysOn) {
+TEST_P(MusicTest, ABadSongIsOneLineAndTheOldSongPlaysOn) {
   testing_support::TempFolder dir("candybeam_music");
   fs::copy_file(kSounds / "music_menu.json", fs::path(dir.path()) / "music_menu.json");
   std::ofstream(fs::path(dir.path()) / "broken.json")
@@ -137,7 +140,7 @@ TEST_F(MusicTest, ABadSongIsOneLineAndTheOldSongPlaysOn) {
     else
       backend = std::make_unique<SilentBackend>();
     engine.addModule(std::make_unique<Audio>(engine, std::move(backend)));
-    Music& music = engine.addModule(std::make_unique<Music>(engine, dir.path(), 8000));
+    Music& music = engine.addModule(std::make_unique<Music>(engine, dir.path(), 8000, GetParam()));
     music.play("music_menu");
     music.finishRendering();
     music.play("broken");
@@ -155,6 +158,35 @@ TEST_F(MusicTest, ABadSongIsOneLineAndTheOldSongPlaysOn) {
     EXPECT_EQ(music.started(), std::vector<std::string>{"music_menu"});
   }
 }
+
+// Without threads the frames render the song: it starts once whole, with the very samples of
+// a render in one go, and the frames before it go on as usual.
+TEST_P(MusicTest, ASongStartsWholeWithTheSamplesOfARenderInOneGo) {
+  auto recorder = std::make_unique<LoopRecorder>();
+  LoopRecorder* out = recorder.get();
+  open(std::move(recorder));
+  enterScene("Menu", "music_menu");
+  for (int frame = 0; frame < 100000 && out->loops.empty(); ++frame) {
+    EXPECT_EQ(music_->playing(), "");
+    engine_.frame(1.0f / 60);
+  }
+  if (GetParam() == SongThreads::None) {
+    EXPECT_EQ(out->loops.size(), 1u) << "the frames render it";
+  }
+  music_->finishRendering();  // a worker may still be at it
+  ASSERT_EQ(out->loops.size(), 1u);
+  EXPECT_EQ(music_->playing(), "music_menu");
+  const AudioClip whole =
+      synthesizeSong(loadSongRecipe(kSounds / "music_menu.json"), "music_menu", 8000);
+  ASSERT_TRUE(out->loops[0].clip);
+  EXPECT_EQ(out->loops[0].clip->samples(), whole.samples());
+}
+
+INSTANTIATE_TEST_SUITE_P(Threads, MusicTest,
+                         testing::Values(SongThreads::Worker, SongThreads::None),
+                         [](const testing::TestParamInfo<SongThreads>& threads) {
+                           return threads.param == SongThreads::Worker ? "Worker" : "Slices";
+                         });
 
 }  // namespace
 }  // namespace engine

@@ -11,6 +11,7 @@
 
 #include "engine/audio/recipe_reader.h"
 #include "engine/audio/song_recipe.h"
+#include "engine/audio/song_render.h"
 #include "engine/audio/synthesizer.h"
 #include "engine/core/scene.h"
 #include "tests/support/comma_locale.h"
@@ -232,6 +233,38 @@ TEST(SongSynthesis, ALoopIsExactlyItsBarsAndRingingNotesWrapRound) {
   EXPECT_GT(early, 10000);
   const auto& p = loop.samples();
   EXPECT_LE(std::abs(p.front() - p.back()), largestStep(p));
+}
+
+// A song rendered a piece at a time is the song rendered whole, whatever the pieces: a piece
+// that ends inside a note, at a note's end, inside the peak scan or the PCM.
+class SongInPieces : public testing::TestWithParam<std::size_t> {};
+
+TEST_P(SongInPieces, GivesTheSamplesOfTheWholeRender) {
+  const SongRecipe song = loadSongRecipe(kSounds / "music_world1.json");
+  const AudioClip whole = synthesizeSong(song, "music_world1", 8000);
+  SongRender render(song, "music_world1", 8000);
+  EXPECT_THROW((void)render.take(), std::logic_error);
+  std::size_t pieces = 1;
+  while (!render.advance(GetParam())) ++pieces;
+  EXPECT_TRUE(render.done());
+  EXPECT_GE(pieces, 2u * whole.samples().size() / GetParam()) << "every piece kept to its budget";
+  const AudioClip clip = render.take();
+  EXPECT_EQ(clip.name(), "music_world1");
+  EXPECT_EQ(clip.sampleRate(), 8000);
+  EXPECT_EQ(clip.samples(), whole.samples());
+}
+
+INSTANTIATE_TEST_SUITE_P(Budgets, SongInPieces, testing::Values(1, 7, 4096, 4097, 100000));
+
+TEST(SongInPieces, ASongOfRestsIsSilenceOfItsLength) {
+  const SongRecipe song = parseSongRecipe(R"({"tempo": 120, "bars": 1,
+      "instruments": {"i": {"wave": "sine"}}, "tracks": [{"instrument": "i", "notes": "- - - -"}]})",
+                                          "rests.json");
+  SongRender render(song, "rests", 8000);
+  while (!render.advance(1000)) {
+  }
+  const AudioClip clip = render.take();
+  EXPECT_EQ(clip.samples(), std::vector<std::int16_t>(2 * 8000, 0));
 }
 
 // The game's own songs: each is 8 to 16 bars, loud enough, within the headroom, and its last
