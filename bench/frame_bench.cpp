@@ -3,6 +3,7 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <system_error>
@@ -96,7 +97,40 @@ BENCHMARK(BM_LogicFrameBlocks)
     ->Arg(1000)
     ->Arg(3000)
     ->Arg(10000)
+    ->Arg(50000)
     ->Unit(benchmark::kMicrosecond);
+
+/// Loading a field of N blocks from the level format into a fresh engine: reading the scene's
+/// text, building its objects, waking them (colliders join the physics world) and the first
+/// frame with its set-up hooks and first steps. Should grow in step with N.
+void BM_LoadBlocks(benchmark::State& state) {
+  const int blocks = static_cast<int>(state.range(0));
+  const std::string text = levelScene(blocks, 25);
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto game = std::make_unique<BenchGame>();
+    engine::Runtime& rt = game->rt;
+    rt.registry().add<BenchClock>("BenchClock");
+    engine::Engine& e = rt.engine();
+    state.ResumeTiming();
+    e.loadScene("Bench", rt.loader().readText(text, "bench"));
+    e.frame(1.0f / 60.0f);
+    state.PauseTiming();
+    if (e.objects().size() < static_cast<std::size_t>(blocks))
+      state.SkipWithError("the scene did not load");
+    game.reset();
+    state.ResumeTiming();
+  }
+  state.counters["blocks"] = static_cast<double>(blocks);
+}
+BENCHMARK(BM_LoadBlocks)
+    ->Arg(1000)
+    ->Arg(3000)
+    ->Arg(10000)
+    ->Arg(30000)
+    ->Arg(50000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 /// The whole first level headless during play: logic and GUI passes, no rendering.
 void BM_Level1Frame(benchmark::State& state) {

@@ -16,7 +16,7 @@ std::string reasonOf(const json::exception& e) {
 }
 
 /// Where the bracket that opens one level too many stands: "at line L, column C", and its byte.
-/// The parser's callback is not told where it is, so the text is walked again once it failed.
+/// The builder is not told where it is, so the text is walked again once it failed.
 std::pair<std::string, std::size_t> tooDeepAt(std::string_view text) {
   int depth = 0;
   std::size_t line = 1, column = 0;
@@ -47,23 +47,75 @@ std::pair<std::string, std::size_t> tooDeepAt(std::string_view text) {
   return {{}, 0};
 }
 
-}  // namespace
+/// Builds the value with the library's own tree builder, counting how deep arrays and objects
+/// stand and showing each key to `onKey` first. (The library's parser callback would do the
+/// same but rescans every earlier sibling each time an object closes.)
+class LimitedBuilder {
+ public:
+  LimitedBuilder(json& result, std::string_view text,
+                 const std::function<void(const std::string&)>& onKey)
+      : dom_(result), text_(text), onKey_(onKey) {}
 
-json parseJson(std::string_view text, const std::function<void(const std::string&)>& onKey) {
-  const auto limits = [&](int depth, json::parse_event_t event, json& parsed) {
-    if ((event == json::parse_event_t::object_start || event == json::parse_event_t::array_start) &&
-        depth >= kMaxJsonNesting) {
-      const auto [at, byte] = tooDeepAt(text);
+  bool null() { return dom_.null(); }
+  bool boolean(bool value) { return dom_.boolean(value); }
+  bool number_integer(json::number_integer_t value) { return dom_.number_integer(value); }
+  bool number_unsigned(json::number_unsigned_t value) { return dom_.number_unsigned(value); }
+  bool number_float(json::number_float_t value, const std::string& digits) {
+    return dom_.number_float(value, digits);
+  }
+  bool string(std::string& value) { return dom_.string(value); }
+  bool binary(json::binary_t& value) { return dom_.binary(value); }
+  bool start_object(std::size_t elements) {
+    enter();
+    return dom_.start_object(elements);
+  }
+  bool key(std::string& name) {
+    if (onKey_) onKey_(name);
+    return dom_.key(name);
+  }
+  bool end_object() {
+    --depth_;
+    return dom_.end_object();
+  }
+  bool start_array(std::size_t elements) {
+    enter();
+    return dom_.start_array(elements);
+  }
+  bool end_array() {
+    --depth_;
+    return dom_.end_array();
+  }
+  template <class Exception>
+  bool parse_error(std::size_t position, const std::string& token, const Exception& e) {
+    return dom_.parse_error(position, token, e);  // throws it
+  }
+
+ private:
+  void enter() {
+    if (depth_ >= kMaxJsonNesting) {
+      const auto [at, byte] = tooDeepAt(text_);
       throw JsonTextError(
           JsonTextError::Kind::tooDeep,
           at + "arrays and objects nest deeper than " + std::to_string(kMaxJsonNesting) + " levels",
           byte);
     }
-    if (onKey && event == json::parse_event_t::key) onKey(parsed.get<std::string>());
-    return true;
-  };
+    ++depth_;
+  }
+
+  nlohmann::detail::json_sax_dom_parser<json> dom_;
+  std::string_view text_;
+  const std::function<void(const std::string&)>& onKey_;
+  int depth_ = 0;  // arrays and objects open around the current event
+};
+
+}  // namespace
+
+json parseJson(std::string_view text, const std::function<void(const std::string&)>& onKey) {
+  json result;
+  LimitedBuilder builder(result, text, onKey);
   try {
-    return json::parse(text, limits);
+    json::sax_parse(text, &builder);
+    return result;
   } catch (const json::parse_error& e) {
     throw JsonTextError(JsonTextError::Kind::syntax, reasonOf(e), e.byte);
   } catch (const json::exception& e) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -65,6 +66,15 @@ class Behaviour : public Component {
   [[nodiscard]] bool isActiveAndEnabled() const;
   [[nodiscard]] bool started() const { return started_; }
 
+  /// Leaves the physics steps once this call returns, until woken: a behaviour with nothing to
+  /// do while its object rests is then not visited at all. A tween starting on the object wakes
+  /// it (Engine::wakeFixedUpdates), as does wakeFixedUpdate.
+  void sleepFixedUpdate();
+  /// Back into the physics steps in its own place among the others: later in this step if its
+  /// turn has not come yet, else from the next.
+  void wakeFixedUpdate();
+  [[nodiscard]] bool fixedUpdateAsleep() const { return fixedAsleep_; }
+
   /// Handlers of named messages sent to the object (`Object::sendMessage`).
   void onMessage(std::string name, std::function<void()> handler) {
     messages_.emplace_back(std::move(name), std::move(handler));
@@ -83,6 +93,9 @@ class Behaviour : public Component {
   bool enabled_ = true;
   bool started_ = false;
   bool destroyed_ = false;
+  bool fixedAsleep_ = false;
+  bool fixedListed_ = false;      // in the engine's list of behaviours the steps visit
+  std::uint64_t fixedOrder_ = 0;  // place in that list: the order behaviours joined it
   unsigned hooks_ = 0;
   std::vector<std::pair<std::string, std::function<void()>>> messages_;
 };

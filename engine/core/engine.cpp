@@ -129,7 +129,11 @@ Object& Engine::instantiate(const Template& t, Object& parent) {
 void Engine::registerBehaviour(Behaviour& b) {
   pendingStart_.push_back(&b);
   if (b.hooks_ & kHookUpdate) updateList_.push_back(&b);
-  if (b.hooks_ & kHookFixedUpdate) fixedList_.push_back(&b);
+  if (b.hooks_ & kHookFixedUpdate) {
+    b.fixedOrder_ = nextFixedOrder_++;
+    b.fixedListed_ = true;
+    fixedList_.push_back(&b);
+  }
   if (b.hooks_ & kHookGui) guiList_.push_back(&b);
   if (b.hooks_ & kHookDebugDraw) debugList_.push_back(&b);
 }
@@ -368,16 +372,56 @@ void Engine::runPhysicsSteps() {
       accumulator_ = 0;
       break;
     }
-    const std::size_t n = fixedList_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-      Behaviour* b = fixedList_[i];
-      if (b && b->started_ && !b->destroyed_ && b->isActiveAndEnabled())
+    // Behaviours that join during the step wait for the next one; woken ones come in at their
+    // place, so the cursor moves along with an insertion before it.
+    const std::uint64_t joinedBefore = nextFixedOrder_;
+    for (fixedCursor_ = 0; fixedCursor_ < fixedList_.size(); ++fixedCursor_) {
+      Behaviour* b = fixedList_[fixedCursor_];
+      if (b->fixedOrder_ >= joinedBefore) break;
+      if (!b->fixedAsleep_ && b->started_ && !b->destroyed_ && b->isActiveAndEnabled())
         callHook([&] { b->fixedUpdate(); });
+    }
+    fixedCursor_ = kNotStepping;
+    if (anyFellAsleep_) {
+      anyFellAsleep_ = false;
+      std::erase_if(fixedList_, [](Behaviour* b) {
+        if (!b->fixedAsleep_) return false;
+        b->fixedListed_ = false;
+        return true;
+      });
     }
     for (const auto& m : modules_) callHook([&] { m->afterPhysicsStep(); });
   }
   if (accumulator_ < 0) accumulator_ = 0;
 }
+
+void Engine::sleepFixed(Behaviour& b) {
+  if (!(b.hooks_ & kHookFixedUpdate) || b.fixedAsleep_) return;
+  b.fixedAsleep_ = true;
+  anyFellAsleep_ = true;
+}
+
+void Engine::wakeFixed(Behaviour& b) {
+  if (!b.fixedAsleep_ || b.destroyed_) return;
+  b.fixedAsleep_ = false;
+  if (b.fixedListed_) return;  // fell asleep this step: still in its place
+  const auto at = std::lower_bound(
+      fixedList_.begin(), fixedList_.end(), b.fixedOrder_,
+      [](const Behaviour* x, std::uint64_t order) { return x->fixedOrder_ < order; });
+  const auto index = static_cast<std::size_t>(at - fixedList_.begin());
+  fixedList_.insert(at, &b);
+  b.fixedListed_ = true;
+  if (fixedCursor_ != kNotStepping && index <= fixedCursor_) ++fixedCursor_;
+}
+
+void Engine::wakeFixedUpdates(Object& object) {
+  for (const auto& c : object.components_)
+    if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->fixedAsleep_) wakeFixed(*b);
+}
+
+void Behaviour::sleepFixedUpdate() { engine().sleepFixed(*this); }
+
+void Behaviour::wakeFixedUpdate() { engine().wakeFixed(*this); }
 
 void Engine::runUpdates() {
   const std::size_t n = updateList_.size();

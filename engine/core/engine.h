@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -149,6 +150,9 @@ class Engine {
   [[nodiscard]] const std::vector<Behaviour*>& guiBehaviours() const { return guiList_; }
   /// Behaviours with a debug-draw hook (the engine's debug view calls them).
   [[nodiscard]] const std::vector<Behaviour*>& debugDrawBehaviours() const { return debugList_; }
+  /// Wakes the object's behaviours that sleep through the physics steps
+  /// (Behaviour::sleepFixedUpdate); whatever starts driving the object (a tween) calls it.
+  void wakeFixedUpdates(Object& object);
   /// Objects whose transform changed since the last call; each appears once.
   [[nodiscard]] std::vector<Object*> takeMovedObjects();
   /// The same into `out` (its contents replaced), so that a caller taking them every step
@@ -187,6 +191,8 @@ class Engine {
   void unloadAll();
   void runStarts();
   void runPhysicsSteps();
+  void sleepFixed(Behaviour& b);
+  void wakeFixed(Behaviour& b);
   void runUpdates();
   void flushDestroyed();
   void registerBehaviour(Behaviour& b);
@@ -216,7 +222,13 @@ class Engine {
 
   std::vector<Behaviour*> pendingStart_;
   std::vector<Behaviour*> updateList_;
+  // Behaviours the physics steps visit, in the order they joined (fixedOrder_); sleeping ones
+  // leave it after the step they fell asleep in and come back into their place when woken.
   std::vector<Behaviour*> fixedList_;
+  static constexpr std::size_t kNotStepping = static_cast<std::size_t>(-1);
+  std::size_t fixedCursor_ = kNotStepping;  // the entry of fixedList_ whose hook runs now
+  std::uint64_t nextFixedOrder_ = 0;
+  bool anyFellAsleep_ = false;
   std::vector<Behaviour*> guiList_;
   std::vector<Behaviour*> debugList_;
   std::vector<Object*> moved_;

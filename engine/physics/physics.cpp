@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <numeric>
+#include <optional>
 
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
@@ -24,6 +26,12 @@ constexpr btScalar kMinHalfExtent = 1e-4f;
 
 // Enough for one query at a time; Bullet's default pools (4096 each) cost megabytes per world.
 constexpr int kPoolSize = 64;
+
+constexpr std::size_t kNotJoining = static_cast<std::size_t>(-1);
+
+// Bodies joining together past this many (a scene loading) go in as one batch: scattered, then
+// the tree is rebuilt once.
+constexpr std::size_t kBatchJoin = 256;
 
 btVector3 toBt(const Vec3& v) { return {v.x, v.y, v.z}; }
 Vec3 fromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
@@ -46,9 +54,14 @@ struct Body {
   BoxCollider* collider = nullptr;
   std::uint64_t serial = 0;  // creation order, for deterministic query results
   btCollisionObject object;
-  std::unique_ptr<btBoxShape> shape;
+  std::optional<btBoxShape> shape;  // kept inside the body: one cache miss less per move
   btVector3 halfExtents{0, 0, 0};
   bool inWorld = false;
+  // The room Bullet's tree leaf keeps around the box, as the last bounds update left it (only
+  // those change it): read here, it spares a visit to the proxy when the box stays inside.
+  bool roomKnown = false;
+  btDbvtVolume room;
+  std::size_t joiningAt = kNotJoining;  // place in the list of bodies waiting to join
 };
 
 Body& bodyOf(const btCollisionObject& o) { return *static_cast<Body*>(o.getUserPointer()); }
@@ -168,6 +181,10 @@ struct Physics::Impl {
     // blocks move a little at a time, and a descent through ten thousand resting ones per move
     // was most of a step. Queries rebuild the tree once enough has changed.
     for (btDbvt& set : broadphase.m_sets) set.m_lkhd = 4;
+    // A moving box's bounds reach half its size ahead in the way it goes, so a block sliding a
+    // little each step is put back into the tree every few dozen steps, not every other one.
+    // Looser bounds only mean a few more exact box tests per query.
+    broadphase.setVelocityPrediction(1);
   }
 
   Impl(const Impl&) = delete;
@@ -181,6 +198,37 @@ struct Physics::Impl {
 
   /// Puts the body where its collider's object is now, or takes it out of the world.
   void place(Body& b) {
+    if (!placeShape(b)) return;
+    ++changes;
+    // Queries do not see a new transform until the broadphase bounds are redone.
+    if (!staysInItsRoom(b)) updateBounds(b);
+  }
+
+  /// Redoes the body's broadphase bounds and notes the room its leaf has after that.
+  void updateBounds(Body& b) {
+    world.updateSingleAabb(&b.object);
+    const auto* proxy = static_cast<const btDbvtProxy*>(b.object.getBroadphaseHandle());
+    b.roomKnown = proxy && proxy->leaf && proxy->stage != btDbvtBroadphase::STAGECOUNT;
+    if (b.roomKnown) b.room = proxy->leaf->volume;
+  }
+
+  /// Whether the box's bounds, padded as Bullet pads them, still lie inside the room its tree
+  /// leaf keeps around it. Bullet would then leave the tree as it is and only relink the proxy
+  /// in lists that a world without pair finding never reads (cache misses on every moving
+  /// block, every step), so the update is skipped.
+  [[nodiscard]] static bool staysInItsRoom(const Body& b) {
+    if (!b.roomKnown) return false;
+    btVector3 lo;
+    btVector3 hi;
+    b.shape->getAabb(b.object.getWorldTransform(), lo, hi);
+    const btVector3 pad(gContactBreakingThreshold, gContactBreakingThreshold,
+                        gContactBreakingThreshold);
+    return b.room.Contain(btDbvtVolume::FromMM(lo - pad, hi + pad));
+  }
+
+  /// Sizes and places the body's box and puts it into the world, or takes it out of the world
+  /// (false). The broadphase bounds are left to the caller.
+  bool placeShape(Body& b) {
     const BoxCollider& c = *b.collider;
     const Transform& t = c.object().transform();
     const Vec3 scale = t.lossyScale();
@@ -188,26 +236,68 @@ struct Physics::Impl {
     if (scale.x == 0 || scale.y == 0 || scale.z == 0 || !finite(scale) || !finite(c.size) ||
         !finite(c.center)) {
       leaveWorld(b);
-      return;
+      return false;
     }
     const btVector3 half(std::max(std::abs(c.size.x * scale.x) * 0.5f, kMinHalfExtent),
                          std::max(std::abs(c.size.y * scale.y) * 0.5f, kMinHalfExtent),
                          std::max(std::abs(c.size.z * scale.z) * 0.5f, kMinHalfExtent));
     if (!b.shape || half != b.halfExtents) {
       // A box shape's margin lies inside its half extents, so the box is exactly this size.
-      b.shape = std::make_unique<btBoxShape>(half);
+      b.shape.emplace(half);
       b.halfExtents = half;
-      b.object.setCollisionShape(b.shape.get());
+      b.object.setCollisionShape(&*b.shape);
     }
     b.object.setWorldTransform(btTransform(toBt(t.rotation()), toBt(t.transformPoint(c.center))));
     if (!b.inWorld) {
       world.addCollisionObject(&b.object, kColliderGroup, kQueryGroup);
+      b.roomKnown = false;
       b.inWorld = true;
       ++inWorld;
     }
-    // Queries do not see a new transform until the broadphase bounds are redone.
-    world.updateSingleAabb(&b.object);
-    ++changes;
+    return true;
+  }
+
+  /// Bodies join the world at the next step or query, not one by one as their colliders wake:
+  /// they are placed where their objects are by then, and a scene's worth joins as one batch.
+  void queueJoin(Body& b) {
+    b.joiningAt = joining.size();
+    joining.push_back(&b);
+  }
+
+  void dropJoin(Body& b) {
+    if (b.joiningAt == kNotJoining) return;
+    Body* last = joining.back();
+    joining[b.joiningAt] = last;
+    last->joiningAt = b.joiningAt;
+    joining.pop_back();
+    b.joiningAt = kNotJoining;
+  }
+
+  /// Places every waiting body. Bullet's tree grows by insertion, each one a descent from the
+  /// root, and a field added row by row makes it deep: a batch goes in scattered over the
+  /// field, the tree is rebuilt top-down once, and only then are the bounds redone, each now a
+  /// short walk. Query answers do not depend on the tree's shape.
+  void join() {
+    if (joining.empty()) return;
+    const std::size_t n = joining.size();
+    for (Body* b : joining) b->joiningAt = kNotJoining;
+    if (n < std::max(kBatchJoin, inWorld / 4)) {
+      for (Body* b : joining) place(*b);
+      joining.clear();
+      return;
+    }
+    // A stride near the golden section of n, coprime with it, visits every body once and
+    // spreads consecutive inserts across the field.
+    std::size_t stride = static_cast<std::size_t>(static_cast<double>(n) * 0.6180339887) | 1u;
+    while (std::gcd(stride, n) != 1) stride += 2;
+    placed.clear();
+    for (std::size_t i = 0, k = 0; i < n; ++i, k = (k + stride) % n)
+      if (placeShape(*joining[k])) placed.push_back(joining[k]);
+    broadphase.optimize();
+    for (Body* b : placed) updateBounds(*b);
+    changes = 0;
+    joining.clear();
+    placed.clear();
   }
 
   void leaveWorld(Body& b) {
@@ -218,8 +308,8 @@ struct Physics::Impl {
     ++changes;
   }
 
-  /// The broadphase tree is built by insertion, which leaves it lopsided after a level loads;
-  /// a rebuild makes long rays several times faster. Rebuild once enough has changed.
+  /// Bodies that come, go and move one at a time leave the broadphase tree lopsided; a rebuild
+  /// makes long rays several times faster. Rebuild once enough has changed.
   void optimizeIfWorthIt() {
     if (changes < std::max<std::size_t>(16, inWorld / 4)) return;
     broadphase.optimize();
@@ -259,6 +349,8 @@ struct Physics::Impl {
     return slot < bodies.size() && !bodies[slot].empty() ? &bodies[slot] : nullptr;
   }
   std::uint64_t nextSerial = 0;
+  std::vector<Body*> joining;  // bodies to place at the next step or query
+  std::vector<Body*> placed;   // a batch's bodies that went into the world
   std::size_t inWorld = 0;
   std::size_t changes = 0;  // adds, removes and moves since the last tree rebuild
   std::vector<Body*> contacts;
@@ -278,7 +370,7 @@ void Physics::add(BoxCollider& collider) {
   body->serial = impl_->nextSerial++;
   body->object.setUserPointer(body.get());
   collider.physics_ = this;
-  impl_->place(*body);
+  impl_->queueJoin(*body);
   const std::size_t slot = collider.object().id().index;
   if (slot >= impl_->bodies.size()) impl_->bodies.resize(slot + 1);
   impl_->bodies[slot].push_back(std::move(body));
@@ -290,6 +382,7 @@ void Physics::remove(BoxCollider& collider) {
   if (!list) return;
   for (auto b = list->begin(); b != list->end(); ++b) {
     if ((*b)->collider != &collider) continue;
+    impl_->dropJoin(**b);
     impl_->leaveWorld(**b);
     list->erase(b);
     break;
@@ -300,13 +393,14 @@ void Physics::refresh(BoxCollider& collider) {
   auto* list = impl_->bodiesOf(collider.object());
   if (!list) return;
   for (const auto& b : *list)
-    if (b->collider == &collider) impl_->place(*b);
+    if (b->collider == &collider && b->joiningAt == kNotJoining) impl_->place(*b);
 }
 
 void Physics::onObjectDestroyed(Object& object) {
   auto* list = impl_->bodiesOf(object);
   if (!list) return;
   for (const auto& b : *list) {
+    impl_->dropJoin(*b);
     impl_->leaveWorld(*b);
     b->collider->physics_ = nullptr;
   }
@@ -316,6 +410,7 @@ void Physics::onObjectDestroyed(Object& object) {
 void Physics::afterPhysicsStep() { sync(); }
 
 void Physics::sync() {
+  impl_->join();
   engine_.takeMovedObjects(moved_);
   for (Object* o : moved_) {
     if (auto* list = impl_->bodiesOf(*o))

@@ -23,7 +23,8 @@ struct RayHit {
 
 /// The engine's colliders and the two queries over them, on Bullet's collision world.
 /// Colliders follow their objects' transforms: after every physics step and, lazily, before
-/// every query, so a query always sees where things are now. Colliders whose object is
+/// every query, so a query always sees where things are now; a new collider joins the world
+/// the same way, and a scene's worth at once as one batch. Colliders whose object is
 /// inactive, being destroyed, or scaled to zero on some axis are not seen.
 class Physics final : public Module {
  public:

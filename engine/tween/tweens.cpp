@@ -112,6 +112,7 @@ TweenId Tweens::add(Object& object, std::unique_ptr<Tween> tween) {
   byObject_[key(object.id())].push_back(tween.get());
   tweens_.push_back(std::move(tween));
   ++live_;
+  engine_.wakeFixedUpdates(object);  // what sleeps while the object rests sees the tween
   return tweens_.back()->id;
 }
 

@@ -54,7 +54,12 @@ void Cube::fixedUpdate() {
       tweensStoppedAt_ = tweens_->nextId();
     }
   }
-  if (Candy != CandyType::autoExplosion || !rumTmpTime) return;
+  if (Candy != CandyType::autoExplosion || !rumTmpTime) {
+    // At rest, with its tweens stopped: nothing to do until a tween starts on it, which wakes
+    // it. (A moving block stays in the steps: the cannon clears RunMove when it catches one.)
+    if (!RunMove && tweens_) sleepFixedUpdate();
+    return;
+  }
   ExplosionDelay -= engine().time().fixedDeltaTime;
   if (auto* label = counterText.get()) label->text = formatCountdown(ExplosionDelay);
   if (ExplosionDelay < 1) {

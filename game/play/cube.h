@@ -48,6 +48,8 @@ class Cube final : public engine::Behaviour {
   static constexpr std::size_t kBurstClipCount = 1;
 
   void start() override;
+  /// A block at rest (no RunMove, no countdown) then sleeps through the steps until a tween
+  /// starts on it: code that turns one into a countdown block must wake it (wakeFixedUpdate).
   void fixedUpdate() override;
 
   /// Bursts with a sound, a camera shake and damage to the neighbours.

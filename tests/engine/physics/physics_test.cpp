@@ -236,6 +236,35 @@ TEST_F(PhysicsTest, BoxesThatMoveStepByStepThroughAFieldAreFoundWhereTheyAre) {
   EXPECT_EQ(rayName({0, 1.5f, 20}, {0, 0, -1}), "") << "where the late starter was";
 }
 
+TEST_F(PhysicsTest, BoxesMadeTogetherAreFoundAsTheyStandWhenFirstAskedFor) {
+  // A scene's worth of boxes joins the world in one batch at the first query or step: boxes
+  // changed, hidden or removed before that are seen as they stand, and so is a small batch
+  // made after the big one.
+  std::vector<Object*> field;
+  for (int i = 0; i < 30; ++i)
+    for (int j = 0; j < 20; ++j)
+      field.push_back(&box(std::to_string(i) + "," + std::to_string(j),
+                           {static_cast<float>(i) * 1.5f, static_cast<float>(j) * 1.5f, 0}));
+  field[0]->transform().setPosition({-10, 0, 0});           // moved before joining
+  field[1]->getComponent<BoxCollider>()->size = {1, 1, 9};  // grown before joining
+  field[1]->getComponent<BoxCollider>()->refresh();
+  field[2]->transform().setLocalScale({0, 0, 0});  // hidden before joining
+  const ObjectId removed = field[3]->id();
+  e.destroy(*field[3]);
+  e.frame(0.01f);  // removes it, too short for a physics step
+  ASSERT_EQ(e.find(removed), nullptr);
+  EXPECT_EQ(rayName({-10, 0, 20}, {0, 0, -1}), "0,0");
+  EXPECT_EQ(rayName({0, 0, 20}, {0, 0, -1}), "") << "where 0,0 was";
+  EXPECT_NEAR(physics.raycast({0, 1.5f, 20}, {0, 0, -1})->point.z, 4.5f, kTol);
+  EXPECT_EQ(rayName({0, 3, 20}, {0, 0, -1}), "") << "hidden";
+  EXPECT_EQ(rayName({-1, 4.5f, 0}, {1, 0, 0}), "1,3") << "past the removed one";
+  EXPECT_EQ(overlapNames({0, 2.25f, 0}, 0.3f), (Names{"0,1"})) << "not the hidden 0,2";
+  box("late", {100, 0, 0});
+  e.frame(0.02f);
+  EXPECT_EQ(rayName({100, 0, 20}, {0, 0, -1}), "late");
+  EXPECT_EQ(rayName({43.5f, 28.5f, 20}, {0, 0, -1}), "29,19");
+}
+
 TEST_F(PhysicsTest, ABoxMadeWhereAnotherWasRemovedIsTheOnlyOneFound) {
   // The engine hands a removed object's place to the next one made: the new box must not
   // inherit the old one's, nor lose its own when the old object's collider goes.
