@@ -327,11 +327,8 @@ void Renderer::draw(const Frame& frame) {
   for (const Frame::Part& part : frame.parts()) drawList(*part.list);
 }
 
-void Renderer::drawList(const DrawList& list) {
-  SDL_RenderSetClipRect(device_->sdl, nullptr);
-  SDL_SetRenderDrawBlendMode(device_->sdl, SDL_BLENDMODE_BLEND);
+void Renderer::fitTexts(const DrawList& list) {
   // Measured with the rasters the texts are drawn with, so a fitted text is made only once.
-  std::vector<int>& pixels = geometry_->textPixels;
   fittedTextSizes(
       list,
       [this](const DrawCommand& c, int size, int wrap) {
@@ -339,7 +336,14 @@ void Renderer::drawList(const DrawList& list) {
             texts_->get(fonts_->font(c.font, size), c.text, wrap, textAlign(c.alignment));
         return Vec2{static_cast<float>(raster.width), static_cast<float>(raster.height)};
       },
-      pixels);
+      geometry_->textPixels);
+}
+
+void Renderer::drawList(const DrawList& list) {
+  SDL_RenderSetClipRect(device_->sdl, nullptr);
+  SDL_SetRenderDrawBlendMode(device_->sdl, SDL_BLENDMODE_BLEND);
+  fitTexts(list);
+  const std::vector<int>& pixels = geometry_->textPixels;
   for (std::size_t i = 0; i < list.commands.size(); ++i)
     drawCommand(list, list.commands[i], pixels[i]);
 }
@@ -627,14 +631,7 @@ void Renderer::drawDamaged(const Frame& frame) {
   damage_->begin(frame.width(), frame.height(), backgroundHash);
   for (const Frame::Part& part : frame.parts()) {
     const DrawList& list = *part.list;
-    fittedTextSizes(
-        list,
-        [this](const DrawCommand& c, int size, int wrap) {
-          const auto raster =
-              texts_->get(fonts_->font(c.font, size), c.text, wrap, textAlign(c.alignment));
-          return Vec2{static_cast<float>(raster.width), static_cast<float>(raster.height)};
-        },
-        geometry_->textPixels);
+    fitTexts(list);
     for (std::size_t i = 0; i < list.commands.size(); ++i) {
       const DrawCommand& c = list.commands[i];
       const int pixels = geometry_->textPixels[i];

@@ -135,6 +135,8 @@ class Renderer final : public Module {
   /// Adds what the modules show on the screen, once a frame.
   void finishFrame();
   void draw(const Frame& frame);
+  /// The size each text of the list is drawn at, into the geometry's textPixels.
+  void fitTexts(const DrawList& list);
   void drawList(const DrawList& list);
   void drawCommand(const DrawList& list, const DrawCommand& c, int textPixels);
   void drawPicture(const DrawCommand& c);

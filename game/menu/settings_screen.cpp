@@ -92,21 +92,23 @@ SettingsScreenPress drawSettingsScreen(engine::Gui& gui, engine::Engine& engine,
     gui.label({kNameX, y, kNameWidth, kButton}, model.name(row.setting), name);
     // The first button of every row stands in the "−" column, so the arrows go straight down.
     const Rect first{kMinusX, y, kButton, kButton};
+    // A step back, the value, a step on: a stepper's "−" and "+", a choice's "<" and ">".
+    const auto steps = [&](const char* back, const char* backSide, float valueWidth, const char* on,
+                           const char* onSide, float onX) {
+      if (gui.button(first, back, step, controlId(row, backSide))) model.step(row.setting, -1);
+      gui.label({kValueX, y, valueWidth, kButton}, model.value(row.setting), value);
+      if (gui.button({onX, y, kButton, kButton}, on, step, controlId(row, onSide)))
+        model.step(row.setting, 1);
+    };
     switch (row.kind) {
       case SettingKind::stepper:
-        if (gui.button(first, "\u2212", step, controlId(row, "Down"))) model.step(row.setting, -1);
-        gui.label({kValueX, y, kValueWidth, kButton}, model.value(row.setting), value);
-        if (gui.button({kPlusX, y, kButton, kButton}, "+", step, controlId(row, "Up")))
-          model.step(row.setting, 1);
+        steps("\u2212", "Down", kValueWidth, "+", "Up", kPlusX);
         break;
       case SettingKind::toggle:
         if (gui.button(first, model.value(row.setting), step, row.id)) model.toggle(row.setting);
         break;
       case SettingKind::choice:
-        if (gui.button(first, "<", step, controlId(row, "Prev"))) model.step(row.setting, -1);
-        gui.label({kValueX, y, kChoiceWidth, kButton}, model.value(row.setting), value);
-        if (gui.button({kNextX, y, kButton, kButton}, ">", step, controlId(row, "Next")))
-          model.step(row.setting, 1);
+        steps("<", "Prev", kChoiceWidth, ">", "Next", kNextX);
         break;
       case SettingKind::link:
         // The controls have a screen of their own, behind this row's arrow.
