@@ -151,19 +151,29 @@ def main():
         rows.append((figure, f"<= {limit:g} {unit}", limit, value, unit, ratio, missing))
 
     log("benchmarks")
-    logic = run_benchmark("frame_bench", "BM_LogicFrameBlocks")
+    logic = run_benchmark("frame_bench", "BM_LogicFrameBlocks|BM_LoadBlocks")
     soft = run_benchmark("render_bench", "BM_SoftwareFrame1080p")
 
-    blocks = {n: find(logic, f"BM_LogicFrameBlocks/{n}") for n in (300, 10000)}
+    blocks = {n: find(logic, f"BM_LogicFrameBlocks/{n}") for n in (300, 10000, 50000)}
     missing = "not measured (no benchmark BM_LogicFrameBlocks)"
     row("logic frame, 10,000 blocks", 250, "us", blocks[10000], missing=missing)
-    if blocks[300] and blocks[10000]:
-        flat = (blocks[10000] / 10000) / (blocks[300] / 300)
-        rows.append(("per-block cost 10,000 vs 300", "<= 1.5x", 1.5, flat, "x",
-                     f"{blocks[300] / 300 * 1000:.1f} -> {blocks[10000] / 10000 * 1000:.1f} "
+    if blocks[300] and blocks[50000]:
+        flat = (blocks[50000] / 50000) / (blocks[300] / 300)
+        rows.append(("per-block cost 50,000 vs 300", "<= 1.3x", 1.3, flat, "x",
+                     f"{blocks[300] / 300 * 1000:.1f} -> {blocks[50000] / 50000 * 1000:.1f} "
                      "ns/block", None))
     else:
-        rows.append(("per-block cost 10,000 vs 300", "<= 1.5x", 1.5, None, "x", "", missing))
+        rows.append(("per-block cost 50,000 vs 300", "<= 1.3x", 1.3, None, "x", "", missing))
+
+    loads = {n: find(logic, f"BM_LoadBlocks/{n}") for n in (1000, 50000)}
+    missing = "not measured (no benchmark BM_LoadBlocks)"
+    row("load a scene of 50,000 blocks", 1000, "ms", loads[50000], missing=missing)
+    if loads[1000] and loads[50000]:
+        rows.append(("load cost per block, 50,000 vs 1,000", "<= 1.3x", 1.3,
+                     (loads[50000] / 50000) / (loads[1000] / 1000), "x",
+                     f"{loads[1000]:.1f} ms -> {loads[50000]:.0f} ms", None))
+    else:
+        rows.append(("load cost per block, 50,000 vs 1,000", "<= 1.3x", 1.3, None, "x", "", missing))
 
     plain = find(soft, "BM_SoftwareFrame1080p")
     rotated = find(soft, "BM_SoftwareFrame1080pRotatedBlocks")
@@ -179,6 +189,8 @@ def main():
          f"600 pointer-down {PAUSE_AT}\n601 pointer-up {PAUSE_AT}\n", 11.5),
         # Loading (3 s) and the countdown (6 s) first; then the bot plays.
         ("Level 30 in play", ["--level", "30", "--autoplay"], None, 10.0),
+        ("Level 30 in play, 1920x1080", ["--level", "30", "--autoplay", "--size", "1920x1080"],
+         None, 10.0),
     ]
     results = {}
     for name, args, script, settle in cases:
@@ -188,18 +200,31 @@ def main():
                          statistics.median(r[1] for r in runs))
     row("CPU, touch menu idle", 5, "%", results["touch menu idle"][0])
     row("CPU, pause screen", 5, "%", results["pause screen"][0])
-    row("CPU, Level 30 in play", 25, "%", results["Level 30 in play"][0])
+    row("CPU, Level 30 in play", 12, "%", results["Level 30 in play"][0])
+    row("CPU, Level 30 in play, 1920x1080", 12, "%", results["Level 30 in play, 1920x1080"][0])
     row("peak RSS, touch menu", 64, "MB", results["touch menu idle"][1])
     row("peak RSS, Level 30", 64, "MB", results["Level 30 in play"][1])
 
     log("start to first frame")
-    row("start to first frame (window)", 120, "ms", median_of(RUNS, first_frame_ms))
+    row("start to first frame (window)", 100, "ms", median_of(RUNS, first_frame_ms))
 
     log("headless runs with and without a screenshot")
     without = median_of(RUNS, lambda: headless_seconds(False))
     with_shot = median_of(RUNS, lambda: headless_seconds(True))
     rows.append(("headless 5 s run + screenshot", "<= 2x", 2.0, with_shot / without, "x",
                  f"{with_shot:.2f} s vs {without:.2f} s", None))
+
+    # The browser's figures, as the page test measured them last (./web.sh --test).
+    figures = os.path.join(ROOT, "build-web", "test-shots", "figures.json")
+    page = {}
+    if os.path.exists(figures):
+        with open(figures, encoding="utf-8") as f:
+            page = json.load(f)
+    gone = "not measured (run ./web.sh --test first)"
+    row("browser, bytes of a first visit", 2.5, "MB",
+        page["bytes"] / 1e6 if "bytes" in page else None, missing=gone)
+    row("browser, navigation to first frame (warm)", 700, "ms", page.get("firstFrameMs"), missing=gone)
+    row("browser, longest frame in the first 10 s", 20, "ms", page.get("longestFrameMs"), missing=gone)
 
     header = ("figure", "aim", "measured", "ratio to the plain way", "")
     lines = []

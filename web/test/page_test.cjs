@@ -146,6 +146,9 @@ async function measure(page) {
   const firstMs = median(warm);
   console.log(`web test: with a warm cache the first frame came at ${firstMs.toFixed(0)} ms (median of ${warm.map((ms) => ms.toFixed(0)).join(', ')}; ${kB(again.wire)} over the wire)`);
   console.log(`web test: the longest frame in the first ${FRAME_WINDOW_MS / 1000} s took ${longest.toFixed(1)} ms (at ${at.toFixed(0)} ms; before it, making the game and its first frame took ${making.toFixed(0)} ms)`);
+  // For ./bench.sh's table.
+  fs.writeFileSync(path.join(shots, 'figures.json'),
+                   JSON.stringify({bytes: sent.wire, firstFrameMs: firstMs, longestFrameMs: longest}) + '\n');
   if (sent.wire > AIMS.bytes) fail(`a first visit transferred ${kB(sent.wire)}, more than ${kB(AIMS.bytes)}`);
   if (firstMs > AIMS.firstFrameMs) fail(`with a warm cache the first frame came at ${firstMs.toFixed(0)} ms, later than ${AIMS.firstFrameMs} ms`);
   if (longest > AIMS.longestFrameMs) fail(`a frame at ${at.toFixed(0)} ms took ${longest.toFixed(1)} ms, longer than ${AIMS.longestFrameMs} ms`);
