@@ -48,9 +48,10 @@ def run_benchmark(program, name_filter):
 
 
 def find(medians, name):
-    """A benchmark's median by its name, ignoring suffixes such as /repeats:5."""
+    """A benchmark's median by its name, ignoring suffixes such as /repeats:5 or /real_time."""
     for run_name, value in medians.items():
-        if run_name == name or run_name.startswith(name + "/repeats:"):
+        if run_name == name or run_name.startswith(name + "/repeats:") or \
+                run_name.startswith(name + "/real_time"):
             return value
     return None
 
@@ -166,6 +167,7 @@ def main():
         rows.append(("per-block cost 50,000 vs 300", "<= 1.3x", 1.3, None, "x", "", missing))
 
     loads = {n: find(logic, f"BM_LoadBlocks/{n}") for n in (1000, 50000)}
+    loads = {n: v / 1000 if v else None for n, v in loads.items()}  # milliseconds
     missing = "not measured (no benchmark BM_LoadBlocks)"
     row("load a scene of 50,000 blocks", 1000, "ms", loads[50000], missing=missing)
     if loads[1000] and loads[50000]:
