@@ -157,6 +157,7 @@ std::string Settings::toText(const SettingValues& v) {
   if (v.controls != ControlChoices{}) doc["controls"] = controlsText(v.controls);
   if (!v.language.empty()) doc["language"] = v.language;
   if (v.fireHintSeen) doc["fireHintSeen"] = true;
+  if (v.play != PlayOptions{}) doc["play"] = v.play.toJson();
   return doc.dump(2) + '\n';
 }
 
@@ -172,6 +173,8 @@ Settings::Read Settings::fromText(std::string_view bytes, std::string_view label
     readControls(doc, r.values.controls, label);
     readLanguage(doc, r.values.language, label);
     readSwitch(doc, "fireHintSeen", r.values.fireHintSeen, label);
+    if (const auto it = doc.find("play"); it != doc.end())
+      r.values.play = PlayOptions::fromJson(*it, label);
     return r;
   } catch (const json::exception& err) {
     // Nothing of the library's may end a load or a save: what it found is a damaged file.

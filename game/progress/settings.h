@@ -8,6 +8,7 @@
 #include "engine/core/module.h"
 #include "engine/core/window_placement.h"
 #include "game/progress/control_slots.h"
+#include "game/progress/play_options.h"
 
 namespace engine {
 class Engine;
@@ -29,6 +30,8 @@ struct SettingValues {
   std::string language{};
   /// The hint that names the fire key has shown at the start of a level; it shows only once.
   bool fireHintSeen = false;
+  /// Switch play, timing assists, captions, text size and contrast.
+  PlayOptions play{};
   friend bool operator==(const SettingValues&, const SettingValues&) = default;
 };
 
@@ -39,10 +42,11 @@ struct SettingValues {
 ///      "reduceMotion": true, "language": "de",
 ///      "window": {"x": 80, "y": 60, "width": 1280, "height": 720},
 ///      "controls": {"Fire1": {"keyboard": "f", "pad": "joystick button 3"}},
-///      "fireHintSeen": true}
+///      "fireHintSeen": true, "play": {"switch": "one", "gameSpeed": 80}}
 ///
 /// A field that is not there keeps its default; "language" is written only once one is chosen,
-/// "fireHintSeen" only once the hint has shown,
+/// "fireHintSeen" only once the hint has shown, "play" only with the options that differ from
+/// PlayOptions' defaults,
 /// and under "controls" only the slots the player bound (actions by their mapping button, keys
 /// by engine::keyName). A damaged file, or one of a later version than kVersion, is kept aside
 /// as "settings.json.damaged" and the defaults are used. A service of the engine, with no
