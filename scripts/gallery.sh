@@ -6,8 +6,9 @@
 #
 # Every picture is a row of the table below: its name, the game's options, the input script
 # (events separated by ";", each "FRAME EVENT ARGS"; a down and an up on one frame is a tap)
-# and the frame to save. Play starts after the countdown, near frame 547. Pointer positions
-# are pixels of the 1280x720 screen.
+# and the frame to save, and optionally the ways to play the run starts with (the "play" object
+# of settings.json, as JSON). Play starts after the countdown, near frame 547. Pointer
+# positions are pixels of the 1280x720 screen.
 set -eu
 cd "$(dirname "$0")/.."
 
@@ -24,7 +25,7 @@ out=$(cd "$out" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT INT TERM
 
-# name | options | input script | frame
+# name | options | input script | frame [| play options]
 table() {
   cat <<'EOF'
 menu-touch       | --menu touch                 |                                               | 120
@@ -58,10 +59,14 @@ EOF
 
 table >"$work/table"
 failed=0
-while IFS='|' read -r name options script frame; do
+while IFS='|' read -r name options script frame play; do
   name=$(echo "$name" | tr -d ' ')
   frame=$(echo "$frame" | tr -d ' ')
   [ -n "$name" ] || continue
+  if [ -n "$(echo "$play" | tr -d ' ')" ]; then
+    mkdir -p "$work/data-$name"
+    printf '{"version": 1, "play": %s}\n' "$play" >"$work/data-$name/settings.json"
+  fi
   echo "$script" | tr ';' '\n' | sed 's/^ *//' > "$work/$name.txt"
   # shellcheck disable=SC2086 # the options are words on purpose
   if ! ./build/candybeam --headless --size 1280x720 --data-dir "$work/data-$name" \
