@@ -39,10 +39,10 @@ T parseNumber(const std::string& flag, const std::string& text, T min, T max) {
 
 /// Every option, in the order of the help text.
 constexpr std::string_view kOptionNames[] = {
-    "--level",      "--size",     "--lang",     "--menu",     "--tv",        "--data-dir",
-    "--renderer",   "--version",  "--help",     "--headless", "--scene",     "--scene-file",
-    "--frames",     "--seconds",  "--fps",      "--seed",     "--input",     "--record",
-    "--screenshot", "--at-frame", "--autoplay", "--report",   "--debug-view"};
+    "--level",      "--size",       "--lang",     "--menu",     "--tv",       "--switch",
+    "--data-dir",   "--renderer",   "--version",  "--help",     "--headless", "--scene",
+    "--scene-file", "--frames",     "--seconds",  "--fps",      "--seed",     "--input",
+    "--record",     "--screenshot", "--at-frame", "--autoplay", "--report",   "--debug-view"};
 
 /// The fewest one-letter insertions, deletions and substitutions that turn `a` into `b`.
 std::size_t editDistance(std::string_view a, std::string_view b) {
@@ -72,6 +72,8 @@ const char* usage() {
          "                        system's; English in a headless run)\n"
          "  --menu panel|touch    which main menu to show\n"
          "  --tv                  behave as on a television\n"
+         "  --switch one|two|off  play by one switch or two from the start, and keep it so\n"
+         "                        (as the \"Play it your way\" screen sets it)\n"
          "  --data-dir DIR        folder of the progress file (default: the per-user one)\n"
          "  --renderer auto|gpu|software\n"
          "                        which renderer the window uses (auto: the fastest here)\n"
@@ -191,6 +193,16 @@ Options parseCommandLine(const std::vector<std::string>& args) {
         throw UsageError("--lang: expected one of " + game::Language::codeList() + ", got '" +
                          code + "'");
       o.language = code;
+    } else if (flag == "--switch") {
+      const std::string& mode = value();
+      if (mode == "one")
+        o.switchMode = game::SwitchMode::one;
+      else if (mode == "two")
+        o.switchMode = game::SwitchMode::two;
+      else if (mode == "off")
+        o.switchMode = game::SwitchMode::off;
+      else
+        throw UsageError("--switch: expected one, two or off, got '" + mode + "'");
     } else if (flag == "--renderer") {
       const std::string& name = value();
       const auto choice = engine::rendererChoiceNamed(name);

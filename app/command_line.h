@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/render/renderer_choice.h"
+#include "game/progress/play_options.h"
 
 namespace app {
 
@@ -43,6 +44,8 @@ struct Options {
   engine::RendererChoice renderer = engine::RendererChoice::Auto;  ///< --renderer
   bool rendererGiven = false;  ///< --renderer was given, even as auto
   std::optional<std::string> language;  ///< --lang CODE; none: the settings, or the system's
+  /// --switch one|two|off: stored in the settings at start; none: the settings' own.
+  std::optional<game::SwitchMode> switchMode;
 };
 
 /// Parses the arguments after the program name.

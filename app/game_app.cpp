@@ -189,6 +189,11 @@ GameApp::GameApp(Options options, bool callerPacesFrames) : opt_(std::move(optio
   // Before the first scene, so its first sound is already at the player's levels and its
   // first words in the player's language.
   game::Settings::of(e).Load();
+  if (opt.switchMode) {
+    game::SettingValues v = game::Settings::of(e).Values();
+    v.play.switchMode = *opt.switchMode;
+    game::Settings::of(e).Change(v);
+  }
   // A window size asked on the command line is for this run: the remembered place is neither
   // taken nor overwritten.
   if (opt.width > 0) {

@@ -59,6 +59,18 @@ TEST_F(HeadlessRun, SameArgumentsGiveTheSameLogAndReport) {
   EXPECT_EQ(once("a.json"), once("b.json"));
 }
 
+// A player who starts the game with --switch keeps switch play for the next runs, and the
+// other settings stay as they were.
+TEST_F(HeadlessRun, TheSwitchGivenAtStartIsKept) {
+  writeFile(dir + "/settings.json",
+            R"({"version": 1, "musicVolume": 0.5, "play": {"scanMs": 2000}})");
+  const auto r = runGame({"--headless", "--frames", "2", "--switch", "two", "--data-dir", dir});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const auto j = nlohmann::json::parse(readFile(dir + "/settings.json"));
+  EXPECT_EQ(j["play"], nlohmann::json({{"switch", "two"}, {"scanMs", 2000}}));
+  EXPECT_EQ(j["musicVolume"], 0.5);
+}
+
 TEST_F(HeadlessRun, SceneFileRunsUnderItsOwnName) {
   const std::string file = dir + "/Trial.json";
   writeFile(file, R"({"include": ["include/level_common"], "objects": [
@@ -89,7 +101,7 @@ TEST(CommandLine, HelpListsThePlayersOptionsBeforeTheDevelopers) {
   ASSERT_NE(playing, std::string::npos) << help;
   ASSERT_NE(developing, std::string::npos) << help;
   EXPECT_LT(playing, developing);
-  for (const char* option : {"--level", "--size", "--lang", "--data-dir", "--version"})
+  for (const char* option : {"--level", "--size", "--lang", "--switch", "--data-dir", "--version"})
     EXPECT_LT(help.find(option), developing) << option;
   for (const char* option : {"--headless", "--frames", "--input", "--screenshot", "--report"})
     EXPECT_GT(help.find(option), developing) << option;
@@ -142,45 +154,49 @@ TEST_P(BadArguments, ExitTwoWithTheUsage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadArguments,
-    ::testing::Values(BadArgs{"UnknownFlag", {"--headless", "--fly"}, "unknown option '--fly'"},
-                      BadArgs{"MissingValue", {"--headless", "--frames"}, "--frames needs a value"},
-                      BadArgs{"NotANumber", {"--headless", "--fps", "fast"}, "is not a number"},
-                      BadArgs{"LevelOutOfRange",
-                              {"--headless", "--level", "46"},
-                              "--level: 46 is out of range (1 to 45)"},
-                      BadArgs{"BadSize", {"--headless", "--size", "1920"}, "expected WxH"},
-                      BadArgs{"SizeWithoutHeight",
-                              {"--headless", "--size", "10x"},
-                              "--size: expected WxH, width and height whole numbers from 16 to "
-                              "16384 (e.g. 1280x720), got '10x'"},
-                      BadArgs{"SizeTooSmall", {"--headless", "--size", "10x10"}, "got '10x10'"},
+    ::testing::Values(
+        BadArgs{"UnknownFlag", {"--headless", "--fly"}, "unknown option '--fly'"},
+        BadArgs{"MissingValue", {"--headless", "--frames"}, "--frames needs a value"},
+        BadArgs{"NotANumber", {"--headless", "--fps", "fast"}, "is not a number"},
+        BadArgs{"LevelOutOfRange",
+                {"--headless", "--level", "46"},
+                "--level: 46 is out of range (1 to 45)"},
+        BadArgs{"BadSize", {"--headless", "--size", "1920"}, "expected WxH"},
+        BadArgs{"SizeWithoutHeight",
+                {"--headless", "--size", "10x"},
+                "--size: expected WxH, width and height whole numbers from 16 to "
+                "16384 (e.g. 1280x720), got '10x'"},
+        BadArgs{"SizeTooSmall", {"--headless", "--size", "10x10"}, "got '10x10'"},
         BadArgs{"LanguageCode",
-                  {"--headless", "--lang", "es"},
-                  "--lang: expected one of en, de, fr, got 'es'"},
+                {"--headless", "--lang", "es"},
+                "--lang: expected one of en, de, fr, got 'es'"},
         BadArgs{"LanguageNeedsCode", {"--lang"}, "--lang needs a value"},
+        BadArgs{"SwitchMode",
+                {"--headless", "--switch", "1"},
+                "--switch: expected one, two or off, got '1'"},
         BadArgs{"MenuVariant",
-                  {"--headless", "--menu", "list"},
-                  "--menu: expected panel or touch, got 'list'"},
+                {"--headless", "--menu", "list"},
+                "--menu: expected panel or touch, got 'list'"},
         BadArgs{"RendererName",
-                  {"--renderer", "fast"},
-                  "--renderer: expected auto, gpu or software, got 'fast'"},
+                {"--renderer", "fast"},
+                "--renderer: expected auto, gpu or software, got 'fast'"},
         BadArgs{"RendererNeedsName", {"--renderer"}, "--renderer needs a value"},
         BadArgs{"ScreenshotWithoutFrame",
-                  {"--headless", "--screenshot", "x.png"},
-                  "--screenshot needs --at-frame N"},
+                {"--headless", "--screenshot", "x.png"},
+                "--screenshot needs --at-frame N"},
         BadArgs{"FrameWithoutScreenshot",
-                  {"--headless", "--at-frame", "3"},
-                  "--at-frame needs --screenshot FILE"},
+                {"--headless", "--at-frame", "3"},
+                "--at-frame needs --screenshot FILE"},
         BadArgs{"FrameAfterTheRun",
-                  {"--headless", "--frames", "60", "--screenshot", "x.png", "--at-frame", "60"},
-                  "--at-frame 60: the run has only 60 frames (0..59)"},
+                {"--headless", "--frames", "60", "--screenshot", "x.png", "--at-frame", "60"},
+                "--at-frame 60: the run has only 60 frames (0..59)"},
         BadArgs{"FrameAfterTheSeconds",
-                  {"--headless", "--seconds", "1", "--fps", "30", "--screenshot", "x.png",
-                   "--at-frame", "30"},
-                  "the run has only 30 frames"},
+                {"--headless", "--seconds", "1", "--fps", "30", "--screenshot", "x.png",
+                 "--at-frame", "30"},
+                "the run has only 30 frames"},
         BadArgs{"FrameNotANumber",
-                  {"--headless", "--screenshot", "x.png", "--at-frame", "last"},
-                  "is not a number"},
+                {"--headless", "--screenshot", "x.png", "--at-frame", "last"},
+                "is not a number"},
         BadArgs{"InputNeedsFile", {"--headless", "--input"}, "--input needs a value"},
         BadArgs{"RecordNeedsFile", {"--headless", "--record"}, "--record needs a value"}),
     [](const auto& p) { return std::string(p.param.name); });
