@@ -51,6 +51,8 @@ struct DrawCommand {
   bool wordWrap = false;
   /// Text: drawn smaller when it would not fit its rectangle (wider, or wrapped and taller).
   bool shrinkToFit = false;
+  /// Text: the least size shrink-to-fit may take it to; 0: half of `fontPixels`.
+  float minFontPixels = 0;
   /// Text: the texts of one list that share this name are drawn at one size, the smallest any
   /// of them shrank to. Empty: on its own.
   std::string fitGroup;

@@ -51,7 +51,7 @@ void addCommand(Signature& sig, const DrawList& list, const DrawCommand& c, bool
       sig.add(static_cast<const void*>(c.texture.get()));
       sig.add(std::string_view(c.text)), sig.add(std::string_view(c.font));
       sig.add(c.fontPixels), sig.add(static_cast<int>(c.alignment)), sig.add(c.wordWrap);
-      sig.add(c.shrinkToFit), sig.add(std::string_view(c.fitGroup));
+      sig.add(c.shrinkToFit), sig.add(std::string_view(c.fitGroup)), sig.add(c.minFontPixels);
       return;
     case DrawCommand::Kind::Shade:
       sig.add(colorBytes(c.color));
@@ -125,7 +125,7 @@ std::uint64_t commandHash(const DrawList& list, const DrawCommand& c) {
   sig.add(static_cast<const void*>(c.texture.get()));
   sig.add(std::string_view(c.text)), sig.add(std::string_view(c.font));
   sig.add(c.fontPixels), sig.add(static_cast<int>(c.alignment)), sig.add(c.wordWrap);
-  sig.add(c.shrinkToFit), sig.add(std::string_view(c.fitGroup));
+  sig.add(c.shrinkToFit), sig.add(std::string_view(c.fitGroup)), sig.add(c.minFontPixels);
   sig.add(c.centre.x), sig.add(c.centre.y), sig.add(c.size.x), sig.add(c.size.y);
   sig.add(c.degrees), sig.add(static_cast<int>(c.flip)), sig.add(c.widthScale);
   if (c.kind == DrawCommand::Kind::Geometry) {

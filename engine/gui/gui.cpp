@@ -16,6 +16,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
 #include "engine/draw/frame.h"
+#include "engine/draw/text_fit.h"
 #include "engine/gui/gui_layout.h"
 #include "engine/input/input.h"
 
@@ -164,6 +165,7 @@ struct Gui::Impl {
   std::optional<ControlId> wanted;            // takes the focus as soon as it is on the screen
   bool focusNextButton = false;               // the next button drawn becomes `wanted`
   bool pointerOnlyNextButton = false;         // the next button drawn is left out of the focus
+  bool pressQueued = false;                   // pressFocus(): the next repaint clicks the focus
   std::vector<Focusable> drawnNow;  // buttons on the screen in the repaint under way
   std::vector<Focusable> drawnLast;
   const Behaviour* holderNow = nullptr;   // holds the keys in the repaint under way
@@ -173,7 +175,7 @@ struct Gui::Impl {
   /// A control's drawing, with everything it is drawn from: kept from pass to pass, so the
   /// copies reuse the room of the last ones.
   struct Deferred {
-    enum class What { Button, Label, Texture };
+    enum class What { Button, Label, Texture, Fill };
     What what = What::Label;
     int entry = -1;  // layout entry whose place it is drawn at, or -1 for `rect`
     Rect rect;
@@ -182,6 +184,7 @@ struct Gui::Impl {
     ControlId id;
     std::string text;
     std::shared_ptr<const Texture> picture;
+    Color fill;
     bool claims = false, focusable = false;
   };
   GuiLayout layout;
@@ -242,6 +245,12 @@ struct Gui::Impl {
     c.texture = picture;
   }
 
+  void paintFill(const Rect& at, const GuiMatrix& m, const Color& color) {
+    DrawCommand& c = add(DrawCommand::Kind::FillRect);
+    c.rect = m.apply(at);
+    c.color = color;
+  }
+
   void paintDeferred(Deferred& d, const Rect& at) {
     switch (d.what) {
       case Deferred::What::Button:
@@ -252,6 +261,9 @@ struct Gui::Impl {
         break;
       case Deferred::What::Texture:
         paintTexture(at, d.m, d.picture);
+        break;
+      case Deferred::What::Fill:
+        paintFill(at, d.m, d.fill);
         break;
     }
     d.picture.reset();  // the picture is not kept past its drawing
@@ -287,6 +299,7 @@ struct Gui::Impl {
       c.shrinkToFit = style.shrinkToFit;
       c.fitGroup = style.fitGroup;
       c.color = state.textColor;
+      scaleText(c, gui.textScale_);
     }
   }
 
@@ -374,6 +387,11 @@ struct Gui::Impl {
     if (!holder) return false;
     std::erase_if(drawnLast, [holder](const Focusable& f) { return f.id.owner != holder; });
     if (drawnLast.empty()) return true;
+    if (const Focusable* w = drawnLastOf(wanted)) {  // its own button asked for by focusNext()
+      focusOn(*w);
+      wanted.reset();
+      return true;
+    }
     const Focusable* at = drawnLastOf(focus);
     if (begins || !at) {
       focusOn(drawnLast.front());
@@ -403,6 +421,24 @@ struct Gui::Impl {
     }
     if (const auto pick = nearestInDirection(from->screen, rects, direction))
       focusOn(*others[*pick]);
+  }
+
+  void stepFocus() {
+    wanted.reset();
+    focusShown = true;
+    if (drawnLast.empty()) return;
+    std::vector<Rect> rects;
+    rects.reserve(drawnLast.size());
+    for (const Focusable& f : drawnLast) rects.push_back(f.screen);
+    const std::vector<std::size_t> reading = readingOrder(rects);
+    const Focusable* from = drawnLastOf(focus);
+    std::size_t next = 0;
+    if (from) {
+      const auto at = static_cast<std::size_t>(from - drawnLast.data());
+      const auto pos = std::find(reading.begin(), reading.end(), at);
+      next = (static_cast<std::size_t>(pos - reading.begin()) + 1) % reading.size();
+    }
+    focusOn(drawnLast[reading[next]]);
   }
 
   /// The frame around the highlighted button, over everything else the GUI drew.
@@ -471,7 +507,8 @@ struct Gui::Impl {
     if (!repaint()) return clicked;  // pointer passes draw nothing: skip the copies below
     if (std::exchange(focusNextButton, false) && focusable) wanted = id;
     // Once a frame, in its repaint: "Submit" let go over the highlight, if it was on the screen.
-    if (focusedAndShown(id) && focusAt && gui.engine_.input().getButtonUp(pressButton))
+    if (focusedAndShown(id) && focusAt &&
+        (pressQueued || gui.engine_.input().getButtonUp(pressButton)))
       clicked = true;
     if (!layout.open()) {
       paintButton(placed, gui.matrix_, style, id, text, picture, claimsPresses, focusable);
@@ -513,14 +550,23 @@ struct Gui::Impl {
                                  const GuiStyle& style) const {
     Vec2 size{style.fixedWidth, style.fixedHeight};
     if (size.x > 0 && size.y > 0) return size;
-    Vec2 content = picture        ? Vec2{picture->width(), picture->height()}
-                   : gui.measure_ ? gui.measure_(text, style)
-                                  : guessTextSize(text, style);
+    Vec2 content = picture ? Vec2{picture->width(), picture->height()} : measureText(text, style);
     content.x += style.padding.x + style.padding.width;
     content.y += style.padding.y + style.padding.height;
     if (size.x <= 0) size.x = content.x;
     if (size.y <= 0) size.y = content.y;
     return size;
+  }
+
+  /// The text's size as the controls draw it: at the style's size times the text scale.
+  [[nodiscard]] Vec2 measureText(std::string_view text, const GuiStyle& style) const {
+    const auto measure = [&](const GuiStyle& st) {
+      return gui.measure_ ? gui.measure_(text, st) : guessTextSize(text, st);
+    };
+    if (gui.textScale_ == 1) return measure(style);
+    GuiStyle scaled = style;
+    scaled.fontSize *= gui.textScale_;
+    return measure(scaled);
   }
 
   /// Adds a layout control and returns its entry.
@@ -682,6 +728,14 @@ void Gui::drawTexture(const Rect& r, const std::shared_ptr<const Texture>& pictu
     impl_->paintTexture(r, matrix_, picture);
 }
 
+void Gui::fillRect(const Rect& r, const Color& color) {
+  if (!impl_->current || !impl_->repaint()) return;
+  if (impl_->layout.open())
+    impl_->defer(Impl::Deferred::What::Fill, -1, r).fill = color;
+  else
+    impl_->paintFill(r, matrix_, color);
+}
+
 void Gui::beginArea(const Rect& r) {
   if (impl_->current) impl_->layout.beginArea(r);
 }
@@ -763,6 +817,19 @@ void Gui::focusNext() {
 
 void Gui::showFocus() { impl_->focusShown = true; }
 
+void Gui::stepFocus() { impl_->stepFocus(); }
+
+void Gui::pressFocus() { impl_->pressQueued = true; }
+
+std::size_t Gui::focusTargetCount() const { return impl_->drawnLast.size(); }
+
+std::uint64_t Gui::focusTargetsHash() const {
+  std::uint64_t h = kFnv1aStart;
+  std::array<char, 24> digits{};
+  for (const Focusable& f : impl_->drawnLast) h = hashKey(h, decimal(digits, f.id.hash));
+  return h;
+}
+
 void Gui::pressFocusWith(std::string_view name) {
   if (impl_->current) impl_->pressButton = name;
 }
@@ -801,6 +868,7 @@ void Gui::guiPasses() {
   GuiEvent repaint;
   repaint.screen = {engine_.input().pointerX(), engine_.input().pointerY()};
   s.runPass(repaint);
+  s.pressQueued = false;  // the press was this repaint's, taken or not
   s.settleFocus();
   s.drawFocus();
 }

@@ -83,6 +83,8 @@ class Gui final : public Module {
               std::string_view key = {});
   /// Stretches the picture over the rectangle.
   void drawTexture(const Rect& r, const std::shared_ptr<const Texture>& picture);
+  /// Fills the rectangle with a colour, blended (a band behind text).
+  void fillRect(const Rect& r, const Color& color);
   void box(const Rect& r, std::string_view text, const GuiStyle& style);
 
   // Automatic layout: areas hold rows (horizontal) and columns (vertical) of controls placed one
@@ -132,6 +134,21 @@ class Gui final : public Module {
   /// While that button is not yet on the screen (its screen still sliding in) the highlight
   /// waits for it instead of wandering to another button; a move gives up the wait.
   void focusNext();
+  /// Shows the highlight and steps it to the next button in reading order (see readingOrder)
+  /// among the buttons the last repaint drew on the screen, going round from the last to the
+  /// first; the buttons moveFocus would pass by (pointerOnlyNext, or outside a holdFocus) are
+  /// passed by here too. With nothing focused, or the focused button gone from the screen, the
+  /// first button takes it. For a switch that scans the screen.
+  void stepFocus();
+  /// Clicks the focused button in the next repaint, exactly as letting go of its press button
+  /// ("Submit", or what pressFocusWith names) does, whichever button that is (also on a screen
+  /// whose keys press nothing). Nothing happens while the highlight is hidden, or when the
+  /// focused button is not drawn in that repaint.
+  void pressFocus();
+  /// How many buttons the keys reach on the screen now (drawn by the last repaint, within a
+  /// holdFocus), and a hash of which they are: it changes when another screen shows.
+  [[nodiscard]] std::size_t focusTargetCount() const;
+  [[nodiscard]] std::uint64_t focusTargetsHash() const;
   /// Shows the highlight where the focus is, as a move would, without moving it.
   void showFocus();
   /// Where the shown highlight sits, in screen pixels; none while hidden or nothing is focused.
@@ -152,6 +169,11 @@ class Gui final : public Module {
   /// guesses 0.55 x font size per character and 1.2 x font size per line.
   using TextMeasure = std::function<Vec2(std::string_view text, const GuiStyle& style)>;
   void setTextMeasure(TextMeasure measure) { measure_ = std::move(measure); }
+  /// How much larger than its style's size every control's text is drawn and measured (1: as
+  /// the style says). Controls keep their rectangles: a text that no longer fits shrinks where
+  /// its style says shrinkToFit.
+  void setTextScale(float scale) { textScale_ = scale > 0 ? scale : 1; }
+  [[nodiscard]] float textScale() const { return textScale_; }
 
  private:
   struct Impl;
@@ -161,6 +183,7 @@ class Gui final : public Module {
   GuiMatrix matrix_;
   DrawList drawList_;
   TextMeasure measure_;
+  float textScale_ = 1;
 };
 
 /// An id scope for as long as it lives: pushId on construction, popId when it goes.

@@ -76,6 +76,30 @@ std::optional<std::size_t> nearestInDirection(const Rect& from, const std::vecto
   return inCone ? inCone : past;
 }
 
+std::vector<std::size_t> readingOrder(const std::vector<Rect>& rects) {
+  std::vector<std::size_t> order(rects.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  const auto byTop = [&](std::size_t a, std::size_t b) {
+    const float ya = centre(rects[a]).y, yb = centre(rects[b]).y;
+    if (ya != yb) return ya < yb;
+    return centre(rects[a]).x < centre(rects[b]).x;
+  };
+  std::stable_sort(order.begin(), order.end(), byTop);
+  // Cut into rows, then read each row left to right.
+  auto rowStart = order.begin();
+  while (rowStart != order.end()) {
+    const Rect& first = rects[*rowStart];
+    const float bottom = first.y + first.height;
+    auto rowEnd = std::find_if(rowStart + 1, order.end(),
+                               [&](std::size_t i) { return centre(rects[i]).y >= bottom; });
+    std::stable_sort(rowStart, rowEnd, [&](std::size_t a, std::size_t b) {
+      return centre(rects[a]).x < centre(rects[b]).x;
+    });
+    rowStart = rowEnd;
+  }
+  return order;
+}
+
 void GuiNavigator::update(const Input& input, Gui& gui, bool verticalSideways) {
   const float h = input.getAxisRaw(horizontal_), v = input.getAxisRaw(vertical_);
   if (h == 0 && v == 0) {

@@ -29,6 +29,12 @@ enum class GuiDirection { Left, Right, Up, Down };
                                                             const std::vector<Rect>& candidates,
                                                             GuiDirection direction);
 
+/// The indices of `rects` (screen pixels) in reading order: rows from the top down, each row
+/// from left to right. A rectangle whose centre lies above the bottom of a row's first (top-
+/// most) rectangle joins that row, so buttons of one row that differ a little in height or
+/// place still read as one row.
+[[nodiscard]] std::vector<std::size_t> readingOrder(const std::vector<Rect>& rects);
+
 /// Turns two named axes ("Horizontal" and "Vertical" unless told) into focus moves, one per
 /// press: a held direction moves once and again only after both axes have come back to rest.
 /// A diagonal moves sideways, then up or down.

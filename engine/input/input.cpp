@@ -21,19 +21,27 @@ bool Input::getKeyUp(std::string_view name) const {
 }
 
 bool Input::getButton(std::string_view name) const {
+  if (withheld(name)) return false;
   const auto* b = mapping_.button(name);
   return b && std::any_of(b->keys.begin(), b->keys.end(),
                           [&](Key k) { return getKey(k) && !claimed(k); });
 }
 bool Input::getButtonDown(std::string_view name) const {
+  if (withheld(name)) return false;
   const auto* b = mapping_.button(name);
   return b && std::any_of(b->keys.begin(), b->keys.end(),
                           [&](Key k) { return getKeyDown(k) && !claimed(k); });
 }
 bool Input::getButtonUp(std::string_view name) const {
+  if (withheld(name)) return false;
   const auto* b = mapping_.button(name);
   return b && std::any_of(b->keys.begin(), b->keys.end(),
                           [&](Key k) { return getKeyUp(k) && !claimed(k); });
+}
+
+bool Input::withheld(std::string_view button) const {
+  return std::find(withheldButtons_.begin(), withheldButtons_.end(), button) !=
+         withheldButtons_.end();
 }
 
 float Input::getAxisRaw(std::string_view name) const {

@@ -63,7 +63,10 @@ class Input {
 
   [[nodiscard]] float pointerX() const { return pointerX_; }
   [[nodiscard]] float pointerY() const { return pointerY_; }
-  [[nodiscard]] const std::vector<PointerEvent>& pointerEvents() const { return pointerEvents_; }
+  /// Empty while the pointer events are withheld (see withhold).
+  [[nodiscard]] const std::vector<PointerEvent>& pointerEvents() const {
+    return withholdPointer_ ? noPointerEvents_ : pointerEvents_;
+  }
   /// The mouse's latest press landed on a control of a GUI; it stays the control's until the
   /// next press.
   [[nodiscard]] bool pointerOnControl() const { return pointerOnControl_; }
@@ -117,6 +120,17 @@ class Input {
   [[nodiscard]] const InputMapping& mapping() const { return mapping_; }
   [[nodiscard]] const InputMapping& defaultMapping() const { return defaultMapping_; }
 
+  // --- keys read elsewhere --------------------------------------------------------------------
+  /// From now on the named buttons read as never pressed, and with `pointerEvents` the GUIs'
+  /// pointer queue reads empty, until the next call: for a reader that takes those keys
+  /// itself and stands in for them (a switch). Keys, touches and the pointer's place read as
+  /// ever. An empty list and false give everything back.
+  void withhold(std::vector<std::string> buttons, bool pointerEvents) {
+    withheldButtons_ = std::move(buttons);
+    withholdPointer_ = pointerEvents;
+  }
+  [[nodiscard]] bool withheld(std::string_view button) const;
+
   // --- listening for one key (a rebind screen) -----------------------------------------------
   /// Asks that the keys of the next frame be heard rather than pressed: every key but the mouse
   /// buttons that goes down then is kept from the game (no query sees it go down, be held or go
@@ -152,6 +166,9 @@ class Input {
   std::array<bool, kKeyCount> heldBack_{};  // heard while listening, until they go up
   InputMapping mapping_;
   InputMapping defaultMapping_;
+  std::vector<std::string> withheldButtons_;
+  bool withholdPointer_ = false;
+  std::vector<PointerEvent> noPointerEvents_;
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <regex>
 
 #include "engine/assets/asset_library.h"
 #include "engine/assets/texture.h"
@@ -72,6 +73,13 @@ void addBand(DrawList& list, Vec2 a, Vec2 b, float half, ColorBytes c0, ColorByt
   c.indexCount = static_cast<std::uint32_t>(list.indices.size()) - c.firstIndex;
 }
 
+/// The SVG text with every colour white and nothing see-through: the picture's shape alone.
+std::string silhouetteSvg(const std::string& svg) {
+  static const std::regex colour(R"re(="#[0-9a-fA-F]{3,8}")re");
+  static const std::regex opacity(R"re(\s(stop-|fill-|stroke-)?opacity="[^"]*")re");
+  return std::regex_replace(std::regex_replace(svg, colour, "=\"#ffffff\""), opacity, "");
+}
+
 struct Box {
   float x, y, w, h;
 };
@@ -136,6 +144,19 @@ const std::shared_ptr<const Texture>& SceneDrawing::picture(const std::string& a
   return art_.emplace(art, std::move(found)).first->second;
 }
 
+const std::shared_ptr<const Texture>& SceneDrawing::silhouette(
+    const std::shared_ptr<const Texture>& pic) {
+  if (const auto it = silhouettes_.find(pic->name()); it != silhouettes_.end()) return it->second;
+  auto shape = std::make_shared<const Texture>(
+      pic->name() + "#silhouette", silhouetteSvg(pic->svg()), pic->width(), pic->height());
+  return silhouettes_.emplace(pic->name(), std::move(shape)).first->second;
+}
+
+bool SceneDrawing::outlined(const Object& object) const {
+  return std::any_of(emphasis_.outlineTags.begin(), emphasis_.outlineTags.end(),
+                     [&](const std::string& tag) { return object.compareTag(tag); });
+}
+
 void SceneDrawing::drawWorld(Frame& frame) {
   // A screen has no see-through parts: the background is always opaque.
   if (const Camera* camera = Camera::main(engine_)) frame.setBackground(camera->background);
@@ -165,7 +186,14 @@ void SceneDrawing::drawWorld(Frame& frame) {
 
   DrawList& list = frame.own(DrawLayer::World);
   const float steps = frame.angleSteps();
+  bool shaded = emphasis_.shade.a <= 0;
+  const auto shade = [&] {
+    DrawCommand& c = list.add(DrawCommand::Kind::Shade);
+    c.color = emphasis_.shade;
+    shaded = true;
+  };
   for (const Item& item : items_) {
+    if (!shaded && item.order >= emphasis_.shadeFromOrder) shade();
     const Transform& t = item.object->transform();
     if (item.layer == 0) {
       const auto& sprite = static_cast<const Sprite&>(*item.component);
@@ -195,6 +223,26 @@ void SceneDrawing::drawWorld(Frame& frame) {
         h = at.h;
       }
       if (!view.visible(centre, std::hypot(w, h) / 2)) continue;
+      if (!emphasis_.outlineTags.empty() && outlined(*item.object)) {
+        // The shape moved a little in eight directions: an even band around its edge, the
+        // outer colour's wider than the inner's.
+        const auto& shape = silhouette(pic);
+        const Vec2 unit{std::abs(scale.x) * view.ppu, std::abs(scale.y) * view.ppu};
+        for (const auto& [grow, colour] : {std::pair{emphasis_.outerGrow, emphasis_.outer},
+                                           std::pair{emphasis_.innerGrow, emphasis_.inner}}) {
+          for (int k = 0; k < 8; ++k) {
+            const float angle = static_cast<float>(k) * kPi / 4;
+            DrawCommand& c = list.add(DrawCommand::Kind::Picture);
+            c.texture = shape;
+            c.color = colour;
+            c.centre = {centre.x + std::cos(angle) * grow * unit.x,
+                        centre.y + std::sin(angle) * grow * unit.y};
+            c.size = {w, h};
+            c.degrees = degrees;
+            c.flip = flipOf(scale);
+          }
+        }
+      }
       DrawCommand& c = list.add(DrawCommand::Kind::Picture);
       c.texture = pic;
       c.color = sprite.tint;
@@ -226,6 +274,7 @@ void SceneDrawing::drawWorld(Frame& frame) {
       c.flip = flipOf(scale);
     }
   }
+  if (!shaded) shade();  // nothing of the field: the whole scene is backdrop
 }
 
 }  // namespace engine

@@ -8,6 +8,8 @@
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
 #include "engine/draw/frame.h"
+#include "engine/draw/text_fit.h"
+#include "engine/gui/gui_navigation.h"
 #include "engine/input/input.h"
 #include "engine/input/keys.h"
 #include "engine/widgets/button.h"
@@ -85,6 +87,60 @@ bool WidgetCanvas::controlAt(const Vec2& pixel) const {
   return std::any_of(placed.begin(), placed.end(), [&](const Placed& p) {
     return p.widget->catchesPointer() && p.box.contains(pixel.x, pixel.y);
   });
+}
+
+std::vector<Button*> WidgetCanvas::shownButtons() const {
+  std::vector<Placed> placed;
+  place(placed);
+  const Viewport& v = engine_.platform().viewport;
+  const auto w = static_cast<float>(v.width), h = static_cast<float>(v.height);
+  std::vector<Button*> buttons;
+  std::vector<Rect> boxes;
+  for (std::size_t i = 0; i < placed.size(); ++i) {
+    auto* b = dynamic_cast<Button*>(placed[i].component);
+    if (!b || !b->interactable || !onScreen(placed[i].box, w, h)) continue;
+    const Rect& box = placed[i].box;
+    const Vec2 centre{box.x + box.width / 2, box.y + box.height / 2};
+    // The front-most widget there that catches the pointer must be the button or lie on it.
+    bool covered = false;
+    for (std::size_t j = placed.size(); j-- > placed[i].end;) {
+      if (placed[j].widget->catchesPointer() && placed[j].box.contains(centre.x, centre.y)) {
+        covered = true;
+        break;
+      }
+    }
+    if (covered) continue;
+    buttons.push_back(b);
+    boxes.push_back(box);
+  }
+  std::vector<Button*> ordered;
+  ordered.reserve(buttons.size());
+  for (const std::size_t i : readingOrder(boxes)) ordered.push_back(buttons[i]);
+  return ordered;
+}
+
+Button* WidgetCanvas::keyHighlight() const {
+  for (Button* b : shownButtons())
+    if (b->forced_) return b;
+  return nullptr;
+}
+
+Button* WidgetCanvas::stepHighlight() {
+  const std::vector<Button*> shown = shownButtons();
+  pointerLeads_ = false;
+  if (shown.empty()) return nullptr;
+  const auto lit = std::find_if(shown.begin(), shown.end(), [](Button* b) { return b->forced_; });
+  Button* next = lit == shown.end() || lit + 1 == shown.end() ? shown.front() : *(lit + 1);
+  for (Button* b : shown) b->setHighlighted(b == next);
+  return next;
+}
+
+bool WidgetCanvas::pressHighlight() {
+  Button* b = keyHighlight();
+  if (!b) return false;
+  stale_ = true;
+  b->object().sendMessage(Button::kClickMessage);
+  return true;
 }
 
 void WidgetCanvas::pointerDown(int pointer, const Vec2& at) {
@@ -173,6 +229,9 @@ void WidgetCanvas::guiPasses() {
   }
   closeUpTo(placed_.size());
   placed_.clear();
+  // Every widget's text grows alike, whatever kind of widget drew it.
+  if (textScale_ != 1)
+    for (DrawCommand& c : drawList_.commands) scaleText(c, textScale_);
 }
 
 }  // namespace engine

@@ -57,6 +57,27 @@ class WidgetCanvas final : public Module {
   /// Whether the pointer was used after the keys, and so owns the buttons' highlight.
   [[nodiscard]] bool pointerLeads() const { return pointerLeads_; }
 
+  // Scanning: a switch steps the keys' highlight over the buttons the screen shows and presses
+  // the lit one, the way key navigation would.
+  /// The buttons that take clicks and that the screen shows now, in reading order (see
+  /// engine::readingOrder): active, enabled and interactable, at least half on the screen, and
+  /// not covered at their centre by a widget in front that catches the pointer (a panel shown
+  /// over them).
+  [[nodiscard]] std::vector<Button*> shownButtons() const;
+  /// The first of shownButtons() that the keys light (Button::setHighlighted); none: nullptr.
+  [[nodiscard]] Button* keyHighlight() const;
+  /// Hands the highlight to the keys and moves it to the shown button after the lit one in
+  /// reading order, going round (the first one when none is lit); the other shown buttons go
+  /// dark. Returns the button now lit, or nullptr when the screen shows none.
+  Button* stepHighlight();
+  /// Clicks the keys' highlighted shown button as "Submit" does on a navigated group (its
+  /// click message); false when none is lit.
+  bool pressHighlight();
+  /// How much larger than their looks' size the widgets' texts are drawn (1: as the looks say).
+  /// Boxes keep their size: a text that no longer fits shrinks where its look says shrinkToFit.
+  void setTextScale(float scale) { textScale_ = scale > 0 ? scale : 1; }
+  [[nodiscard]] float textScale() const { return textScale_; }
+
  private:
   struct Placed {
     Object* object;
@@ -87,6 +108,7 @@ class WidgetCanvas final : public Module {
   std::optional<Vec2> mouse_;  // where the mouse was last seen; none once a finger is used
   bool pointerLeads_ = false;
   bool axesAtRest_ = true;  // "Horizontal" and "Vertical" both at 0 last frame
+  float textScale_ = 1;
 };
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/gui/gui_navigation.h"
@@ -254,11 +255,13 @@ class HeldFocus : public Focus {
       if (!open) return;
       g.holdFocus();
       if (g.button({700, 700, 160, 160}, "Resume", g.skin().button)) clicks.push_back("Resume");
+      if (std::exchange(menuWanted, false)) g.focusNext();
       if (g.button({1000, 700, 160, 160}, "Menu", g.skin().button)) clicks.push_back("Menu");
     });
     frame();
   }
   bool open = false;
+  bool menuWanted = false;  // the next repaint gives "Menu" the highlight
   static constexpr Rect kResume{700, 700, 160, 160}, kMenu{1000, 700, 160, 160};
 };
 
@@ -284,6 +287,21 @@ TEST_F(HeldFocus, MovesStayOnItsButtons) {
   EXPECT_EQ(gui.focusRect(), kMenu);
   move(GuiDirection::Left);
   EXPECT_EQ(gui.focusRect(), kResume);
+}
+
+// A screen coming back inside the holder puts the highlight on the button that opened the one
+// it leaves; the hold does not take it to its first button.
+TEST_F(HeldFocus, ItsOwnFocusNextIsHeld) {
+  open = true;
+  frame();
+  ASSERT_EQ(gui.focusRect(), kResume);
+  menuWanted = true;
+  frame();
+  frame();
+  EXPECT_EQ(gui.focusRect(), kMenu);
+  frame({keyDown(Key::Return), keyUp(Key::Return)});
+  frame();
+  EXPECT_THAT(clicks, ElementsAre("Menu"));
 }
 
 TEST_F(HeldFocus, ThePointerStillHidesItAndEachOpeningShowsItAgain) {
