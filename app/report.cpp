@@ -9,9 +9,10 @@
 #include "engine/audio/audio.h"
 #include "engine/audio/music.h"
 #include "engine/base/atomic_file.h"
-#include "engine/core/engine.h"
 #include "engine/base/regular_file.h"
+#include "engine/core/engine.h"
 #include "engine/core/save_queue.h"
+#include "game/access/caption_board.h"
 #include "game/play/score.h"
 #include "game/progress/gui_manager.h"
 #include "game/progress/level_scores.h"
@@ -45,6 +46,14 @@ Json levelBest(engine::Engine& engine) {
   return nullptr;
 }
 
+/// The captions shown in this run, oldest first; none while the player has them off.
+Json captions(engine::Engine& engine) {
+  Json texts = Json::array();
+  if (const auto* board = game::CaptionBoard::find(engine))
+    for (const std::string& text : board->history()) texts.push_back(text);
+  return texts;
+}
+
 /// The player's settings as they are in effect.
 Json settings(engine::Engine& engine) {
   const game::SettingValues& v = game::Settings::of(engine).Values();
@@ -62,6 +71,7 @@ std::string reportText(engine::Engine& engine, long frames) {
   const auto* audio = engine.module<engine::Audio>();
   const auto* music = engine.module<engine::Music>();
   const std::optional<int> lastStars = game::LevelScores::of(engine).LastStars();
+  const std::optional<bool> lastAssisted = game::LevelScores::of(engine).LastAssisted();
   const nlohmann::ordered_json report = {
       {"scene", engine.sceneName()},
       {"frame", frames},
@@ -78,7 +88,11 @@ std::string reportText(engine::Engine& engine, long frames) {
       {"saveError", saveError(engine)},
       // stars of the last level finished in this run, null before one has finished
       {"stars", lastStars ? Json(*lastStars) : Json(nullptr)},
+      // whether that level was played with an assist on (speed, clock, aim line)
+      {"assisted", lastAssisted ? Json(*lastAssisted) : Json(nullptr)},
       {"levelBest", levelBest(engine)},
+      // the captions shown in this run, oldest first (the last 50); none while they are off
+      {"captions", captions(engine)},
       {"settings", settings(engine)},
   };
   return report.dump(2) + '\n';

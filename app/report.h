@@ -11,8 +11,10 @@ namespace app {
 
 /// Writes the end-of-run summary: scene, frame, points, time, target, bestScore,
 /// maxAllowLevel, timeScale, volume, saveError (null, or why the last save failed), stars (of
-/// the last level finished in the run, or null) and levelBest (the best points stored for the
-/// level being played, or null). Throws
+/// the last level finished in the run, or null), assisted (whether that level was played with
+/// an assist on, or null) and levelBest (the best points stored for the
+/// level being played, or null), settings and captions (the texts of the captions shown in
+/// the run, oldest first, at most the last 50). Throws
 /// engine::FileWriteError, "report FILE: why", when the file cannot be written (a FIFO, folder
 /// or device there is refused, not waited on).
 void writeReport(const std::filesystem::path& file, engine::Engine& engine, long frames);

@@ -21,6 +21,7 @@
 #include "game/autoplay/auto_player.h"
 #include "game/game_setup.h"
 #include "game/play/score.h"
+#include "game/progress/settings.h"
 
 namespace {
 
@@ -125,6 +126,32 @@ void BM_Level1Allocations(benchmark::State& state) {
 }
 // A fixed number of frames: ten seconds of play, well before the bot could clear the field.
 BENCHMARK(BM_Level1Allocations)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("drawn")
+    ->Iterations(600)
+    ->Unit(benchmark::kMicrosecond);
+
+/// The same with the aim line on: its ray cast and its lines each frame, drawn with the argument.
+void BM_Level1AimLineAllocations(benchmark::State& state) {
+  BenchGame game;
+  engine::Engine& e = game.rt.engine();
+  game::SettingValues v = game::Settings::of(e).Values();
+  v.play.aimLine = true;
+  game::Settings::of(e).Change(v);
+  e.addModule(std::make_unique<game::AutoPlayer>(e));
+  engine::Renderer* drawn = nullptr;
+  if (state.range(0))
+    drawn = &e.addModule(engine::Renderer::offscreen(e, game.rt.assets(), 1280, 720));
+  e.loadScene("Level1", game.rt.loader().read("Level1"));
+  for (int i = 0; i < 700; ++i) {
+    e.frame(1.0f / 60.0f);
+    if (drawn) drawn->present();
+  }
+  game::Score::Time = 1'000'000;
+  countFrames(state, e, drawn);
+}
+BENCHMARK(BM_Level1AimLineAllocations)
     ->Arg(0)
     ->Arg(1)
     ->ArgName("drawn")

@@ -9,6 +9,10 @@
 #include "engine/render/text_label.h"
 #include "engine/assets/texture.h"
 #include "engine/widgets/button.h"
+#include "game/access/caption_board.h"
+#include "game/access/contrast_look.h"
+#include "game/access/flash_limit.h"
+#include "game/access/switch_scan.h"
 #include "game/lang/language.h"
 #include "game/menu/menu_components.h"
 #include "game/menu/menu_variant.h"
@@ -90,6 +94,7 @@ void registerGameComponents(engine::ComponentRegistry& r) {
   r.add<GuiResult>("GuiResult")
       .field("Target", &GuiResult::Target)
       .field("Best", &GuiResult::Best)
+      .field("Assisted", &GuiResult::Assisted)
       .field("Stars", &GuiResult::Stars)
       .field("Star", &GuiResult::Star)
       .field("StarOff", &GuiResult::StarOff)
@@ -137,6 +142,10 @@ void addGameServices(engine::Engine& engine) {
   engine.addModule(std::make_unique<Language>(engine));
   engine.addModule(std::make_unique<Settings>(engine));
   engine.addModule(std::make_unique<LevelScores>(engine));
+  engine.addModule(std::make_unique<CaptionBoard>(engine));
+  engine.addModule(std::make_unique<SwitchScan>(engine));
+  engine.addModule(std::make_unique<ContrastLook>(engine));
+  engine.addModule(std::make_unique<FlashLimit>(engine));
 }
 
 std::vector<std::string> sceneList() {

@@ -2,7 +2,10 @@
 # Renders a gallery of the game's screens into DIR, one headless run a picture (1280x720).
 # Builds first when needed, as run.sh does. Usage: scripts/gallery.sh DIR
 # GALLERY_OPTIONS adds options to every run, e.g. GALLERY_OPTIONS="--lang de" for the German
-# screens.
+# screens. GALLERY_PLAY gives every row without play options of its own these (e.g.
+# GALLERY_PLAY='{"textSize": 150}'). GALLERY_BUILD names the build folder whose game runs (then
+# nothing is built first). The pictures named blocks-* are also written as colour-blind players
+# see them, into DIR/colour-sim (scripts/colour_sim.py).
 #
 # Every picture is a row of the table below: its name, the game's options, the input script
 # (events separated by ";", each "FRAME EVENT ARGS"; a down and an up on one frame is a tap)
@@ -20,7 +23,8 @@ out=$1
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
 
-./scripts/setup.sh
+build=${GALLERY_BUILD:-./build}
+[ -n "${GALLERY_BUILD:-}" ] || ./scripts/setup.sh
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT INT TERM
@@ -39,9 +43,14 @@ tutorial-2       | --menu touch                 | 60 pointer-down 937 440; 60 po
 tutorial-3       | --menu touch                 | 60 pointer-down 937 440; 60 pointer-up 937 440; 200 pointer-down 1220 297; 200 pointer-up 1220 297; 280 pointer-down 1220 297; 280 pointer-up 1220 297 | 340
 settings-touch   | --menu touch                 | 60 pointer-down 1201 613; 60 pointer-up 1201 613; 61 pointer-move 5 5 | 150
 settings-panel   | --menu panel                 | 60 pointer-down 640 412; 60 pointer-up 640 412; 61 pointer-move 5 5 | 150
-controls-touch   | --menu touch                 | 60 pointer-down 1201 613; 60 pointer-up 1201 613; 61 pointer-move 5 5; 160 pointer-down 781 527; 160 pointer-up 781 527; 161 pointer-move 5 5 | 250
+controls-touch   | --menu touch                 | 60 pointer-down 1201 613; 60 pointer-up 1201 613; 61 pointer-move 5 5; 160 pointer-down 781 462; 160 pointer-up 781 462; 161 pointer-move 5 5 | 250
 controls-listen  | --menu touch                 | 5 key-down down; 6 key-up down; 10 key-down right; 11 key-up right; 15 key-down return; 16 key-up return; 250 key-down down; 251 key-up down; 257 key-down down; 258 key-up down; 264 key-down down; 265 key-up down; 271 key-down down; 272 key-up down; 278 key-down down; 279 key-up down; 290 key-down return; 291 key-up return; 320 key-down return; 321 key-up return | 330
-controls-panel   | --menu panel                 | 60 pointer-down 640 412; 60 pointer-up 640 412; 61 pointer-move 5 5; 150 pointer-down 527 567; 150 pointer-up 527 567; 151 pointer-move 5 5 | 240
+controls-panel   | --menu panel                 | 60 pointer-down 640 412; 60 pointer-up 640 412; 61 pointer-move 5 5; 150 pointer-down 440 511; 150 pointer-up 440 511; 151 pointer-move 5 5 | 240
+play-touch-1     | --menu touch                 | 60 pointer-down 1201 613; 60 pointer-up 1201 613; 61 pointer-move 5 5; 160 pointer-down 781 527; 160 pointer-up 781 527; 161 pointer-move 5 5 | 250
+play-touch-2     | --menu touch                 | 60 pointer-down 1201 613; 60 pointer-up 1201 613; 61 pointer-move 5 5; 160 pointer-down 781 527; 160 pointer-up 781 527; 161 pointer-move 5 5; 200 pointer-down 653 647; 200 pointer-up 653 647; 201 pointer-move 5 5 | 260
+play-touch-large | --menu touch                 | 60 pointer-down 1201 613; 60 pointer-up 1201 613; 61 pointer-move 5 5; 160 pointer-down 781 527; 160 pointer-up 781 527; 161 pointer-move 5 5 | 250 | {"scanMs": 2500, "coolDownMs": 200, "fireOnRelease": true, "gameSpeed": 60, "clock": "x1.5", "textSize": 150}
+play-panel-1     | --menu panel                 | 60 pointer-down 640 412; 60 pointer-up 640 412; 61 pointer-move 5 5; 150 pointer-down 840 511; 150 pointer-up 840 511; 151 pointer-move 5 5 | 240
+play-panel-2     | --menu panel                 | 60 pointer-down 640 412; 60 pointer-up 640 412; 61 pointer-move 5 5; 150 pointer-down 840 511; 150 pointer-up 840 511; 151 pointer-move 5 5; 250 pointer-down 500 583; 250 pointer-up 500 583; 251 pointer-move 5 5 | 300 | {"aimLine": true, "captions": true, "textSize": 150}
 loading          | --level 1                    |                                               | 60
 countdown        | --level 1                    |                                               | 330
 play-beam        | --level 1                    | 560 key-down space                            | 575
@@ -49,11 +58,47 @@ burst            | --level 9                    |                               
 pause            | --level 1                    | 600 pointer-down 1235 57; 600 pointer-up 1235 57 | 660
 pause-settings   | --level 1                    | 560 key-down p; 561 key-up p; 580 key-down right; 581 key-up right; 590 key-down right ctrl; 591 key-up right ctrl | 600
 pause-controls   | --level 1                    | 560 key-down p; 561 key-up p; 580 key-down right; 581 key-up right; 590 key-down right ctrl; 591 key-up right ctrl; 600 key-down down; 601 key-up down; 608 key-down down; 609 key-up down; 616 key-down down; 617 key-up down; 624 key-down down; 625 key-up down; 632 key-down down; 633 key-up down; 640 key-down right ctrl; 641 key-up right ctrl | 660
+pause-play-1     | --level 1                    | 560 key-down p; 561 key-up p; 580 key-down right; 581 key-up right; 590 key-down right ctrl; 591 key-up right ctrl; 600 key-down down; 601 key-up down; 608 key-down down; 609 key-up down; 616 key-down down; 617 key-up down; 624 key-down down; 625 key-up down; 632 key-down down; 633 key-up down; 640 key-down down; 641 key-up down; 650 key-down right ctrl; 651 key-up right ctrl | 670
+pause-play-2     | --level 1                    | 560 key-down p; 561 key-up p; 580 key-down right; 581 key-up right; 590 key-down right ctrl; 591 key-up right ctrl; 600 key-down down; 601 key-up down; 608 key-down down; 609 key-up down; 616 key-down down; 617 key-up down; 624 key-down down; 625 key-up down; 632 key-down down; 633 key-up down; 640 key-down down; 641 key-up down; 650 key-down right ctrl; 651 key-up right ctrl; 660 key-down down; 661 key-up down; 668 key-down down; 669 key-up down; 676 key-down down; 677 key-up down; 684 key-down down; 685 key-up down; 692 key-down down; 693 key-up down; 700 key-down down; 701 key-up down; 708 key-down right ctrl; 709 key-up right ctrl | 730 | {"highContrast": true}
 win-panel        | --level 1 --autoplay         |                                               | 4500
 loss-panel       | --level 1                    |                                               | 4500
 world-1          | --level 1 --autoplay         |                                               | 700
 world-2          | --level 16 --autoplay        |                                               | 700
 world-3          | --level 31 --autoplay        |                                               | 700
+aim-world-1      | --level 1                    |                                               | 800 | {"aimLine": true}
+aim-world-2      | --level 16                   |                                               | 565 | {"aimLine": true}
+aim-world-3      | --level 31                   |                                               | 880 | {"aimLine": true}
+clock-untimed    | --level 1                    |                                               | 700 | {"clock": "untimed"}
+win-assisted     | --level 1 --autoplay         |                                               | 4500 | {"aimLine": true}
+levels-assisted  | --level 1 --autoplay --menu touch | 4400 key-down escape; 4401 key-up escape; 4560 pointer-down 937 343; 4560 pointer-up 937 343 | 4650 | {"aimLine": true}
+levels-assisted-panel | --level 1 --autoplay --menu panel | 4400 key-down escape; 4401 key-up escape; 4560 pointer-down 640 250; 4560 pointer-up 640 250; 4561 pointer-move 5 5 | 4650 | {"aimLine": true}
+text150-menu-touch | --menu touch               |                                               | 120 | {"textSize": 150}
+text150-menu-panel | --menu panel               |                                               | 120 | {"textSize": 150}
+text150-settings-touch | --menu touch           | 60 pointer-down 1201 613; 60 pointer-up 1201 613; 61 pointer-move 5 5 | 150 | {"textSize": 150}
+text150-settings-panel | --menu panel           | 60 pointer-down 640 412; 60 pointer-up 640 412; 61 pointer-move 5 5 | 150 | {"textSize": 150}
+text150-countdown  | --level 1                  |                                               | 330 | {"textSize": 150}
+text150-hud        | --level 1 --autoplay       |                                               | 700 | {"textSize": 150}
+text150-pause      | --level 1                  | 600 pointer-down 1235 57; 600 pointer-up 1235 57 | 660 | {"textSize": 150}
+text150-win-panel  | --level 1 --autoplay       |                                               | 4500 | {"textSize": 150}
+text150-loss-panel | --level 1                  |                                               | 4500 | {"textSize": 150}
+contrast-world-1   | --level 15 --autoplay      |                                               | 700 | {"highContrast": true}
+contrast-world-2   | --level 30 --autoplay      |                                               | 700 | {"highContrast": true}
+contrast-world-3   | --level 45 --autoplay      |                                               | 700 | {"highContrast": true}
+blocks-tutorial    | --menu touch               | 60 pointer-down 937 440; 60 pointer-up 937 440; 200 pointer-down 1220 297; 200 pointer-up 1220 297 | 260
+blocks-world-1     | --level 15                 |                                               | 600
+blocks-world-2     | --level 30                 |                                               | 600
+blocks-world-3     | --level 45                 |                                               | 600
+switch-menu-touch  | --menu touch               |                                               | 100 | {"switch": "one", "scanMs": 500}
+switch-menu-panel  | --menu panel               |                                               | 100 | {"switch": "one", "scanMs": 500}
+switch-pause       | --level 1                  | 600 key-down space; 740 key-up space          | 800 | {"switch": "one", "scanMs": 500}
+switch-win-panel   | --level 1 --autoplay       |                                               | 4515 | {"switch": "one", "scanMs": 500}
+captions-catch     | --level 1                  | 560 key-down space; 561 key-up space          | 600 | {"captions": true}
+captions-miss      | --level 2                  | 600 key-down space; 601 key-up space; 700 key-down space; 701 key-up space; 800 key-down space; 801 key-up space | 815 | {"captions": true}
+captions-fuse      | --level 8                  |                                               | 1500 | {"captions": true}
+captions-seconds   | --level 2                  | 600 key-down space; 601 key-up space; 700 key-down space; 701 key-up space; 800 key-down space; 801 key-up space | 2850 | {"captions": true}
+captions-time-up   | --level 2                  | 600 key-down space; 601 key-up space; 700 key-down space; 701 key-up space; 800 key-down space; 801 key-up space | 3070 | {"captions": true}
+captions-won       | --level 1 --autoplay       |                                               | 2290 | {"captions": true}
+captions-locked    | --menu touch               | 60 pointer-down 937 343; 60 pointer-up 937 343; 150 pointer-down 820 400; 150 pointer-up 820 400 | 170 | {"captions": true}
 EOF
 }
 
@@ -63,13 +108,14 @@ while IFS='|' read -r name options script frame play; do
   name=$(echo "$name" | tr -d ' ')
   frame=$(echo "$frame" | tr -d ' ')
   [ -n "$name" ] || continue
+  [ -n "$(echo "$play" | tr -d ' ')" ] || play=${GALLERY_PLAY:-}
   if [ -n "$(echo "$play" | tr -d ' ')" ]; then
     mkdir -p "$work/data-$name"
     printf '{"version": 1, "play": %s}\n' "$play" >"$work/data-$name/settings.json"
   fi
   echo "$script" | tr ';' '\n' | sed 's/^ *//' > "$work/$name.txt"
   # shellcheck disable=SC2086 # the options are words on purpose
-  if ! ./build/candybeam --headless --size 1280x720 --data-dir "$work/data-$name" \
+  if ! "$build/candybeam" --headless --size 1280x720 --data-dir "$work/data-$name" \
       --frames $((frame + 1)) --input "$work/$name.txt" \
       --screenshot "$out/$name.png" --at-frame "$frame" $options ${GALLERY_OPTIONS:-} \
       >"$work/$name.log" 2>&1; then
@@ -78,5 +124,8 @@ while IFS='|' read -r name options script frame play; do
     failed=1
   fi
   echo "$out/$name.png"
+  case $name in
+    blocks-*) python3 scripts/colour_sim.py --out "$out/colour-sim" "$out/$name.png" || failed=1 ;;
+  esac
 done <"$work/table"
 exit $failed

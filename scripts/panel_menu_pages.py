@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the panel menu's credits, tutorial, settings and controls panels into assets/scenes/Menu.json.
+"""Writes the panel menu's credits, tutorial, settings, controls and play options panels into
+assets/scenes/Menu.json.
 
 The words and pictures come from game/menu/menu_pages.cpp and .h, the touch menu's own, and the
 settings' and controls' words from their screens' models (game/screens/settings_model.cpp,
@@ -9,7 +10,8 @@ of assets/lang/en.json, so the scene reads as English and the game shows the pla
 Run it after changing them or the English table (--root names another tree than the one the
 script is in):
     python3 scripts/panel_menu_pages.py
-It replaces the panels "Credits", "Tutorial1".., "Settings" and "Controls", lays out the main
+It replaces the panels "Credits", "Tutorial1".., "Settings", "PlayOptions1", "PlayOptions2" and
+"Controls", lays out the main
 panel's seven buttons and gives the level pages' "Menu" buttons their key. With --check it writes
 nothing and fails, naming the first panel that differs, when the scene is not what it would
 write: a hand edit of these panels is lost at the next run unless it is made here too.
@@ -39,6 +41,12 @@ settingsSrc = open('game/screens/settings_model.cpp').read()
 settingRows = {i: controlKeys[k[len('controls_text::'):]] if k.startswith('controls_text::') else k.strip('"')
                for i, k in re.findall(r'SettingRow\{Setting::\w+, SettingKind::\w+, "(\w+)", ([\w:]+|"[^"]*")\}', settingsSrc)}
 settingsTitle = re.search(r'kTitle = "([^"]*)"', settingsSrc).group(1)
+# "Play it your way": its title, pages and rows (option, kind, id, words, page) from its model.
+playSrc = open('game/screens/play_options_model.cpp').read()
+playTitle = re.search(r'kTitle = "([^"]*)"', playSrc).group(1)
+playPages = re.findall(r'"(play\.page\d)"', playSrc)
+playRows = re.findall(r'PlayOptionRow\{PlayOption::\w+,\s*SettingKind::(\w+),\s*"(\w+)",\s*"([^"]*)",\s*(\d)\}',
+                      playSrc)
 title = re.search(r'kTitle = "([^"]*)"', hs).group(1)
 line = re.search(r'kLine = "([^"]*)"', hs).group(1)
 en = json.load(open('assets/lang/en.json'))
@@ -158,34 +166,92 @@ def action(name, pos, size, text, method, fs=44, fit=None):
                "textColor": "#ffffff",
                "onClick": [{"target": path, "component": "SettingsPanel", "method": method}]},
               text, None, fit)]}
-kids = [{"name": "Card", "components": [{"type": "Panel", "size": [1400, 760], "picture": "panel_menu"}]},
-        label("Title", [0, 262], [1200, 80], None, 64, TITLE, True, "MiddleCenter", settingsTitle)]
-for y, key, name in ((172, "Effects", settingRows["effects"]), (72, "Music", settingRows["music"])):
+kids = [{"name": "Card", "components": [{"type": "Panel", "size": [1400, 860], "picture": "panel_menu"}]},
+        label("Title", [0, 312], [1200, 80], None, 64, TITLE, True, "MiddleCenter", settingsTitle)]
+for y, key, name in ((212, "Effects", settingRows["effects"]), (112, "Music", settingRows["music"])):
     kids.append(label(key + "Name", [-250, y], [580, 96], None, 48, key=name, fit="settings.names"))
     kids.append(action(key + "Down", [180, y], [120, 96], "\u2212", key + "Down", 56))
     kids.append(label(key + "Value", [340, y], [180, 96], "100%", 48, INK, True, "MiddleCenter"))
     kids.append(action(key + "Up", [500, y], [120, 96], "+", key + "Up", 56))
 # The switches' words are set by the SettingsPanel, which knows whether they are on.
-kids.append(action("Fullscreen", [-300, -30], [560, 96], "Fullscreen: Off", "ToggleFullscreen",
+kids.append(action("Fullscreen", [-300, 12], [560, 96], "Fullscreen: Off", "ToggleFullscreen",
                    fit="settings.switches"))
-kids.append(action("ReduceMotion", [300, -30], [560, 96], "Reduce motion: Off", "ToggleReduceMotion",
+kids.append(action("ReduceMotion", [300, 12], [560, 96], "Reduce motion: Off", "ToggleReduceMotion",
                    fit="settings.switches"))
-kids.append(label("LanguageName", [-310, -130], [460, 96], None, 48, key=settingRows["language"], fit="settings.names"))
-kids.append(action("LanguagePrev", [40, -130], [120, 96], "<", "LanguagePrev", 56))
-kids.append(label("LanguageValue", [270, -130], [320, 96], en["settings.system"], 48, INK, True, "MiddleCenter"))
-kids.append(action("LanguageNext", [500, -130], [120, 96], ">", "LanguageNext", 56))
-kids.append(button(path, "Controls", [-170, -246], [320, 100], None, "PanelMenu/Controls", path, settingRows["controls"],
-                   fit="settings.foot"))
-kids.append(button(path, "Back", [170, -246], [260, 100], None, "PanelMenu/MainPanel", path, "menu.back",
-                   "PanelMenu/MainPanel/Settings", "settings.foot"))
+kids.append(label("LanguageName", [-310, -88], [460, 96], None, 48, key=settingRows["language"], fit="settings.names"))
+kids.append(action("LanguagePrev", [40, -88], [120, 96], "<", "LanguagePrev", 56))
+kids.append(label("LanguageValue", [270, -88], [320, 96], en["settings.system"], 48, INK, True, "MiddleCenter"))
+kids.append(action("LanguageNext", [500, -88], [120, 96], ">", "LanguageNext", 56))
+# The two screens of their own side by side, as the switches are, and the way back under them.
+kids.append(button(path, "Controls", [-300, -188], [560, 96], None, "PanelMenu/Controls", path, settingRows["controls"],
+                   fit="settings.links"))
+kids.append(button(path, "PlayOptions", [300, -188], [560, 96], None, "PanelMenu/PlayOptions1", path,
+                   settingRows["playOptions"], fit="settings.links"))
+kids.append(button(path, "Back", [0, -296], [300, 90], None, "PanelMenu/MainPanel", path, "menu.back",
+                   "PanelMenu/MainPanel/Settings", "settings.links"))
 grid = ["EffectsDown", "EffectsUp", "MusicDown", "MusicUp", "Fullscreen", "ReduceMotion",
-        "LanguagePrev", "LanguageNext", "Controls", "Back"]
+        "LanguagePrev", "LanguageNext", "Controls", "PlayOptions", "Back", "Back"]
 nav2 = nav(path, grid)
-nav2["countColumns"], nav2["countRows"] = 2, 5
+nav2["countColumns"], nav2["countRows"] = 2, 6
 panel = {"type": "SettingsPanel", "EffectsValue": path + "/EffectsValue", "MusicValue": path + "/MusicValue",
          "FullscreenButton": path + "/Fullscreen", "ReduceMotionButton": path + "/ReduceMotion",
-         "LanguageValue": path + "/LanguageValue", "ControlsButton": path + "/Controls"}
+         "LanguageValue": path + "/LanguageValue", "ControlsButton": path + "/Controls",
+         "PlayOptionsButton": path + "/PlayOptions"}
 objs.append({"name": "Settings", "active": False, "position": [0, -40], "components": [nav2, panel], "children": kids})
+
+# Play it your way: two pages of rows, each a name and at its right "-" value "+", "<" choice ">"
+# or one wide button that says "On" or "Off"; at the foot the way to the other page and the way
+# back to the settings, which the back keys press too. The PlayOptionsPanel of a page does the
+# changes and keeps its values, its heading and the way to the other page shown.
+def playAction(path, name, pos, size, text, method, fs=56, fit=None):
+    return {"name": name, "position": pos, "components": [
+        words({"type": "Button", "size": size, "picture": "panel_button",
+               "highlightPicture": "panel_button_highlight", "fontSize": fs,
+               "textColor": "#ffffff",
+               "onClick": [{"target": path, "component": "PlayOptionsPanel", "method": method}]},
+              text, None, fit)]}
+def playValue(kind, o):
+    """The English words a row shows with every option off, as the model writes them."""
+    if kind == "toggle": return en["settings.off"]
+    return {"switch": en["settings.off"], "scan": en["play.seconds"].replace("{0}", "1").replace("{1}", "5"),
+            "coolDown": en["settings.off"], "fireOn": en["play.press"], "gameSpeed": "100%",
+            "clock": en["play.clockNormal"], "textSize": "100%"}[o]
+for page in range(len(playPages)):
+    path = "PanelMenu/PlayOptions%d" % (page + 1)
+    other = "PanelMenu/PlayOptions%d" % (2 - page)
+    heading = "%s  %d/%d" % (en[playPages[page]], page + 1, len(playPages))
+    turn = en[playPages[1]] + " \u2192" if page == 0 else "\u2190 " + en[playPages[0]]
+    kids = [{"name": "Card", "components": [{"type": "Panel", "size": [1400, 860], "picture": "panel_menu"}]},
+            label("Title", [0, 318], [1200, 64], None, 52, TITLE, True, "MiddleCenter", playTitle),
+            label("PageHeading", [0, 266], [1200, 40], heading, 34, SOFT, True, "MiddleCenter")]
+    panel = {"type": "PlayOptionsPanel", "Page": page, "PageHeading": path + "/PageHeading",
+             "TurnButton": path + "/Turn"}
+    grid = []
+    rows = [r for r in playRows if int(r[3]) == page]
+    for i, (kind, o, key, _) in enumerate(rows):
+        y = 194 - 78 * i
+        Id = o[0].upper() + o[1:]
+        kids.append(label(Id + "Name", [-330, y], [520, 72], None, 44, key=key, fit="play.names"))
+        if kind == "toggle":
+            kids.append(playAction(path, Id, [250, y], [590, 72], playValue(kind, o), "Toggle" + Id, 40,
+                                   "play.toggles"))
+            panel[Id + "Button"] = path + "/" + Id
+            grid += [Id, Id]
+            continue
+        back, on = ("Down", "Up") if kind == "stepper" else ("Prev", "Next")
+        kids.append(playAction(path, Id + back, [10, y], [110, 72], "\u2212" if kind == "stepper" else "<", Id + back))
+        kids.append(label(Id + "Value", [250, y], [340, 72], playValue(kind, o), 44, INK, True, "MiddleCenter"))
+        kids.append(playAction(path, Id + on, [490, y], [110, 72], "+" if kind == "stepper" else ">", Id + on))
+        panel[Id + "Value"] = path + "/" + Id + "Value"
+        grid += [Id + back, Id + on]
+    kids.append(button(path, "Turn", [-170, -294], [560, 86], turn, other, path, None, other + "/Turn", "play.foot"))
+    kids.append(button(path, "Back", [330, -294], [300, 86], None, "PanelMenu/Settings", path, controlKeys["kReturn"],
+                       "PanelMenu/Settings/PlayOptions", "play.foot"))
+    navp = nav(path, grid + ["Turn", "Back"])
+    navp["countColumns"], navp["countRows"] = 2, len(grid) // 2 + 1
+    navp["BackKeyPresses"] = path + "/Back"
+    objs.append({"name": "PlayOptions%d" % (page + 1), "active": False, "position": [0, -40],
+                 "components": [navp, panel], "children": kids})
 
 # Controls: fire, pause and back in rows, the keyboard, pad and remote in columns, each slot a
 # button that listens for its new key; the last outcome under them, then reset and the way back
@@ -229,7 +295,8 @@ p = 'assets/scenes/Menu.json'
 before = open(p, encoding='utf-8').read()
 d = json.loads(before)
 pm = [o for o in d['objects'] if o['name'] == 'PanelMenu'][0]
-pm['children'] = [c for c in pm['children'] if not (c['name'] in ('Credits', 'Settings', 'Controls') or c['name'].startswith('Tutorial'))]
+pm['children'] = [c for c in pm['children'] if not (c['name'] in ('Credits', 'Settings', 'Controls') or c['name'].startswith('Tutorial')
+                                                    or c['name'].startswith('PlayOptions'))]
 mp = [c for c in pm['children'] if c['name'] == 'MainPanel'][0]
 old = {c['name']: c for c in mp['children']}
 def mainButton(name, text, show):

@@ -15,11 +15,13 @@
 #include "engine/gui/gui.h"
 #include "engine/input/input.h"
 #include "engine/tween/tweens.h"
+#include "game/access/caption_cues.h"
 #include "game/menu/controls_screen.h"
 #include "game/menu/home_page.h"
 #include "game/menu/info_screens.h"
 #include "game/menu/menu_pages.h"
 #include "game/menu/menu_progress.h"
+#include "game/menu/play_options_screen.h"
 #include "game/menu/settings_screen.h"
 #include "game/overlay/loading_words.h"
 #include "game/progress/control_slots.h"
@@ -156,6 +158,9 @@ void Menu::goBack() {
       if (controlsShown) {
         controlsShown = false;
         controlsRebind.close();
+      } else if (playOptionsShown) {
+        playOptionsShown = false;
+        settingsFocus = Setting::playOptions;
       } else {
         request(selectItem::menu);
       }
@@ -196,6 +201,7 @@ void Menu::tutorialKeys() {
 void Menu::lockedPress(int level) {
   if (auto* audio = engine().module<engine::Audio>(); audio && LockedSound)
     audio->playOneShot(LockedSound);
+  captions::lockedHere(engine());
   if (Settings::of(engine()).ReduceMotion()) return;
   shakingLevel = level;
   engine::TweenOptions options;
@@ -393,12 +399,23 @@ void Menu::settingsButton() {
 void Menu::drawLevelPage(const Rect& area, int firstLevel) {
   auto& gui = *engine().module<engine::Gui>();
   const LevelGrid grid(engine(), maxLevel);
+  // Larger text keeps clear of the lock badge at the top right and of the stars at the foot:
+  // an open level's number keeps the skin's middle (84 units down) but less height to grow
+  // in, a locked one's stands lower, under the badge.
+  std::optional<engine::GuiStyle> lock, open;
+  if (gui.textScale() > 1) {
+    lock = ButtonStyleLock;
+    open = ButtonStyleUnLock;
+    open->padding = {24, 30, 24, 42};
+    lock->padding = {12, 34, 12, 22};
+  }
   gui.beginArea(area);
   for (int r = 0; r < LevelGrid::kRows; ++r) {
     gui.beginHorizontal();
     for (int c = 0; c < LevelGrid::kColumns; ++c) {
       const LevelCell cell = grid.cell(firstLevel, r * LevelGrid::kColumns + c);
-      buttonStyleCurrent = cell.locked ? &ButtonStyleLock : &ButtonStyleUnLock;
+      buttonStyleCurrent =
+          cell.locked ? (lock ? &*lock : &ButtonStyleLock) : (open ? &*open : &ButtonStyleUnLock);
       // A shaking button is drawn, and hit, a little aside.
       const engine::GuiMatrix base = gui.matrix();
       if (cell.level == shakingLevel && lockedShake < 1) {
@@ -413,6 +430,7 @@ void Menu::drawLevelPage(const Rect& area, int firstLevel) {
     }
     gui.endHorizontal();
   }
+  if (lock) buttonStyleCurrent = nullptr;  // the copies go with this pass
 }
 
 void Menu::drawPageStars(const Rect& area, int firstLevel) {
@@ -427,6 +445,9 @@ void Menu::drawPageStars(const Rect& area, int firstLevel) {
   const float rowHeight = m.y + style.fixedHeight + m.height;
   constexpr float kStar = 54;
   constexpr float kStarStep = 50;
+  constexpr float kAssistInset = 14;
+  constexpr float kAssistHeight = 38;
+  const engine::GuiStyle* assistMark = gui.skin().find("AssistMark");
   for (int r = 0; r < LevelGrid::kRows; ++r) {
     for (int c = 0; c < LevelGrid::kColumns; ++c) {
       const LevelCell cell = grid.cell(firstLevel, r * LevelGrid::kColumns + c);
@@ -440,6 +461,11 @@ void Menu::drawPageStars(const Rect& area, int firstLevel) {
                       kStar};
         gui.drawTexture(at, i < cell.stars ? StarTexture : StarOffTexture);
       }
+      // Stars earned with an assist carry its badge across the top of the button.
+      if (cell.assisted && assistMark)
+        gui.label({bx + kAssistInset, by + kAssistInset, style.fixedWidth - 2 * kAssistInset,
+                   kAssistHeight},
+                  engine::Strings::of(engine()).text("assist.mark"), *assistMark);
     }
   }
 }
@@ -593,10 +619,19 @@ void Menu::settings() {
   if (showing(settingsPosition)) {
     if (controlsShown) {
       if (drawControlsScreen(gui, engine(), look, controlsRebind)) controlsShown = false;
+    } else if (playOptionsShown) {
+      if (drawPlayOptionsScreen(gui, engine(), look, playOptions)) {
+        playOptionsShown = false;
+        settingsFocus = Setting::playOptions;
+      }
     } else {
-      const SettingsScreenPress press = drawSettingsScreen(gui, engine(), look);
+      const SettingsScreenPress press = drawSettingsScreen(gui, engine(), look, &settingsFocus);
       if (press == SettingsScreenPress::back) request(selectItem::menu);
       if (press == SettingsScreenPress::controls) controlsShown = true;
+      if (press == SettingsScreenPress::playOptions) {
+        playOptionsShown = true;
+        playOptions = {};  // it opens on its first page
+      }
     }
   }
   gui.setMatrix(base);

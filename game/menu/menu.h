@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,8 +13,10 @@
 #include "engine/gui/gui_navigation.h"
 #include "engine/gui/style.h"
 #include "game/menu/controls_rebind.h"
+#include "game/menu/play_options_screen.h"
 #include "game/overlay/auto_resize.h"
 #include "game/screens/level_grid.h"
+#include "game/screens/settings_model.h"
 
 namespace engine {
 class AudioClip;
@@ -203,6 +206,11 @@ class Menu final : public engine::Behaviour {
   /// The settings screen shows the controls in its place, and what picking a slot goes on with.
   bool controlsShown = false;
   ControlsRebind controlsRebind;
+  /// The settings screen shows "Play it your way" in its place, on this page.
+  bool playOptionsShown = false;
+  PlayOptionsScreenState playOptions;
+  /// The settings row whose screen just closed: it takes the highlight back.
+  std::optional<Setting> settingsFocus;
 };
 
 }  // namespace game

@@ -14,11 +14,11 @@ namespace {
 
 using engine::Rect;
 
-// The card's rows: a name at the left, the buttons at the right; the six rows under the title
-// reach down to the card's foot.
-constexpr float kFirstRowY = 188;
-constexpr float kRowStep = 112;
-constexpr float kButton = 104;
+// The card's rows: a name at the left, the buttons at the right; the seven rows under the
+// title reach down to the card's foot.
+constexpr float kFirstRowY = 164;
+constexpr float kRowStep = 97;
+constexpr float kButton = 88;
 constexpr float kNameX = 300;
 constexpr float kNameWidth = 790;
 constexpr float kMinusX = 1120;
@@ -29,7 +29,7 @@ constexpr float kPlusX = 1520;
 // ("Français") wants more room than a volume, so ">" stands further right than "+".
 constexpr float kChoiceWidth = 360;
 constexpr float kNextX = kValueX + kChoiceWidth + 20;
-constexpr Rect kTitle{0, 50, 1920, 130};
+constexpr Rect kTitle{0, 40, 1920, 124};
 constexpr Rect kCard{0, 0, 1920, 880};
 constexpr Rect kBack{1300, 900, 140, 140};  // where the tutorial has its back button
 
@@ -74,7 +74,8 @@ std::string controlId(const SettingRow& row, std::string_view side) {
 }  // namespace
 
 SettingsScreenPress drawSettingsScreen(engine::Gui& gui, engine::Engine& engine,
-                                       const SettingsScreenLook& look) {
+                                       const SettingsScreenLook& look,
+                                       std::optional<Setting>* focus) {
   SettingsModel model(engine);
   const engine::GuiStyle& name = textStyle(64, engine::TextAnchor::MiddleLeft);
   const engine::GuiStyle& value = textStyle(64, engine::TextAnchor::MiddleCenter);
@@ -84,7 +85,8 @@ SettingsScreenPress drawSettingsScreen(engine::Gui& gui, engine::Engine& engine,
 
   gui.label(kCard, "", look.card);
   gui.label(kTitle, model.title(), textStyle(96, engine::TextAnchor::MiddleCenter));
-  bool controls = false;
+  std::optional<Setting> link;
+  const bool repaint = gui.event().type == engine::GuiEvent::Type::Repaint;
   const auto rows = SettingsModel::rows();
   for (std::size_t r = 0; r < rows.size(); ++r) {
     const SettingRow& row = rows[r];
@@ -92,6 +94,10 @@ SettingsScreenPress drawSettingsScreen(engine::Gui& gui, engine::Engine& engine,
     gui.label({kNameX, y, kNameWidth, kButton}, model.name(row.setting), name);
     // The first button of every row stands in the "−" column, so the arrows go straight down.
     const Rect first{kMinusX, y, kButton, kButton};
+    if (focus && *focus == row.setting && repaint) {
+      gui.focusNext();
+      focus->reset();
+    }
     // A step back, the value, a step on: a stepper's "−" and "+", a choice's "<" and ">".
     const auto steps = [&](const char* back, const char* backSide, float valueWidth, const char* on,
                            const char* onSide, float onX) {
@@ -111,15 +117,17 @@ SettingsScreenPress drawSettingsScreen(engine::Gui& gui, engine::Engine& engine,
         steps("<", "Prev", kChoiceWidth, ">", "Next", kNextX);
         break;
       case SettingKind::link:
-        // The controls have a screen of their own, behind this row's arrow.
-        if (gui.button(first, "\u2192", step, row.id)) controls = true;
+        // The controls and the play options have a screen of their own, behind the arrow.
+        if (gui.button(first, "\u2192", step, row.id)) link = row.setting;
         break;
     }
   }
   const bool back = gui.button(kBack, "", look.back, "back");
   model.apply();  // the language too, which the next pass then speaks
   if (back) return SettingsScreenPress::back;
-  return controls ? SettingsScreenPress::controls : SettingsScreenPress::none;
+  if (link == Setting::controls) return SettingsScreenPress::controls;
+  if (link == Setting::playOptions) return SettingsScreenPress::playOptions;
+  return SettingsScreenPress::none;
 }
 
 }  // namespace game

@@ -57,6 +57,11 @@ class GuiPauseButton final : public engine::Behaviour {
   /// Whether the pause key counts now: while the buttons show and the countdown is over, so
   /// from the start of play to the level's end.
   [[nodiscard]] static bool pauseKeyWorks();
+  /// Presses pause as the pause key does, while it counts (see pauseKeyWorks): for an input
+  /// that stands in for the key, like a switch held down.
+  static void pressPauseKey() {
+    if (pauseKeyWorks()) OnClickedPause.raise();
+  }
 
  private:
   friend struct OverlaySignalsAccess;

@@ -4,6 +4,7 @@
 #include "engine/core/engine.h"
 #include "engine/gui/gui.h"
 #include "game/menu/controls_screen.h"
+#include "game/menu/play_options_screen.h"
 #include "game/menu/settings_screen.h"
 #include "game/overlay/gui_pause_button.h"
 
@@ -34,6 +35,8 @@ void GuiPauseMenu::update() {
     settingsShown = false;
     controlsShown = false;
     controlsRebind.close();
+    playOptionsShown = false;
+    settingsFocus.reset();
   }
   if (!showPauseMenu) return;
   // The row is one line of buttons: up and down step through it as well.
@@ -60,10 +63,20 @@ void GuiPauseMenu::onGui() {
     const SettingsScreenLook look{SettingsCard, SettingsStep, SettingsBack};
     if (controlsShown) {
       if (drawControlsScreen(*gui, engine(), look, controlsRebind)) controlsShown = false;
+    } else if (playOptionsShown) {
+      // Stored and in effect at once: the level reads the options as it goes on.
+      if (drawPlayOptionsScreen(*gui, engine(), look, playOptions)) {
+        playOptionsShown = false;
+        settingsFocus = Setting::playOptions;
+      }
     } else {
-      const SettingsScreenPress press = drawSettingsScreen(*gui, engine(), look);
+      const SettingsScreenPress press = drawSettingsScreen(*gui, engine(), look, &settingsFocus);
       if (press == SettingsScreenPress::back) settingsShown = false;
       if (press == SettingsScreenPress::controls) controlsShown = true;
+      if (press == SettingsScreenPress::playOptions) {
+        playOptionsShown = true;
+        playOptions = {};
+      }
     }
     gui->setMatrix(base);
     return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -9,7 +10,9 @@
 #include "engine/gui/gui_navigation.h"
 #include "engine/gui/style.h"
 #include "game/menu/controls_rebind.h"
+#include "game/menu/play_options_screen.h"
 #include "game/overlay/auto_resize.h"
+#include "game/screens/settings_model.h"
 
 namespace engine {
 class Texture;
@@ -72,6 +75,8 @@ class GuiPauseMenu final : public engine::Behaviour {
   [[nodiscard]] bool settingsOpen() const { return settingsShown; }
   /// The settings screen has given its place to the controls screen.
   [[nodiscard]] bool controlsOpen() const { return settingsShown && controlsShown; }
+  /// The settings screen has given its place to "Play it your way".
+  [[nodiscard]] bool playOptionsOpen() const { return settingsShown && playOptionsShown; }
   /// The buttons in the order they stand.
   [[nodiscard]] std::vector<Entry> entries() const;
   /// Where entry `index` of `count` stands, in reference units: a row centred on the screen.
@@ -82,6 +87,9 @@ class GuiPauseMenu final : public engine::Behaviour {
   bool settingsShown = false;
   bool controlsShown = false;  // the settings' controls screen in their place
   ControlsRebind controlsRebind;
+  bool playOptionsShown = false;  // the settings' "Play it your way" in their place
+  PlayOptionsScreenState playOptions;
+  std::optional<Setting> settingsFocus;  // the settings row whose screen just closed
   ScreenResolution resolutions;
   engine::GuiNavigator navigator{kHorizontalAxis, kVerticalAxis};
 };

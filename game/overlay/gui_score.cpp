@@ -12,6 +12,9 @@
 #include "engine/core/object.h"
 #include "engine/gui/gui.h"
 #include "engine/tween/tweens.h"
+#include "game/access/contrast_look.h"
+#include "game/access/level_pace.h"
+#include "game/overlay/gui_pause_button.h"
 #include "game/play/score.h"
 
 namespace game {
@@ -53,6 +56,8 @@ void GuiScore::start() {
   positionScore1 = {-1000, 20, 128, 128};
   positionScore2 = {90, 20, 128, 128};
   timeleft = 1;
+  // Read as the level starts, as the cannon reads it: the clock's kind holds for the level.
+  untimed = playOptionsOf(engine()).clock == ClockAssist::untimed;
   levelName = levelTitle(engine::Strings::of(engine()), engine().sceneName());
   UpdateScoreDisplay(0);
   showClock(Score::Time);
@@ -64,7 +69,9 @@ void GuiScore::showClock(int seconds) {
   clockSeconds = seconds;
   clockWords = strings.generation();
   clockSaid = true;
-  timeString = strings.format("level.seconds", {std::to_string(seconds)});
+  // An untimed clock says so in the seconds' place: they do not run down.
+  timeString = untimed ? std::string(strings.text("assist.untimed"))
+                       : strings.format("level.seconds", {std::to_string(seconds)});
 }
 
 void GuiScore::fixedUpdate() {
@@ -89,11 +96,22 @@ void GuiScore::MoveLabelScore(const engine::Rect& r) {
   positionScoreLevel = {r.x + 400, r.y, r.width, r.height};
   positionScoreLevelShift = {r.x - 2 + 400, r.y - 10, r.width, r.height};
   positionPointsTexture = {r.x - 85, r.y - 10, 64, 64};
+  // Larger text needs more room between the score and the clock under it.
+  const auto* gui = engine().module<engine::Gui>();
+  rowScale = gui ? std::max(gui->textScale(), 1.0f) : 1.0f;
   positionTime.x = r.x;
-  positionTime.y = r.y + 70;
+  positionTime.y = r.y + kRowGap * rowScale;
   positionTimeShift.x = positionTime.x - 2;
   positionTimeShift.y = positionTime.y - 10;
   positionTimeTexture = {positionTime.x - 85, positionTime.y - 10, 64, 64};
+}
+
+engine::Rect GuiScore::hudBand() const {
+  // From the screen's left edge to past the level name, from the top to under the target line
+  // (which stands under the clock), sliding in with the labels.
+  const float right = positionScoreLevel.x + kBandPastLevelName;
+  const float bottom = positionTime.y + positionTime.height + kBandUnderClock;
+  return {0, 0, std::max(right, 0.0f), bottom};
 }
 
 void GuiScore::onGui() {
@@ -111,12 +129,31 @@ void GuiScore::onGui() {
     levelNameWords = strings.generation();
     levelNameSaid = true;
   }
+  if (std::max(gui->textScale(), 1.0f) != rowScale)
+    MoveLabelScore(positionScore);  // the text size changed (from the pause screen)
   ScoreStyleZ1.normal.textColor = {g, 1, g, 1};
+  // High contrast: the labels stand on a solid band, whatever the backdrop behind them. Not
+  // while paused: the screens shown over a paused level reach up under the labels.
+  if (ContrastLook::highContrast(engine()) && !GuiPauseButton::IsPause)
+    gui->fillRect(hudBand(), ContrastLook::kHudBand);
   if (Points) gui->drawTexture(positionPointsTexture, Points);
   gui->label(positionScore, scoreDisplay, ScoreStyleZ0);
   gui->label(positionScoreShift, scoreDisplay, ScoreStyleZ1);
-  gui->label(positionScoreLevel, levelName, ScoreStyleZ0);
-  gui->label(positionScoreLevelShift, levelName, ScoreStyleZ1);
+  if (gui->textScale() > 1) {
+    // Larger text would reach the cannon: the name keeps to its room, smaller where it must.
+    engine::GuiStyle back = ScoreStyleZ0, front = ScoreStyleZ1;
+    back.shrinkToFit = front.shrinkToFit = true;
+    back.fitGroup = front.fitGroup = "hud.levelName";
+    const auto room = [](engine::Rect r) {
+      r.width = kLevelNameRoom;
+      return r;
+    };
+    gui->label(room(positionScoreLevel), levelName, back);
+    gui->label(room(positionScoreLevelShift), levelName, front);
+  } else {
+    gui->label(positionScoreLevel, levelName, ScoreStyleZ0);
+    gui->label(positionScoreLevelShift, levelName, ScoreStyleZ1);
+  }
   if (TimeTexture) gui->drawTexture(positionTimeTexture, TimeTexture);
   gui->label(positionTime, timeString, ScoreStyleZ0);
   gui->label(positionTimeShift, timeString, ScoreStyleZ1);

@@ -67,6 +67,15 @@ class GuiScore final : public engine::Behaviour {
   void showClock(int seconds);
 
   static constexpr engine::Rect kOffScreen{-1000, 5, 450, 128};
+  // From the score's row down to the clock's, at the skin's text size.
+  static constexpr float kRowGap = 70;
+  // The room of the level name, up to the cannon's base: larger text shrinks to stay in it.
+  static constexpr float kLevelNameRoom = 370;
+  // How far the high-contrast band reaches past the level name's start and under the clock.
+  static constexpr float kBandPastLevelName = kLevelNameRoom + 20;
+  static constexpr float kBandUnderClock = 40;
+  /// The high-contrast band behind the labels, in the overlay's units.
+  [[nodiscard]] engine::Rect hudBand() const;
 
   engine::Connection scoreChangedConnection;
   engine::Connection timeZeroConnection;
@@ -99,6 +108,10 @@ class GuiScore final : public engine::Behaviour {
   // Until the clock's first change the label reads the clock itself, so it is right from the
   // moment the display shows, whatever order the level's start-up ran in.
   bool clockChanged = false;
+  // The level's clock does not run down: the label says so instead of the seconds.
+  bool untimed = false;
+  // The text scale the rows were last spaced for (never below 1).
+  float rowScale = 1;
 };
 
 }  // namespace game

@@ -1,5 +1,7 @@
 #include "game/overlay/gui_score_target.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "engine/assets/strings.h"
@@ -19,8 +21,11 @@ std::string GuiScoreTarget::text() const {
 engine::Rect GuiScoreTarget::position() const {
   const auto* display = object().getComponent<GuiScore>();
   const engine::Rect time = display ? display->layout().time : engine::Rect{-1000, 5, 450, 128};
-  // The time label's text is centred in its 128-unit box: the line starts under that text.
-  return {time.x, time.y + kBelowTime, time.width, kHeight};
+  // The time label's text is centred in its 128-unit box: the line starts under that text,
+  // and further down as larger text reaches lower.
+  const auto* gui = engine().module<engine::Gui>();
+  const float grown = gui ? std::max(gui->textScale(), 1.0f) - 1 : 0;
+  return {time.x, time.y + kBelowTime + grown * kGrowDrop, time.width, kHeight};
 }
 
 void GuiScoreTarget::onGui() {

@@ -28,6 +28,8 @@ class GuiScoreTarget final : public engine::Behaviour {
   /// Below the top of the time label's box, in reference units, and the line's own height.
   static constexpr float kBelowTime = 100;
   static constexpr float kHeight = 64;
+  /// How much further down the line stands per unit of text scale above 1.
+  static constexpr float kGrowDrop = 40;
 
  private:
   // The line as last said, and what it was said from: said again only when that changes.

@@ -12,6 +12,8 @@
 #include "engine/render/camera.h"
 #include "engine/render/text_label.h"
 #include "engine/tween/tweens.h"
+#include "game/access/caption_cues.h"
+#include "game/access/flash_limit.h"
 #include "game/progress/settings.h"
 
 namespace game {
@@ -62,6 +64,7 @@ void Cube::fixedUpdate() {
   }
   ExplosionDelay -= engine().time().fixedDeltaTime;
   if (auto* label = counterText.get()) label->text = formatCountdown(ExplosionDelay);
+  captions::fuse(engine(), object(), static_cast<int>(std::lround(ExplosionDelay)), false);
   if (ExplosionDelay < 1) {
     ExplosionDelay = 0;
     rumTmpTime = false;
@@ -78,11 +81,14 @@ void Cube::playBurstSound() {
 void Cube::ExplosionWithDamage() {
   engine::guarded(log(), engine::GuardLog::Message, [&] {
     playBurstSound();
+    captions::burst(engine(), object());
     engine::Object* cam = MainCamera.get();
     if (!cam) throw std::runtime_error("no main camera to shake");
-    if (!Settings::of(engine()).ReduceMotion())
+    // The sparks and the shake are one flash; a limited flash leaves out both.
+    const bool flash = FlashLimit::allow(engine());
+    if (flash && !Settings::of(engine()).ReduceMotion())
       engine::Tweens::of(engine()).shakePosition(*cam, {0.2f, 0.2f, 0}, 0.3f);
-    effect(particleExlopsion);
+    if (flash) effect(particleExlopsion);
     object().transform().setLocalScale({0, 0, 0});
     ExplosionDamage(object().transform().position(), kDamageRadius);
     engine().destroy(object(), kRemoveDelay);
@@ -103,7 +109,7 @@ void Cube::ExplosionDamage(const engine::Vec3& center, float radius) {
 
 void Cube::Explosion() {
   engine::guarded(log(), engine::GuardLog::Message, [&] {
-    effect(particleExlopsion);
+    if (FlashLimit::allow(engine())) effect(particleExlopsion);
     object().transform().setLocalScale({0, 0, 0});
     engine().destroy(object(), kRemoveDelay);
   });

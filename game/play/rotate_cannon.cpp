@@ -1,6 +1,7 @@
 #include "game/play/rotate_cannon.h"
 
 #include <cassert>
+#include <cmath>
 #include <stdexcept>
 #include <string>
 
@@ -11,6 +12,9 @@
 #include "engine/input/input.h"
 #include "engine/physics/physics.h"
 #include "engine/render/animator.h"
+#include "game/access/aim_line.h"
+#include "game/access/caption_cues.h"
+#include "game/access/fire_gate.h"
 #include "game/overlay/camera_fade.h"
 #include "game/overlay/gui_pause_button.h"
 #include "game/overlay/gui_score.h"
@@ -19,13 +23,13 @@
 #include "game/play/lightning_bolt.h"
 #include "game/play/score.h"
 #include "game/progress/control_slots.h"
+#include "game/progress/settings.h"
 
 namespace game {
 namespace {
 
 using Click = GuiPauseButton::ClickAction;
 
-constexpr float kRayLength = 1e5f;  // "unlimited": far past any level
 constexpr float kArrivalSlack = 0.1f;
 constexpr float kPullFactor = 1.5f;
 constexpr float kFireAnimationTime = 0.4f;
@@ -51,8 +55,12 @@ void aim(LightningBolt& beam, const engine::Vec3& at) {
 // --- set-up and teardown ----------------------------------------------------------------------
 
 void RotateCannon::start() {
+  const PlayOptions options = playOptionsOf(engine());
+  pace_.begin(options, LevelTime);
   Score::Points = 0;
-  Score::Time = LevelTime;
+  Score::Time = pace_.startSeconds();
+  // The level runs at the player's speed from its start: the countdown and play alike.
+  engine().time().timeScale = LevelPace::timeScale(options);
   allowStartGame = false;
   allowRotate = true;
   isFindedObject = false;
@@ -84,6 +92,7 @@ void RotateCannon::start() {
     Score::PointsMinInLevel = LevelMinScore;
     scoreCompliedConnection = Score::OnScoreComplied.subscribe(
         Score::Action::bind<&RotateCannon::Score_OnScoreComplied>(this));
+    AimLine::attach(*this);
   });
 }
 
@@ -105,6 +114,7 @@ void RotateCannon::onDestroy() {
 
 void RotateCannon::update() {
   if (!allowStartGame) return;
+  if (!pause) pace_.note(playOptionsOf(engine()));
   if (isRotateCannon()) rotateCannon();
   if (isFindedObject) moveObjectToCannon();
   if (isFire) {
@@ -132,7 +142,8 @@ void RotateCannon::fixedUpdate() {
 void RotateCannon::oneSecTime() {
   if (oneSec > kClockSecond) {
     oneSec = 0;
-    Score::AddTime(-1);
+    // An untimed clock stands still, but the tick still ends the level once the candy is gone.
+    Score::AddTime(pace_.untimed() ? 0 : -1);
   } else {
     oneSec += engine().time().fixedDeltaTime;
   }
@@ -153,12 +164,18 @@ void RotateCannon::rotateCannon() {
 
 void RotateCannon::scanButton() {
   const engine::Input& in = engine().input();
-  if (in.getKey(engine::Key::Space)) isFireButtonPressed = true;
+  // The play options that change firing take it over (see FireGate).
+  const bool gated = FireGate::takesOver(Settings::of(engine()).Values().play);
+  if (!gated && in.getKey(engine::Key::Space)) isFireButtonPressed = true;
   // Paused or not: a shot can be started while paused, and the back keys leave.
   if (in.getKeyDown(engine::Key::Backspace) || in.getKeyDown(engine::Key::Escape) ||
       in.getKeyDown(engine::Key::LeftArrow) || in.getKeyDown(engine::Key::JoystickButton6) ||
       ControlSlots::reboundBackDown(in))
     engine().loadScene("Menu");
+  if (gated) {
+    if (fireGate.fired(engine())) isFireButtonPressed = true;
+    return;
+  }
   if (in.getButtonUp("Submit") || in.getButtonDown("Fire1")) isFireButtonPressed = true;
   scanTouchScreen2();
 }
@@ -224,6 +241,7 @@ void RotateCannon::moveObjectToCannon() {
     const float dt = engine().time().deltaTime;
     if (cube->Candy == Cube::CandyType::explosion || cube->Candy == Cube::CandyType::autoExplosion) {
       if (explosiaDelay > 0) explosiaDelay -= dt;
+      captions::fuse(engine(), *block, static_cast<int>(std::ceil(explosiaDelay)), true);
       if (!(explosiaDelay > 0)) {
         cube->ExplosionWithDamage();
         allowRotateWithDelay(1);
@@ -272,6 +290,7 @@ void RotateCannon::DrawLaserOn() {
       aim(beam, part(EndTransform).transform().position());
       beam.SetParticles();
       laser.setActive(true);
+      if (!isFindedObject) captions::miss(engine(), part(EndTransform).transform().position());
       allowRotateWithDelay(1);
     }
     if (!laserSoundIsEnable) {
@@ -315,7 +334,10 @@ void RotateCannon::GuiPauseButton_OnClickedMenu() { engine().loadScene("Menu"); 
 void RotateCannon::GuiPauseButton_OnClickedPause() {
   if (pause) {
     pause = false;
-    engine().time().timeScale = 1;
+    // A speed changed on the pause screen applies from here on.
+    const PlayOptions options = playOptionsOf(engine());
+    pace_.note(options);
+    engine().time().timeScale = LevelPace::timeScale(options);
     GuiPauseButton::IsPause = false;
   } else {
     engine().time().timeScale = kTimeScalePaused;
@@ -355,13 +377,18 @@ void RotateCannon::CameraFade_OnGo() {
 
 void RotateCannon::Score_OnScoreChanged(int, int different) {
   if (different > 0) playOneShot(4);
+  captions::payout(engine(), different, false, part(StartTransform).transform().position());
 }
 
-void RotateCannon::Score_OnTimeChanged(int, int different) {
+void RotateCannon::Score_OnTimeChanged(int total, int different) {
   if (different >= 1 && different <= 59) playOneShot(0);
+  captions::clock(engine(), total, different, part(StartTransform).transform().position());
 }
 
-void RotateCannon::Score_OnScoreComplied(int, int) { playOneShot(7); }
+void RotateCannon::Score_OnScoreComplied(int, int) {
+  playOneShot(7);
+  captions::targetReached(engine());
+}
 
 // --- helpers ------------------------------------------------------------------------------
 

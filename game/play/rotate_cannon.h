@@ -6,6 +6,8 @@
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/core/static_event.h"
+#include "game/access/fire_gate.h"
+#include "game/access/level_pace.h"
 
 namespace engine {
 class Animator;
@@ -24,6 +26,8 @@ class RotateCannon final : public engine::Behaviour {
  public:
   static constexpr float kTimeScalePaused = 0.001f;
   static constexpr float kUnmutedVolume = 0.5f;
+  /// How far the cannon's ray reaches: "unlimited", far past any level.
+  static constexpr float kRayLength = 1e5f;
 
   int LevelMinScore = 50;
   int LevelTime = 100;
@@ -66,6 +70,8 @@ class RotateCannon final : public engine::Behaviour {
     engine::Object* held;
   };
   [[nodiscard]] State state() const;
+  /// The level's speed, clock and whether it has been played with an assist.
+  [[nodiscard]] const LevelPace& pace() const { return pace_; }
 
  private:
   void rotateCannon();
@@ -106,6 +112,8 @@ class RotateCannon final : public engine::Behaviour {
   float tmpTime = 0;
   bool animationIsRun = false;
   bool laserSoundIsEnable = false;
+  FireGate fireGate;
+  LevelPace pace_;
 
   engine::Connection menuConnection;
   engine::Connection pauseConnection;

@@ -5,6 +5,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
 #include "game/overlay/gui_pause_button.h"
+#include "game/play/rotate_cannon.h"
 
 namespace game {
 namespace {
@@ -26,8 +27,9 @@ void GuiButtonAnimation::onDestroy() {
 
 void GuiButtonAnimation::GuiPauseButton_OnClickedPause() {
   // Reads the time scale as the cannon's handler left it (or is about to change it): whichever
-  // of the two subscribed first decides whether this marks entering or leaving the pause.
-  if (engine().time().timeScale < 1) effect(particlePause);
+  // of the two subscribed first decides whether this marks entering or leaving the pause. A
+  // level played slower is not paused.
+  if (engine().time().timeScale <= RotateCannon::kTimeScalePaused) effect(particlePause);
 }
 
 void GuiButtonAnimation::GuiPauseButton_OnClickedMute() { effect(particleMute); }

@@ -8,6 +8,8 @@
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
 #include "engine/widgets/label.h"
+#include "game/access/caption_cues.h"
+#include "game/access/level_pace.h"
 #include "game/play/score.h"
 #include "game/progress/gui_result.h"
 #include "game/progress/level_scores.h"
@@ -72,16 +74,20 @@ void GuiManager::Score_OnTimeZero(int, int) {
                     : rule ? rule->starsFor(Score::Points, Score::PointsMinInLevel)
                            : LevelStars().starsFor(Score::Points, Score::PointsMinInLevel);
   LevelScores& scores = LevelScores::of(engine());
-  scores.RecordLevel(currentLevel, Score::Points, stars);
+  // A result earned with an assist is a record of its own; the unlock above is the same.
+  const bool assisted = playedWithAssist(engine());
+  scores.RecordLevel(currentLevel, Score::Points, stars, assisted);
   if (!panel) return;
   panel->setActive(true);
   engine::Object* score = panel->findChild("Score");
   auto* label = score ? score->getComponent<engine::Label>() : nullptr;
   if (!label) throw std::runtime_error("panel '" + panel->name() + "' has no \"Score\" label");
   label->setText(std::to_string(Score::Points));
+  captions::result(engine(), *panel, Score::Levelcomplied(), Score::Time <= 0);
   if (auto* result = panel->getComponent<GuiResult>()) {
-    const auto record = scores.Of(currentLevel);
-    result->show(Score::PointsMinInLevel, record ? record->best : Score::Points, stars);
+    // The best of the record this run counts towards.
+    const auto record = assisted ? scores.AssistedOf(currentLevel) : scores.Of(currentLevel);
+    result->show(Score::PointsMinInLevel, record ? record->best : Score::Points, stars, assisted);
   }
 }
 

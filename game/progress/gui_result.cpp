@@ -12,6 +12,7 @@
 #include "engine/core/transform.h"
 #include "engine/widgets/label.h"
 #include "engine/widgets/panel.h"
+#include "game/access/caption_cues.h"
 
 namespace game {
 namespace {
@@ -30,12 +31,13 @@ float popScale(float t) {
 
 }  // namespace
 
-void GuiResult::show(int target, int best, int stars) {
+void GuiResult::show(int target, int best, int stars, bool assisted) {
   const engine::Strings& words = engine::Strings::of(engine());
   setLabel(Target, words.format("result.target", {std::to_string(target)}));
   setLabel(Best, words.format("result.best", {std::to_string(best)}));
   if (shown) return;  // the stars already on their way keep going
   shown = true;
+  if (engine::Object* badge = Assisted.get()) badge->setActive(assisted);
   earned = std::clamp(stars, 0, static_cast<int>(Stars.size()));
   clock = 0;
   chimed = 0;
@@ -75,6 +77,7 @@ void GuiResult::update() {
     if (auto* source = object().getComponent<engine::AudioSource>(); source && StarSound)
       source->playOneShot(StarSound, 0.8f);
     ++chimed;
+    captions::star(engine(), object(), chimed);
   }
 }
 

@@ -24,15 +24,18 @@ class GuiResult final : public engine::Behaviour {
 
   engine::ObjectRef Target;  ///< a label: "Target 120"
   engine::ObjectRef Best;    ///< a label: "Best 230"
+  /// The "assisted" badge beside the stars, shown for a result earned with an assist.
+  engine::ObjectRef Assisted;
   /// Star objects, each with a Panel whose picture is swapped; may be empty (the loss panel).
   std::vector<engine::ObjectRef> Stars;
   std::shared_ptr<const engine::Texture> Star, StarOff;
   std::shared_ptr<const engine::AudioClip> StarSound;  ///< played on the panel's AudioSource
   float StarDelay = 0.3f;                              ///< seconds between two stars
 
-  /// Fills the texts and starts the stars: `stars` of Stars light up, the rest stay off.
-  /// Showing it again (the level's end raised twice) changes nothing already shown.
-  void show(int target, int best, int stars);
+  /// Fills the texts and starts the stars: `stars` of Stars light up, the rest stay off; the
+  /// badge shows with `assisted`. Showing it again (the level's end raised twice) changes
+  /// nothing already shown.
+  void show(int target, int best, int stars, bool assisted = false);
 
   void update() override;
 

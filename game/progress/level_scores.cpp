@@ -2,15 +2,17 @@
 
 #include <algorithm>
 #include <charconv>
+#include <filesystem>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <stdexcept>
+#include <system_error>
 #include <utility>
 
+#include "engine/base/text_escape.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
-#include "engine/base/text_escape.h"
 #include "game/progress/file_lock.h"
 #include "game/progress/json_record.h"
 #include "game/progress/level_stars.h"
@@ -39,6 +41,11 @@ int levelKey(const std::string& key, std::string_view label) {
   return level;
 }
 
+/// The version of a file that has already been read whole.
+int versionOf(std::string_view bytes, std::string_view label) {
+  return parseJsonRecord(bytes, label, LevelScores::kVersion).value("version", 0);
+}
+
 }  // namespace
 
 LevelScores::LevelScores(engine::Engine& engine) : engine_(engine) {}
@@ -56,37 +63,65 @@ std::string LevelScores::path() const {
   return folder + "/scores.json";
 }
 
-std::string LevelScores::toText(const Table& table) {
+std::string LevelScores::toText(const Table& table) { return toText(RecordSet{table, {}}); }
+
+std::string LevelScores::toText(const RecordSet& records) {
+  const auto fields = [](const LevelRecord& r) {
+    return nlohmann::ordered_json{{"best", r.best}, {"stars", r.stars}};
+  };
+  // Levels in number order; a level's own record first, its assisted one after it.
+  std::map<int, nlohmann::ordered_json> entries;
+  for (const auto& [level, r] : records.plain) entries[level] = fields(r);
+  for (const auto& [level, r] : records.assisted) entries[level]["assisted"] = fields(r);
   nlohmann::ordered_json levels = nlohmann::ordered_json::object();
-  for (const auto& [level, r] : table)
-    levels[std::to_string(level)] = {{"best", r.best}, {"stars", r.stars}};
-  const nlohmann::ordered_json doc = {{"version", kVersion}, {"levels", levels}};
+  for (auto& [level, entry] : entries) levels[std::to_string(level)] = std::move(entry);
+  const int version = records.assisted.empty() ? kPlainVersion : kVersion;
+  const nlohmann::ordered_json doc = {{"version", version}, {"levels", levels}};
   return doc.dump(2) + '\n';
 }
 
 LevelScores::Table LevelScores::fromText(std::string_view bytes, std::string_view label) {
+  return recordsFromText(bytes, label).plain;
+}
+
+LevelScores::RecordSet LevelScores::recordsFromText(std::string_view bytes,
+                                                    std::string_view label) {
+  // One record's fields, at `place` ("levels.7" or "levels.7.assisted").
+  const auto record = [label](const json& entry, const std::string& place) {
+    LevelRecord r;
+    const auto best = entry.find("best");
+    if (best == entry.end()) damagedRecord(label, place + ".best is missing");
+    r.best = wholeNumber(*best, label, place + ".best");
+    const auto stars = entry.find("stars");
+    if (stars == entry.end()) damagedRecord(label, place + ".stars is missing");
+    r.stars = wholeNumber(*stars, label, place + ".stars");
+    if (r.stars < 0 || r.stars > LevelStars::kMostStars)
+      damagedRecord(label, place + ".stars is " + std::to_string(r.stars) + ", expected 0 to 3");
+    return r;
+  };
   try {
     const json doc = parseJsonRecord(bytes, label, kVersion);
     const auto levels = doc.find("levels");
     if (levels == doc.end()) damagedRecord(label, "levels is missing");
     if (!levels->is_object()) damagedRecord(label, "levels is " + described(*levels) + ", expected an object");
-    Table table;
+    RecordSet records;
     for (const auto& [key, entry] : levels->items()) {
       const int level = levelKey(key, label);
       const std::string place = "levels." + key;
       if (!entry.is_object()) damagedRecord(label, place + " is " + described(entry) + ", expected an object");
-      LevelRecord r;
-      const auto best = entry.find("best");
-      if (best == entry.end()) damagedRecord(label, place + ".best is missing");
-      r.best = wholeNumber(*best, label, place + ".best");
-      const auto stars = entry.find("stars");
-      if (stars == entry.end()) damagedRecord(label, place + ".stars is missing");
-      r.stars = wholeNumber(*stars, label, place + ".stars");
-      if (r.stars < 0 || r.stars > LevelStars::kMostStars)
-        damagedRecord(label, place + ".stars is " + std::to_string(r.stars) + ", expected 0 to 3");
-      table[level] = r;
+      const auto assisted = entry.find("assisted");
+      if (assisted != entry.end()) {
+        if (!assisted->is_object())
+          damagedRecord(label,
+                        place + ".assisted is " + described(*assisted) + ", expected an object");
+        records.assisted[level] = record(*assisted, place + ".assisted");
+      }
+      // A level played only with an assist has no record of its own beside that one.
+      const bool assistedOnly =
+          assisted != entry.end() && !entry.contains("best") && !entry.contains("stars");
+      if (!assistedOnly) records.plain[level] = record(entry, place);
     }
-    return table;
+    return records;
   } catch (const json::exception& err) {
     // Nothing of the library's may end a load or a save: what it found is a damaged file.
     damagedRecord(label, "cannot be read: " + engine::escaped(err.what(), 120));
@@ -103,9 +138,21 @@ LevelScores::Table LevelScores::merged(Table a, const Table& b) {
   return a;
 }
 
+LevelScores::RecordSet LevelScores::merged(RecordSet a, const RecordSet& b) {
+  a.plain = merged(std::move(a.plain), b.plain);
+  a.assisted = merged(std::move(a.assisted), b.assisted);
+  return a;
+}
+
 std::optional<LevelRecord> LevelScores::Of(int level) const {
-  const auto it = records_.find(level);
-  if (it == records_.end()) return std::nullopt;
+  const auto it = records_.plain.find(level);
+  if (it == records_.plain.end()) return std::nullopt;
+  return it->second;
+}
+
+std::optional<LevelRecord> LevelScores::AssistedOf(int level) const {
+  const auto it = records_.assisted.find(level);
+  if (it == records_.assisted.end()) return std::nullopt;
   return it->second;
 }
 
@@ -115,7 +162,7 @@ void LevelScores::LoadScores() {
     const std::string file = path();
     try {
       // What another copy of the game stored since is kept with what this one holds.
-      records_ = merged(fromText(readStoredFile(file), file), records_);
+      records_ = merged(recordsFromText(readStoredFile(file), file), records_);
     } catch (const XmlError& err) {
       if (err.kind() == XmlError::Kind::Missing) return;
       throw;
@@ -123,22 +170,42 @@ void LevelScores::LoadScores() {
   });
 }
 
-LevelScores::Table LevelScores::store(const std::string& file, Table table, SaveReport& report) {
+LevelScores::RecordSet LevelScores::store(const std::string& file, RecordSet records,
+                                          SaveReport& report) {
   const FileLock lock(file);
   if (lock.held()) removeStrayTemporaries(file);
+  std::string stored;
+  bool read = false;
   try {
+    stored = readStoredFile(file);
     // Another copy of the game may have stored more since this one loaded: never lower it.
-    table = merged(std::move(table), fromText(readStoredFile(file), file));
+    records = merged(std::move(records), recordsFromText(stored, file));
+    read = true;
   } catch (const XmlError& err) {
     settleUnread(file, err, report);
   }
-  writeStored(file, toText(table), report);
-  return table;
+  // The first version-2 file replaces a version-1 one, which a version-1 game could still read:
+  // a copy of it stays beside, once.
+  if (read && !records.assisted.empty() && versionOf(stored, file) == kPlainVersion) {
+    const std::string copy = keptVersion1(file);
+    std::error_code ec;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(copy, ec))) {
+      writeStoredBytes(copy, stored);
+      report.lines.push_back(file + ": written as version " + std::to_string(kVersion) +
+                             " for the assisted records; kept the version " +
+                             std::to_string(kPlainVersion) + " file as " + copy);
+    }
+  }
+  writeStored(file, toText(records), report);
+  return records;
 }
 
-void LevelScores::RecordLevel(int level, int points, int stars) {
+void LevelScores::RecordLevel(int level, int points, int stars, bool assisted) {
   lastStars_ = stars;
-  records_ = merged(std::move(records_), Table{{level, {points, stars}}});
+  lastAssisted_ = assisted;
+  RecordSet run;
+  (assisted ? run.assisted : run.plain)[level] = {points, stars};
+  records_ = merged(std::move(records_), run);
   std::string file;
   // Without a data folder there is nothing to queue: that is said at once.
   if (auto why = saveOrTellWhy(engine_, [this, &file] { file = path(); })) {
@@ -146,7 +213,7 @@ void LevelScores::RecordLevel(int level, int points, int stars) {
     return;
   }
   // Filled off the main thread with what was written, read back on it once the save is told.
-  auto table = std::make_shared<Table>(records_);
+  auto table = std::make_shared<RecordSet>(records_);
   saveInTurn(
       engine_, file,
       [file, table](SaveReport& report) { *table = store(file, std::move(*table), report); },

@@ -28,12 +28,31 @@ struct LevelRecord {
 ///
 ///     {"version": 1, "levels": {"7": {"best": 230, "stars": 2}}}
 ///
-/// A level that was never finished has no entry. A service of the engine, with no hooks, that
-/// the game's setup adds (see addGameServices): it reads and stores for that engine alone.
+/// A level that was never finished has no entry. A result earned with an assist (a slower game,
+/// a longer or no clock, the aim line) is a record of its own beside the one earned without,
+/// under "assisted", and the file is then version 2 (a version-1 game sets it aside whole
+/// rather than drop those records on its next save):
+///
+///     {"version": 2, "levels": {"7": {"best": 230, "stars": 2,
+///                                     "assisted": {"best": 260, "stars": 3}},
+///                               "8": {"assisted": {"best": 90, "stars": 1}}}}
+///
+/// A file without assisted records is written as version 1, as before. A service of the
+/// engine, with no hooks, that the game's setup adds (see addGameServices): it reads and stores
+/// for that engine alone.
 class LevelScores final : public engine::Module {
  public:
   using Table = std::map<int, LevelRecord>;
-  static constexpr int kVersion = 1;
+  /// Both kinds of record of every level: earned without an assist, and with one.
+  struct RecordSet {
+    Table plain;
+    Table assisted;
+    friend bool operator==(const RecordSet&, const RecordSet&) = default;
+  };
+  /// The newest version this game reads, and the one it writes with assisted records.
+  static constexpr int kVersion = 2;
+  /// The version written while no level has an assisted record.
+  static constexpr int kPlainVersion = 1;
 
   /// No records yet, for `engine`; nothing is read before LoadScores.
   explicit LevelScores(engine::Engine& engine);
@@ -51,7 +70,9 @@ class LevelScores final : public engine::Module {
   /// once take turns under the file's lock and none lowers a value another stored. The records
   /// stay raised in memory when the write fails; the failure is logged, kept in SaveError()
   /// and shown on screen. The write is queued (see saveInTurn) and this returns at once.
-  void RecordLevel(int level, int points, int stars);
+  /// With `assisted` the run's result goes to the level's assisted record and leaves the other
+  /// as it was.
+  void RecordLevel(int level, int points, int stars, bool assisted = false);
 
   /// The record of `level`, or none when it was never finished.
   [[nodiscard]] std::optional<LevelRecord> Of(int level) const;
@@ -59,30 +80,48 @@ class LevelScores final : public engine::Module {
     const auto r = Of(level);
     return r ? r->stars : 0;
   }
+  /// The assisted record of `level`, or none when no assisted run of it was finished.
+  [[nodiscard]] std::optional<LevelRecord> AssistedOf(int level) const;
   /// Stars of the last level finished in this run; none before the first.
   [[nodiscard]] std::optional<int> LastStars() const { return lastStars_; }
-  [[nodiscard]] const Table& Records() const { return records_; }
+  /// Whether the last level finished in this run was played with an assist; none before the
+  /// first.
+  [[nodiscard]] std::optional<bool> LastAssisted() const { return lastAssisted_; }
+  /// The records earned without an assist.
+  [[nodiscard]] const Table& Records() const { return records_.plain; }
+  [[nodiscard]] const Table& AssistedRecords() const { return records_.assisted; }
   /// Why the last save failed; none once a save has succeeded since.
   [[nodiscard]] const std::optional<std::string>& SaveError() const { return saveError_; }
 
   /// The engine's saved-data folder + "/scores.json"; throws when there is none.
   [[nodiscard]] std::string path() const;
 
-  /// The file's bytes for `table`.
+  /// The file's bytes for `table` (no assisted records: version 1).
   [[nodiscard]] static std::string toText(const Table& table);
-  /// The records in a file's bytes; throws XmlError (kind Damaged) naming `label` and the
-  /// place of the fault.
+  /// The file's bytes for both kinds of record.
+  [[nodiscard]] static std::string toText(const RecordSet& records);
+  /// The records earned without an assist in a file's bytes; throws XmlError (kind Damaged)
+  /// naming `label` and the place of the fault.
   [[nodiscard]] static Table fromText(std::string_view bytes, std::string_view label);
+  /// Both kinds of record in a file's bytes, version 1 or 2; throws as fromText.
+  [[nodiscard]] static RecordSet recordsFromText(std::string_view bytes, std::string_view label);
   /// Each value the higher of the two tables'.
   [[nodiscard]] static Table merged(Table a, const Table& b);
+  [[nodiscard]] static RecordSet merged(RecordSet a, const RecordSet& b);
+
+  /// Where the first save that writes version 2 over a version-1 file keeps a copy of that
+  /// file: `file` + ".v1".
+  [[nodiscard]] static std::string keptVersion1(const std::string& file) { return file + ".v1"; }
 
  private:
-  /// The whole durable save of `table` to `file`, off the main thread; returns what was written.
-  static Table store(const std::string& file, Table table, SaveReport& report);
+  /// The whole durable save of `records` to `file`, off the main thread; returns what was
+  /// written.
+  static RecordSet store(const std::string& file, RecordSet records, SaveReport& report);
 
   engine::Engine& engine_;
-  Table records_;
+  RecordSet records_;
   std::optional<int> lastStars_;
+  std::optional<bool> lastAssisted_;
   std::optional<std::string> saveError_;
 };
 

@@ -11,7 +11,13 @@ LevelCell LevelGrid::cell(int first, int index) const {
   LevelCell c;
   c.level = first + index;
   c.locked = c.level > reached_;
-  c.stars = c.locked ? 0 : scores_.StarsOf(c.level);
+  if (c.locked) return c;
+  c.stars = scores_.StarsOf(c.level);
+  // An assisted win shows only when it earned more: the mark then says how.
+  if (const auto assisted = scores_.AssistedOf(c.level); assisted && assisted->stars > c.stars) {
+    c.stars = assisted->stars;
+    c.assisted = true;
+  }
   return c;
 }
 

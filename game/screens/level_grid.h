@@ -15,12 +15,15 @@ struct LevelCell {
   int level = 0;        ///< the level it opens, which is also the level's scene index
   bool locked = false;  ///< beyond the player's progress: a press opens nothing
   int stars = 0;        ///< the most stars a win there earned; none while locked
+  /// Those stars were earned with an assist: more than any win without one.
+  bool assisted = false;
   friend bool operator==(const LevelCell&, const LevelCell&) = default;
 };
 
 /// The level grid that both menus show, once: pages of three rows of five level buttons, each
-/// locked beyond the player's progress and showing the stars earned, and what the buttons and
-/// the pages say. Reads `engine`'s level scores (LevelScores::of). Cheap to make: the views make
+/// locked beyond the player's progress and showing the stars earned (the more of a level's
+/// two records, the one earned without an assist on a tie), and what the buttons and the pages
+/// say. Reads `engine`'s level scores (LevelScores::of). Cheap to make: the views make
 /// one where they need it.
 class LevelGrid final {
  public:

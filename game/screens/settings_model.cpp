@@ -23,6 +23,7 @@ constexpr std::array kRows{
     SettingRow{Setting::reduceMotion, SettingKind::toggle, "reduceMotion", "settings.reduceMotion"},
     SettingRow{Setting::language, SettingKind::choice, "language", "settings.language"},
     SettingRow{Setting::controls, SettingKind::link, "controls", controls_text::kTitle},
+    SettingRow{Setting::playOptions, SettingKind::link, "playOptions", "play.title"},
 };
 // row() finds a setting's row by its place.
 constexpr bool inSettingOrder() {

@@ -13,14 +13,22 @@ class Engine;
 namespace game {
 
 /// The settings screen's rows, top to bottom.
-enum class Setting : unsigned char { effects, music, fullscreen, reduceMotion, language, controls };
+enum class Setting : unsigned char {
+  effects,
+  music,
+  fullscreen,
+  reduceMotion,
+  language,
+  controls,
+  playOptions,
+};
 
 /// What a row of the settings screen offers.
 enum class SettingKind : unsigned char {
   stepper,  ///< a value a step down or up: "−" 80% "+"
   toggle,   ///< a switch, on or off
   choice,   ///< one of a list, the one before or after: "<" Deutsch ">"
-  link,     ///< the way to another screen (the controls)
+  link,     ///< the way to another screen (the controls, "Play it your way")
 };
 
 /// One row of the settings screen.
@@ -43,7 +51,8 @@ class SettingsModel final {
  public:
   explicit SettingsModel(engine::Engine& engine);
 
-  /// Effects and music volume, fullscreen, reduce motion, the language, the controls.
+  /// Effects and music volume, fullscreen, reduce motion, the language, the controls, the
+  /// play options.
   [[nodiscard]] static std::span<const SettingRow> rows();
   [[nodiscard]] static const SettingRow& row(Setting s);
 

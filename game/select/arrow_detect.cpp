@@ -69,7 +69,14 @@ void ArrowDetect::update() {
   LevelsButtons::stepDirection(input, isPressed, selectIndexRow, selectIndexColumn);
   // Not the frame's last word: the load happens next frame, and this frame's arrow and
   // "Submit" still count.
-  if (keys.takesKeyDowns(frame) && KeyGate::backDown(input)) engine().loadScene("Menu");
+  if (keys.takesKeyDowns(frame) && KeyGate::backDown(input)) {
+    if (BackKeyPresses.object().unset()) {
+      engine().loadScene("Menu");
+    } else {
+      LevelsButtons::press(BackKeyPresses);  // the way back is the frame's only action
+      return;
+    }
+  }
   if (!gridOk) return;
   const Cell cell = wrap(selectIndexRow, selectIndexColumn, countRows, countColumns);
   selectIndexRow = cell.row;

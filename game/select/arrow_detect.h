@@ -14,7 +14,8 @@ namespace game {
 
 /// Drives an authored grid of widget buttons with arrow keys, a d-pad or a TV remote: a
 /// direction moves the highlight (wrapping column-wise at the edges), releasing "Submit"
-/// presses the highlighted button, and every back key (KeyGate::backDown) loads "Menu".
+/// presses the highlighted button, and every back key (KeyGate::backDown) loads "Menu", or
+/// presses `BackKeyPresses` when there is one.
 /// Showing the group selects `Buttons` entry 0, so the list's order says where it opens.
 class ArrowDetect final : public engine::Behaviour {
  public:
@@ -28,6 +29,9 @@ class ArrowDetect final : public engine::Behaviour {
   /// Keys already down when the group shows do nothing on it (see KeyGate): a held direction
   /// waits until both axes rest, a held "Submit" presses nothing.
   bool FreshPressOnly = false;
+  /// Set: the back keys press it instead of loading "Menu" (a screen whose way back is a step
+  /// to the screen that opened it).
+  ButtonRef BackKeyPresses;
 
   /// The message of a failed grid check.
   static constexpr const char* kGridMismatch = "nesedi pocet riadkov a stlpcov";

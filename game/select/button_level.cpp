@@ -7,6 +7,7 @@
 #include "engine/widgets/button.h"
 #include "engine/widgets/label.h"
 #include "engine/widgets/panel.h"
+#include "game/access/caption_cues.h"
 #include "game/progress/settings.h"
 #include "game/screens/level_grid.h"
 
@@ -30,6 +31,9 @@ void ButtonLevel::show(const LevelCell& cell) {
   SetLevel(cell.level);
   SetLock(cell.locked);
   SetStars(cell.stars);
+  // Stars earned with an assist carry its badge.
+  if (engine::Object* badge = object().findChild("Assisted"))
+    badge->setActive(cell.assisted && !cell.locked);
 }
 
 void ButtonLevel::SetStars(int stars) {
@@ -50,6 +54,7 @@ void ButtonLevel::OnClick() {
   }
   if (auto* audio = engine().module<engine::Audio>(); audio && LockedSound)
     audio->playOneShot(LockedSound);
+  captions::locked(engine(), object());
   if (Settings::of(engine()).ReduceMotion()) return;
   // A press during a shake starts it afresh from the button's own place.
   engine::Tweens::of(engine()).shakePosition(object(), {kShakeUnits, 0, 0}, kShakeSeconds);

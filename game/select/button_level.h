@@ -36,7 +36,8 @@ class ButtonLevel final : public engine::Behaviour {
   /// Lights `stars` of the Panels under the direct child "Stars" and dims the rest; a locked
   /// button shows none. Call it after SetLock.
   void SetStars(int stars);
-  /// Shows a cell of the level grid: its level, its lock and its stars.
+  /// Shows a cell of the level grid: its level, its lock and its stars, and the direct child
+  /// "Assisted" when those stars were earned with an assist.
   void show(const LevelCell& cell);
 
   /// The level number, which is also the level's scene index.

@@ -1,8 +1,8 @@
 #include "game/select/select_components.h"
 
 #include "engine/assets/registry.h"
-#include "engine/audio/audio_clip.h"
 #include "engine/assets/texture.h"
+#include "engine/audio/audio_clip.h"
 #include "engine/widgets/button.h"
 #include "engine/widgets/label.h"
 #include "game/menu/menu2.h"
@@ -12,6 +12,7 @@
 #include "game/select/enable_button.h"
 #include "game/select/go_to_menu.h"
 #include "game/select/levels_buttons.h"
+#include "game/select/play_options_panel.h"
 #include "game/select/settings_panel.h"
 #include "game/select/tutorial_pager.h"
 
@@ -38,7 +39,8 @@ void registerSelectComponents(engine::ComponentRegistry& r) {
       .field("Buttons", &ArrowDetect::Buttons)
       .field("countColumns", &ArrowDetect::countColumns)
       .field("countRows", &ArrowDetect::countRows)
-      .field("FreshPressOnly", &ArrowDetect::FreshPressOnly);
+      .field("FreshPressOnly", &ArrowDetect::FreshPressOnly)
+      .field("BackKeyPresses", &ArrowDetect::BackKeyPresses);
   r.add<SettingsPanel>("SettingsPanel")
       .field("EffectsValue", &SettingsPanel::EffectsValue)
       .field("MusicValue", &SettingsPanel::MusicValue)
@@ -52,6 +54,7 @@ void registerSelectComponents(engine::ComponentRegistry& r) {
       .method("ToggleFullscreen", &SettingsPanel::ToggleFullscreen)
       .method("ToggleReduceMotion", &SettingsPanel::ToggleReduceMotion)
       .field("ControlsButton", &SettingsPanel::ControlsButton)
+      .field("PlayOptionsButton", &SettingsPanel::PlayOptionsButton)
       .method("LanguagePrev", &SettingsPanel::LanguagePrev)
       .method("LanguageNext", &SettingsPanel::LanguageNext);
   r.add<ControlsPanel>("ControlsPanel")
@@ -70,6 +73,39 @@ void registerSelectComponents(engine::ComponentRegistry& r) {
       .method("BackPad", &ControlsPanel::BackPad)
       .method("BackRemote", &ControlsPanel::BackRemote)
       .method("ResetToDefaults", &ControlsPanel::ResetToDefaults);
+  r.add<PlayOptionsPanel>("PlayOptionsPanel")
+      .field("SwitchValue", &PlayOptionsPanel::SwitchValue)
+      .field("ScanValue", &PlayOptionsPanel::ScanValue)
+      .field("CoolDownValue", &PlayOptionsPanel::CoolDownValue)
+      .field("FireOnValue", &PlayOptionsPanel::FireOnValue)
+      .field("GameSpeedValue", &PlayOptionsPanel::GameSpeedValue)
+      .field("ClockValue", &PlayOptionsPanel::ClockValue)
+      .field("TextSizeValue", &PlayOptionsPanel::TextSizeValue)
+      .field("AimLineButton", &PlayOptionsPanel::AimLineButton)
+      .field("CaptionsButton", &PlayOptionsPanel::CaptionsButton)
+      .field("HighContrastButton", &PlayOptionsPanel::HighContrastButton)
+      .field("LimitFlashesButton", &PlayOptionsPanel::LimitFlashesButton)
+      .field("Page", &PlayOptionsPanel::Page)
+      .field("PageHeading", &PlayOptionsPanel::PageHeading)
+      .field("TurnButton", &PlayOptionsPanel::TurnButton)
+      .method("SwitchPrev", &PlayOptionsPanel::SwitchPrev)
+      .method("SwitchNext", &PlayOptionsPanel::SwitchNext)
+      .method("ScanDown", &PlayOptionsPanel::ScanDown)
+      .method("ScanUp", &PlayOptionsPanel::ScanUp)
+      .method("CoolDownDown", &PlayOptionsPanel::CoolDownDown)
+      .method("CoolDownUp", &PlayOptionsPanel::CoolDownUp)
+      .method("FireOnPrev", &PlayOptionsPanel::FireOnPrev)
+      .method("FireOnNext", &PlayOptionsPanel::FireOnNext)
+      .method("GameSpeedPrev", &PlayOptionsPanel::GameSpeedPrev)
+      .method("GameSpeedNext", &PlayOptionsPanel::GameSpeedNext)
+      .method("ClockPrev", &PlayOptionsPanel::ClockPrev)
+      .method("ClockNext", &PlayOptionsPanel::ClockNext)
+      .method("ToggleAimLine", &PlayOptionsPanel::ToggleAimLine)
+      .method("ToggleCaptions", &PlayOptionsPanel::ToggleCaptions)
+      .method("ToggleHighContrast", &PlayOptionsPanel::ToggleHighContrast)
+      .method("ToggleLimitFlashes", &PlayOptionsPanel::ToggleLimitFlashes)
+      .method("TextSizeDown", &PlayOptionsPanel::TextSizeDown)
+      .method("TextSizeUp", &PlayOptionsPanel::TextSizeUp);
   r.add<TutorialPager>("TutorialPager")
       .field("Prev", &TutorialPager::Prev)
       .field("Next", &TutorialPager::Next)

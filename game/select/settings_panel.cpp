@@ -25,6 +25,7 @@ void SettingsPanel::update() {
   if (auto* b = ReduceMotionButton.get()) b->text = model.nameAndValue(Setting::reduceMotion);
   if (auto* l = LanguageValue.get()) l->setText(model.value(Setting::language));
   if (auto* b = ControlsButton.get()) b->text = model.name(Setting::controls);
+  if (auto* b = PlayOptionsButton.get()) b->text = model.name(Setting::playOptions);
 }
 
 }  // namespace game

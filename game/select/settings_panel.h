@@ -24,6 +24,8 @@ class SettingsPanel final : public engine::Behaviour {
   engine::Ref<engine::Button> ReduceMotionButton;
   /// The way to the "Controls" panel, named as the settings' link row.
   engine::Ref<engine::Button> ControlsButton;
+  /// The way to the "Play it your way" panels, named as the settings' link row.
+  engine::Ref<engine::Button> PlayOptionsButton;
   engine::Ref<engine::Label> LanguageValue;
 
   void EffectsDown() { step(Setting::effects, -1); }

@@ -15,13 +15,14 @@
 namespace {
 
 void scores(std::string_view bytes) {
-  game::LevelScores::Table table;
+  game::LevelScores::RecordSet records;
   try {
-    table = game::LevelScores::fromText(bytes, "scores.json");
+    records = game::LevelScores::recordsFromText(bytes, "scores.json");
   } catch (const game::XmlError&) {
     return;
   }
-  if (game::LevelScores::fromText(game::LevelScores::toText(table), "again.json") != table)
+  if (game::LevelScores::recordsFromText(game::LevelScores::toText(records), "again.json") !=
+      records)
     std::abort();
 }
 

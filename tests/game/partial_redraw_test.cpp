@@ -25,6 +25,7 @@ struct Played {
   int firstDrawn, lastDrawn;  // frames drawn by both renderers and compared
   /// Keys pressed on the way, by frame.
   std::function<void(engine::Input&, int frame)> keys;
+  bool aimLine = false;  ///< played with the aim line on
 };
 
 /// Where two pictures of one size differ: how many pixels, and the box around them.
@@ -50,6 +51,11 @@ TEST_P(PartialRedraw, DrawsWhatAWholeRedrawDraws) {
   if (p.menu) engine().platform().menuVariant = p.menu;
   engine().platform().viewport = engine::Viewport::fit(kW, kH);
   if (p.autoplay) engine().addModule(std::make_unique<game::AutoPlayer>(engine()));
+  if (p.aimLine) {
+    game::SettingValues v = settings().Values();
+    v.play.aimLine = true;
+    settings().Change(v);
+  }
   auto whole = engine::Renderer::offscreen(engine(), runtime().assets(), kW, kH);
   auto mended = engine::Renderer::offscreen(engine(), runtime().assets(), kW, kH);
   mended->setPartialRedraw(true);
@@ -100,7 +106,9 @@ INSTANTIATE_TEST_SUITE_P(
                  press(in, f, 150, Key::Return);
                }},
         // The touch menu's slide-ins.
-        Played{"touch_menu", "Menu", "touch", false, 0, 160, nullptr}),
+        Played{"touch_menu", "Menu", "touch", false, 0, 160, nullptr},
+        // The aim line sweeping with the cannon, its mark on the blocks it meets.
+        Played{"aim_line", "Level1", nullptr, false, 540, 700, nullptr, true}),
     [](const auto& played) { return std::string(played.param.name); });
 
 }  // namespace

@@ -146,31 +146,53 @@ INSTANTIATE_TEST_SUITE_P(
     Faults, BadTextTest,
     testing::Values(
         BadText{"empty", "", "not valid JSON at byte 1"},
-        BadText{"cutShort", "{\"version\": 1, \"levels\": {\"1\": {\"best\"", "not valid JSON at byte 39"},
+        BadText{"cutShort", "{\"version\": 1, \"levels\": {\"1\": {\"best\"",
+                "not valid JSON at byte 39"},
         BadText{"notAnObject", "[1, 2]", "expected an object at the top"},
         BadText{"noVersion", R"({"levels": {}})", "version is missing"},
         BadText{"versionZero", R"({"version": 0, "levels": {}})",
-                "version is 0, expected a whole number from 1 to 1"},
+                "version is 0, expected a whole number from 1 to 2"},
         BadText{"versionNotANumber", R"({"version": "1", "levels": {}})",
-                "version is \"1\", expected a whole number from 1 to 1"},
-        // A later build's file: rewritten as version 1 it would lose what that build added.
+                "version is \"1\", expected a whole number from 1 to 2"},
+        // A later build's file: rewritten as version 2 it would lose what that build added.
         BadText{"versionUnknown", R"({"version": 99, "levels": {}, "streaks": {"3": 4}})",
-                "version is 99, this game knows up to 1"},
+                "version is 99, this game knows up to 2"},
         BadText{"versionUnsignedHuge", R"({"version": 18446744073709551615, "levels": {}})",
-                "version is 18446744073709551615, expected a whole number from 1 to 1"},
+                "version is 18446744073709551615, expected a whole number from 1 to 2"},
         BadText{"levelsNotAnObject", R"({"version": 1, "levels": []})",
                 "levels is an array, expected an object"},
         BadText{"notALevelNumber", R"({"version": 1, "levels": {"x": {"best": 1, "stars": 1}}})",
                 "levels: \"x\" is not a level number"},
-        BadText{"bestNotANumber", R"({"version": 1, "levels": {"2": {"best": "lots", "stars": 1}}})",
+        BadText{"bestNotANumber",
+                R"({"version": 1, "levels": {"2": {"best": "lots", "stars": 1}}})",
                 "levels.2.best is \"lots\", expected a whole number"},
-        BadText{"bestTooLarge", R"({"version": 1, "levels": {"2": {"best": 4294967296, "stars": 1}}})",
+        BadText{"bestTooLarge",
+                R"({"version": 1, "levels": {"2": {"best": 4294967296, "stars": 1}}})",
                 "levels.2.best is 4294967296, which does not fit a 32-bit integer"},
         BadText{"bestUnsignedHuge",
                 R"({"version": 1, "levels": {"2": {"best": 18446744073709551615, "stars": 1}}})",
                 "levels.2.best is 18446744073709551615, which does not fit a 32-bit integer"},
         BadText{"starsMissing", R"({"version": 1, "levels": {"2": {"best": 3}}})",
                 "levels.2.stars is missing"},
+        // The assisted record beside a level's own: the same fields, the same faults.
+        BadText{"assistedNotAnObject",
+                R"({"version": 2, "levels": {"7": {"best": 3, "stars": 1, "assisted": 3}}})",
+                "levels.7.assisted is 3, expected an object"},
+        BadText{"assistedStarsBelowZero",
+                R"({"version": 2, "levels": {"7": {"assisted": {"best": 3, "stars": -3}}}})",
+                "levels.7.assisted.stars is -3, expected 0 to 3"},
+        BadText{"assistedBestNotANumber",
+                R"({"version": 2, "levels": {"7": {"assisted": {"best": "x", "stars": 1}}}})",
+                "levels.7.assisted.best is \"x\", expected a whole number"},
+        BadText{
+            "assistedBestMissing",
+            R"({"version": 2, "levels": {"7": {"best": 3, "stars": 1, "assisted": {"stars": 1}}}})",
+            "levels.7.assisted.best is missing"},
+        // Beside an assisted record a level's own is whole or not there at all.
+        BadText{
+            "ownRecordHalfThere",
+            R"({"version": 2, "levels": {"7": {"stars": 2, "assisted": {"best": 3, "stars": 1}}}})",
+            "levels.7.best is missing"},
         // Hostile files: each is one short line, the file kept aside, and the game goes on.
         BadText{"deepAtTheTop", deepJsonIn("", ""), tooDeepJson("[0][0][0][0][0][0]...", "", 0)},
         BadText{"deepVersion", deepJsonIn(R"({"version": )", R"(, "levels": {}})"),
@@ -179,35 +201,46 @@ INSTANTIATE_TEST_SUITE_P(
                 tooDeepJson("levels[0][0][0][0][0]...", R"({"version": 1, "levels": )", 1)},
         BadText{"deepEntry", deepJsonIn(R"({"version": 1, "levels": {"7": )", "}}"),
                 tooDeepJson("levels.7[0][0][0][0]...", R"({"version": 1, "levels": {"7": )", 2)},
-        BadText{"deepBest", deepJsonIn(R"({"version": 1, "levels": {"7": {"best": )", R"(, "stars": 1}}})"),
-                tooDeepJson("levels.7.best[0][0][0]...", R"({"version": 1, "levels": {"7": {"best": )", 3)},
+        BadText{"deepBest",
+                deepJsonIn(R"({"version": 1, "levels": {"7": {"best": )", R"(, "stars": 1}}})"),
+                tooDeepJson("levels.7.best[0][0][0]...",
+                            R"({"version": 1, "levels": {"7": {"best": )", 3)},
         BadText{"deepObjects",
-                R"({"version": 1, "levels": {}, "later": )" + [] {
-                  std::string s;
-                  for (std::size_t i = 0; i < testing_support::kDeepJson; ++i) s += R"({"a": )";
-                  return s + "1" + std::string(testing_support::kDeepJson, '}');
-                }() + "}",
+                R"({"version": 1, "levels": {}, "later": )" +
+                    [] {
+                      std::string s;
+                      for (std::size_t i = 0; i < testing_support::kDeepJson; ++i) s += R"({"a": )";
+                      return s + "1" + std::string(testing_support::kDeepJson, '}');
+                    }() +
+                    "}",
                 // The 128th object inside the top one: 6 bytes ({"a": ) for each before it.
                 "later.a.a.a.a.a...: at line 1, column " +
-                    std::to_string(std::string_view(R"({"version": 1, "levels": {}, "later": )").size() +
-                                   6 * 127 + 1) +
+                    std::to_string(
+                        std::string_view(R"({"version": 1, "levels": {}, "later": )").size() +
+                        6 * 127 + 1) +
                     ": arrays and objects nest deeper than 128 levels"},
         BadText{"numberPastRangeInVersion", R"({"version": 1e400, "levels": {}})",
                 "version is 1e400, a number too large to read"},
-        BadText{"numberPastRangeInBest", R"({"version": 1, "levels": {"7": {"best": 1e400, "stars": 1}}})",
+        BadText{"numberPastRangeInBest",
+                R"({"version": 1, "levels": {"7": {"best": 1e400, "stars": 1}}})",
                 "levels.7.best is 1e400, a number too large to read"},
         BadText{"numberPastRangeInAFieldOfALaterBuild",
                 R"({"version": 1, "levels": {}, "later": [0, -1E+400]})",
                 "later[1] is -1E+400, a number too large to read"},
         BadText{"wholeNumberPastRangeInStars",
-                R"({"version": 1, "levels": {"7": {"best": 1, "stars": 1)" + std::string(400, '0') + "}}}",
+                R"({"version": 1, "levels": {"7": {"best": 1, "stars": 1)" + std::string(400, '0') +
+                    "}}}",
                 "levels.7.stars is 1" + std::string(39, '0') + "..., a number too large to read"},
-        BadText{"hugeStringForBest", R"({"version": 1, "levels": {"7": {"best": ")" + kHugeJsonString + R"(", "stars": 1}}})",
+        BadText{"hugeStringForBest",
+                R"({"version": 1, "levels": {"7": {"best": ")" + kHugeJsonString +
+                    R"(", "stars": 1}}})",
                 "levels.7.best is \"" + kQuotedOfHuge + "\", expected a whole number"},
         BadText{"hugeStringForLevels", R"({"version": 1, "levels": ")" + kHugeJsonString + "\"}",
                 "levels is \"" + kQuotedOfHuge + "\", expected an object"},
-        BadText{"hugeKey", R"({"version": 1, "levels": {")" + kHugeJsonString + R"(": {"best": 1, "stars": 1}}})",
-                "levels: \"" + kQuotedOfHuge + "\" is not a level number"},
+        BadText{
+            "hugeKey",
+            R"({"version": 1, "levels": {")" + kHugeJsonString + R"(": {"best": 1, "stars": 1}}})",
+            "levels: \"" + kQuotedOfHuge + "\" is not a level number"},
         BadText{"controlCharactersAreEscaped", R"({"version": 1, "levels": "\u001b[2J\u0007"})",
                 "levels is \"\\x1B[2J\\x07\", expected an object"}),
     [](const auto& p) { return p.param.name; });
@@ -297,5 +330,109 @@ TEST_F(LevelScoresTest, WithoutADataFolderTheRecordStaysInMemoryAndTheFailureIsK
   ASSERT_TRUE(scores().SaveError());
   EXPECT_NE(scores().SaveError()->find("scores.json"), std::string::npos);
 }
+
+// --- records earned with an assist -----------------------------------------------------------
+
+TEST_F(LevelScoresTest, AnAssistedRecordSitsBesideTheOwnOneAndNeitherLowersTheOther) {
+  scores().RecordLevel(7, 260, 3, true);
+  scores().RecordLevel(7, 120, 1);
+  scores().RecordLevel(7, 200, 2, true);  // a worse assisted run lowers nothing
+  scores().RecordLevel(8, 90, 1, true);   // a level played only with an assist
+
+  EXPECT_EQ(scores().Of(7), (LevelRecord{120, 1}));
+  EXPECT_EQ(scores().AssistedOf(7), (LevelRecord{260, 3}));
+  EXPECT_EQ(scores().Of(8), std::nullopt) << "no record of its own";
+  EXPECT_EQ(scores().AssistedOf(8), (LevelRecord{90, 1}));
+  EXPECT_EQ(scores().LastAssisted(), true);
+  EXPECT_EQ(read(file()), R"({
+  "version": 2,
+  "levels": {
+    "7": {
+      "best": 120,
+      "stars": 1,
+      "assisted": {
+        "best": 260,
+        "stars": 3
+      }
+    },
+    "8": {
+      "assisted": {
+        "best": 90,
+        "stars": 1
+      }
+    }
+  }
+}
+)");
+  // Another run of the game reads both back.
+  testing_support::GameRun later(folder());
+  later.scores().LoadScores();
+  EXPECT_EQ(later.scores().Records(), scores().Records());
+  EXPECT_EQ(later.scores().AssistedRecords(), scores().AssistedRecords());
+}
+
+TEST_F(LevelScoresTest, AnotherCopysAssistedRecordIsKeptAtTheNextSave) {
+  write(file(), R"({"version": 2, "levels": {"3": {"assisted": {"best": 70, "stars": 2}}}})");
+  scores().RecordLevel(3, 40, 1);  // this copy never loaded the file
+  EXPECT_EQ(LevelScores::recordsFromText(read(file()), file()),
+            (LevelScores::RecordSet{{{3, {40, 1}}}, {{3, {70, 2}}}}));
+}
+
+// Files an earlier build wrote: read as they are, and rewritten with nothing lost, as version 1
+// while no result is assisted.
+struct OldFile {
+  const char* name;
+  std::string bytes;
+  LevelScores::Table held;
+};
+
+class OldFileTest : public LevelScoresTest, public testing::WithParamInterface<OldFile> {};
+
+TEST_P(OldFileTest, LoadsUnchangedAndIsRewrittenWithoutLoss) {
+  const OldFile& c = GetParam();
+  write(file(), c.bytes);
+  scores().LoadScores();
+  EXPECT_EQ(scores().Records(), c.held);
+  EXPECT_TRUE(scores().AssistedRecords().empty());
+
+  // A run that earns nothing new rewrites the same records, as version 1.
+  scores().RecordLevel(1, -1000, 0);
+  LevelScores::Table expected = LevelScores::merged(c.held, {{1, {-1000, 0}}});
+  EXPECT_EQ(read(file()), LevelScores::toText(expected));
+  EXPECT_NE(read(file()).find("\"version\": 1"), std::string::npos);
+  const std::string version1 = read(file());
+
+  // The first assisted result makes it version 2 and keeps the version-1 file beside it, once.
+  scores().RecordLevel(2, 10, 1, true);
+  EXPECT_EQ(LevelScores::recordsFromText(read(file()), file()),
+            (LevelScores::RecordSet{expected, {{2, {10, 1}}}}));
+  EXPECT_EQ(read(LevelScores::keptVersion1(file())), version1);
+  EXPECT_EQ(logLines().back(), file() +
+                                   ": written as version 2 for the assisted records; kept the " +
+                                   "version 1 file as " + LevelScores::keptVersion1(file()));
+  scores().RecordLevel(2, 20, 2, true);
+  EXPECT_EQ(read(LevelScores::keptVersion1(file())), version1) << "the copy is the first file's";
+  EXPECT_FALSE(fs::exists(file() + ".damaged"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, OldFileTest,
+    testing::Values(
+        OldFile{"noLevels", R"({"version": 1, "levels": {}})", {}},
+        OldFile{"oneLevel",
+                R"({"version": 1, "levels": {"7": {"best": 230, "stars": 2}}})",
+                {{7, {230, 2}}}},
+        OldFile{
+            "negativeBestAndLossesAndOrder",
+            "{\n  \"version\": 1,\n  \"levels\": {\n    \"13\": {\"stars\": 0, \"best\": -70},\n"
+            "    \"2\": {\"best\": 55, \"stars\": 1},\n    \"1\": {\"best\": 99, \"stars\": 3}\n  "
+            "}\n}\n",
+            {{1, {99, 3}}, {2, {55, 1}}, {13, {-70, 0}}}},
+        // Fields this build does not know stay unread, as before.
+        OldFile{
+            "unknownFields",
+            R"({"version": 1, "levels": {"4": {"best": 10, "stars": 1, "note": "x"}}, "more": 1})",
+            {{4, {10, 1}}}}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace

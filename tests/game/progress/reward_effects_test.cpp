@@ -89,14 +89,15 @@ TEST_F(RewardEffectsTest, EveryMutePressPlaysTheMuteEffect) {
 
 class PauseEffectTest : public RewardEffectsTest, public testing::WithParamInterface<float> {};
 
-TEST_P(PauseEffectTest, APausePressPlaysOnlyWhileTheGameRunsSlowed) {
+TEST_P(PauseEffectTest, APausePressPlaysOnlyWhileTheGameIsPaused) {
   loadEffects();
   engine().time().timeScale = GetParam();
   game::OverlaySignalsAccess::pause();
-  EXPECT_EQ(copies("PauseFx"), GetParam() < 1 ? 1 : 0);
+  EXPECT_EQ(copies("PauseFx"), GetParam() < 0.01f ? 1 : 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Scales, PauseEffectTest, testing::Values(1.0f, 0.001f));
+// 0.5: a level played at half speed is running, not paused.
+INSTANTIATE_TEST_SUITE_P(Scales, PauseEffectTest, testing::Values(1.0f, 0.5f, 0.001f));
 
 // Which press plays depends on whether the cannon has switched the time scale yet.
 TEST_F(RewardEffectsTest, WithTheCannonAfterItTheEffectMarksLeavingThePause) {

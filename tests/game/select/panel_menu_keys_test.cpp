@@ -16,6 +16,7 @@
 #include "engine/tween/tweens.h"
 #include "engine/widgets/button.h"
 #include "engine/widgets/widget_canvas.h"
+#include "game/progress/settings.h"
 #include "game/select/arrow_detect.h"
 #include "game/select/levels_buttons.h"
 #include "tests/game/select/select_fixture.h"
@@ -136,6 +137,53 @@ TEST_F(PanelMenuKeysTest, AWayBackSelectsTheButtonThatOpenedTheScreen) {
   frames(2);
   ASSERT_TRUE(shows("MainPanel"));
   EXPECT_EQ(lit(), std::vector<std::string>{"Levels"});
+}
+
+// Settings, then "Play it your way" beside "Controls": a row's press is in effect at once, the
+// way to the other page keeps the highlight on itself, and the back key steps back to the
+// settings (the menu is not started afresh) with the highlight on the button that opened them.
+TEST_F(PanelMenuKeysTest, PlayItYourWayIsReachedByKeysAndItsBackKeyStepsBackToTheSettings) {
+  openMenu();
+  for (int i = 0; i < 4; ++i) tap(Key::DownArrow);
+  tap(Key::Return);  // "Settings"
+  frames(1);
+  ASSERT_TRUE(shows("Settings"));
+  for (int i = 0; i < 4; ++i) tap(Key::DownArrow);
+  tap(Key::RightArrow);
+  EXPECT_EQ(lit(), std::vector<std::string>{"PlayOptions"});
+  tap(Key::Return);
+  frames(1);
+  ASSERT_TRUE(shows("PlayOptions1"));
+  EXPECT_FALSE(shows("Settings"));
+  EXPECT_EQ(lit(), std::vector<std::string>{"SwitchPrev"});
+  tap(Key::Return);
+  frames(1);
+  EXPECT_EQ(game::Settings::of(engine()).Values().play.switchMode, game::SwitchMode::two)
+      << "back from off goes round to two switches";
+  for (int i = 0; i < 6; ++i) tap(Key::DownArrow);
+  EXPECT_EQ(lit(), std::vector<std::string>{"Turn"});
+  tap(Key::Return);
+  frames(1);
+  ASSERT_TRUE(shows("PlayOptions2"));
+  EXPECT_EQ(lit(), std::vector<std::string>{"Turn"});
+  tap(Key::UpArrow);
+  tap(Key::RightArrow);
+  EXPECT_EQ(lit(), std::vector<std::string>{"TextSizeUp"});
+  tap(Key::Return);
+  frames(1);
+  EXPECT_EQ(game::Settings::of(engine()).Values().play.textSize, 110);
+  const engine::Object* settingsPanel = &at("PanelMenu/Settings");
+  tap(Key::Escape);
+  frames(2);
+  EXPECT_EQ(engine().sceneName(), "Menu");
+  EXPECT_EQ(&at("PanelMenu/Settings"), settingsPanel) << "the same scene: no fresh start";
+  ASSERT_TRUE(shows("Settings"));
+  EXPECT_FALSE(shows("PlayOptions2"));
+  EXPECT_EQ(lit(), std::vector<std::string>{"PlayOptions"});
+  // Return opens them again, on the first page.
+  tap(Key::Return);
+  frames(1);
+  EXPECT_TRUE(shows("PlayOptions1"));
 }
 
 TEST_F(PanelMenuKeysTest, ALockedTileShakesAndSoundsAndOpensNothing) {
