@@ -7,6 +7,7 @@
 
 #include "engine/gui/gui.h"
 #include "engine/gui/style.h"
+#include "game/menu/card_text.h"
 #include "game/menu/settings_screen.h"
 #include "game/screens/controls_model.h"
 
@@ -36,34 +37,20 @@ float columnX(std::size_t column) {
   return kFirstColumnX + kColumnStep * static_cast<float>(column);
 }
 
-engine::GuiStyle textStyle(float size, engine::TextAnchor anchor, engine::Color color,
-                           std::string fitGroup = {}) {
-  engine::GuiStyle s = engine::GuiSkin::defaults().label;
-  s.font = "DejaVu Sans:style=Bold";
-  s.fontSize = size;
-  s.normal.textColor = color;
-  s.alignment = anchor;
-  s.shrinkToFit = true;  // longer words of other languages shrink into their place
-  s.fitGroup = std::move(fitGroup);  // ...and their neighbours with them
-  return s;
-}
-
-// The settings screen's inks: plum for the words, candy pink for the title.
-constexpr engine::Color kInk{0.23f, 0.10f, 0.29f, 1};
-constexpr engine::Color kPink{0.85f, 0.20f, 0.50f, 1};
-
 }  // namespace
 
 bool drawControlsScreen(engine::Gui& gui, engine::Engine& engine, const SettingsScreenLook& look,
                         ControlsRebind& rebind) {
   ControlsModel model(engine, rebind);
   model.update();
-  static const engine::GuiStyle title = textStyle(96, engine::TextAnchor::MiddleCenter, kPink);
+  static const engine::GuiStyle title =
+      cardTextStyle(96, engine::TextAnchor::MiddleCenter, kCardPink);
   static const engine::GuiStyle heading =
-      textStyle(56, engine::TextAnchor::MiddleCenter, kInk, "controls.devices");
+      cardTextStyle(56, engine::TextAnchor::MiddleCenter, kCardInk, "controls.devices");
   static const engine::GuiStyle name =
-      textStyle(64, engine::TextAnchor::MiddleLeft, kInk, "controls.actions");
-  static const engine::GuiStyle message = textStyle(48, engine::TextAnchor::MiddleCenter, kInk);
+      cardTextStyle(64, engine::TextAnchor::MiddleLeft, kCardInk, "controls.actions");
+  static const engine::GuiStyle message =
+      cardTextStyle(48, engine::TextAnchor::MiddleCenter, kCardInk);
   engine::GuiStyle slot = look.step;
   slot.fontSize = std::min(slot.fontSize, 48.0f);
   slot.shrinkToFit = true;

@@ -8,6 +8,7 @@
 
 #include "engine/gui/gui.h"
 #include "engine/gui/style.h"
+#include "game/menu/card_text.h"
 #include "game/menu/settings_screen.h"
 #include "game/screens/play_options_model.h"
 
@@ -35,37 +36,18 @@ constexpr float kLastX = 1650;
 constexpr Rect kTurn{700, 910, 560, 120};   // under the rows' first column, so Down reaches it
 constexpr Rect kBack{1300, 900, 140, 140};  // where the settings screen has its back button
 
-// The settings screen's inks: plum for the words, candy pink for the title.
-constexpr engine::Color kInk{0.23f, 0.10f, 0.29f, 1};
-constexpr engine::Color kPink{0.85f, 0.20f, 0.50f, 1};
-
-engine::GuiStyle textStyle(float size, engine::TextAnchor anchor, engine::Color color,
-                           std::string fitGroup = {}) {
-  engine::GuiStyle s = engine::GuiSkin::defaults().label;
-  s.font = "DejaVu Sans:style=Bold";
-  s.fontSize = size;
-  s.normal.textColor = color;
-  s.alignment = anchor;
-  s.shrinkToFit = true;              // longer words and larger text shrink into their place
-  s.fitGroup = std::move(fitGroup);  // ...and their neighbours with them
-  return s;
-}
-
-std::string controlId(const PlayOptionRow& row, std::string_view side) {
-  std::string id(row.id);
-  id += side;
-  return id;
-}
-
 }  // namespace
 
 bool drawPlayOptionsScreen(engine::Gui& gui, engine::Engine& engine, const SettingsScreenLook& look,
                            PlayOptionsScreenState& state) {
-  static const engine::GuiStyle title = textStyle(96, engine::TextAnchor::MiddleCenter, kPink);
-  static const engine::GuiStyle pageName = textStyle(48, engine::TextAnchor::MiddleCenter, kInk);
+  static const engine::GuiStyle title =
+      cardTextStyle(96, engine::TextAnchor::MiddleCenter, kCardPink);
+  static const engine::GuiStyle pageName =
+      cardTextStyle(48, engine::TextAnchor::MiddleCenter, kCardInk);
   static const engine::GuiStyle name =
-      textStyle(64, engine::TextAnchor::MiddleLeft, kInk, "play.names");
-  static const engine::GuiStyle value = textStyle(60, engine::TextAnchor::MiddleCenter, kInk);
+      cardTextStyle(64, engine::TextAnchor::MiddleLeft, kCardInk, "play.names");
+  static const engine::GuiStyle value =
+      cardTextStyle(60, engine::TextAnchor::MiddleCenter, kCardInk);
   engine::GuiStyle step = look.step;
   step.fontSize = std::min(step.fontSize, 56.0f);
   step.shrinkToFit = true;
@@ -87,9 +69,10 @@ bool drawPlayOptionsScreen(engine::Gui& gui, engine::Engine& engine, const Setti
     const Rect first{kFirstX, y, kButton, kButton};
     const auto steps = [&](const char* back, const char* backSide, const char* on,
                            const char* onSide) {
-      if (gui.button(first, back, step, controlId(row, backSide))) model.step(row.option, -1);
+      if (gui.button(first, back, step, cardControlId(row.id, backSide)))
+        model.step(row.option, -1);
       gui.label({kValueX, y, kValueWidth, kButton}, model.value(row.option), value);
-      if (gui.button({kLastX, y, kButton, kButton}, on, step, controlId(row, onSide)))
+      if (gui.button({kLastX, y, kButton, kButton}, on, step, cardControlId(row.id, onSide)))
         model.step(row.option, 1);
     };
     switch (row.kind) {

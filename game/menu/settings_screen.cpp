@@ -7,6 +7,7 @@
 
 #include "engine/gui/gui.h"
 #include "engine/gui/style.h"
+#include "game/menu/card_text.h"
 #include "game/screens/settings_model.h"
 
 namespace game {
@@ -34,42 +35,18 @@ constexpr Rect kCard{0, 0, 1920, 880};
 constexpr Rect kBack{1300, 900, 140, 140};  // where the tutorial has its back button
 
 const engine::GuiStyle& textStyle(float size, engine::TextAnchor anchor) {
-  static engine::GuiStyle name = [] {
-    engine::GuiStyle s = engine::GuiSkin::defaults().label;
-    s.font = "DejaVu Sans:style=Bold";
-    s.fontSize = 64;
-    s.normal.textColor = {0.23f, 0.10f, 0.29f, 1};  // the locked levels' plum, readable on the card
-    s.alignment = engine::TextAnchor::MiddleLeft;
-    s.shrinkToFit = true;
-    s.fitGroup = "settings.names";  // a long name shrinks the others with it
-    return s;
-  }();
-  static engine::GuiStyle title = [] {
-    engine::GuiStyle s = name;
-    s.fitGroup.clear();
-    s.fontSize = 96;
-    s.normal.textColor = {0.85f, 0.20f, 0.50f, 1};  // the buttons' candy pink
-    s.alignment = engine::TextAnchor::MiddleCenter;
-    return s;
-  }();
-  static engine::GuiStyle value = [] {
-    engine::GuiStyle s = name;
-    s.fitGroup.clear();
-    s.alignment = engine::TextAnchor::MiddleCenter;
-    return s;
-  }();
+  // A long name shrinks the others with it.
+  static const engine::GuiStyle name =
+      cardTextStyle(64, engine::TextAnchor::MiddleLeft, kCardInk, "settings.names");
+  static const engine::GuiStyle title =
+      cardTextStyle(96, engine::TextAnchor::MiddleCenter, kCardPink);
+  static const engine::GuiStyle value =
+      cardTextStyle(64, engine::TextAnchor::MiddleCenter, kCardInk);
   if (size > name.fontSize) return title;
   return anchor == engine::TextAnchor::MiddleCenter ? value : name;
 }
 
 float rowY(std::size_t row) { return kFirstRowY + kRowStep * static_cast<float>(row); }
-
-/// A row's control id: its stem and, for one of its two buttons, the side's word.
-std::string controlId(const SettingRow& row, std::string_view side) {
-  std::string id(row.id);
-  id += side;
-  return id;
-}
 
 }  // namespace
 
@@ -101,9 +78,10 @@ SettingsScreenPress drawSettingsScreen(engine::Gui& gui, engine::Engine& engine,
     // A step back, the value, a step on: a stepper's "−" and "+", a choice's "<" and ">".
     const auto steps = [&](const char* back, const char* backSide, float valueWidth, const char* on,
                            const char* onSide, float onX) {
-      if (gui.button(first, back, step, controlId(row, backSide))) model.step(row.setting, -1);
+      if (gui.button(first, back, step, cardControlId(row.id, backSide)))
+        model.step(row.setting, -1);
       gui.label({kValueX, y, valueWidth, kButton}, model.value(row.setting), value);
-      if (gui.button({onX, y, kButton, kButton}, on, step, controlId(row, onSide)))
+      if (gui.button({onX, y, kButton, kButton}, on, step, cardControlId(row.id, onSide)))
         model.step(row.setting, 1);
     };
     switch (row.kind) {
