@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <limits>
 #include <stdexcept>
 
@@ -10,6 +11,8 @@
 #include "engine/widgets/label.h"
 #include "game/access/caption_cues.h"
 #include "game/access/level_pace.h"
+#include "game/daily/daily_level.h"
+#include "game/daily/daily_levels.h"
 #include "game/play/score.h"
 #include "game/progress/gui_result.h"
 #include "game/progress/level_scores.h"
@@ -22,6 +25,14 @@ namespace {
 constexpr std::string_view kLevelWord = "Level";
 
 }  // namespace
+
+bool GuiManager::isNumberedLevel(const std::string& sceneName) {
+  try {
+    return levelNumber(sceneName) > 0;
+  } catch (const std::runtime_error&) {
+    return false;
+  }
+}
 
 int GuiManager::levelNumber(const std::string& sceneName) {
   std::string rest = sceneName;
@@ -48,6 +59,14 @@ void GuiManager::start() {
   Levels::LoadLevels();
   storedBestScore = Score::BestScore;
   LevelScores::of(engine()).LoadScores();
+  // A scene that is not a numbered level (the daily level) keeps its results to itself: it
+  // unlocks nothing and records no level; its "next" goes home.
+  if (!isNumberedLevel(engine().sceneName())) {
+    currentLevel = 0;
+    nextLevelInt = 0;
+    nextLevel = "Menu";
+    return;
+  }
   const int current = levelNumber(engine().sceneName());
   currentLevel = current;
   nextLevelInt = current == std::numeric_limits<int>::max() ? current : current + 1;
@@ -59,12 +78,13 @@ void GuiManager::onDestroy() { timeZeroConnection.disconnect(); }
 
 void GuiManager::Score_OnTimeZero(int, int) {
   engine::Object* panel = nullptr;
+  const bool numbered = currentLevel > 0;
   if (Score::Levelcomplied()) {
-    Levels::SaveLevels(nextLevelInt);
+    if (numbered) Levels::SaveLevels(nextLevelInt);
     panel = WinPanel.get();
   } else {
     // A lost level must not lose a new best score: store it with the level unchanged.
-    if (Score::BestScore > storedBestScore) Levels::SaveLevels(Levels::MaxAllowLevel());
+    if (numbered && Score::BestScore > storedBestScore) Levels::SaveLevels(Levels::MaxAllowLevel());
     panel = LostPanel.get();
   }
   storedBestScore = std::max(storedBestScore, Score::BestScore);
@@ -76,7 +96,14 @@ void GuiManager::Score_OnTimeZero(int, int) {
   LevelScores& scores = LevelScores::of(engine());
   // A result earned with an assist is a record of its own; the unlock above is the same.
   const bool assisted = playedWithAssist(engine());
-  scores.RecordLevel(currentLevel, Score::Points, stars, assisted);
+  // The end may be raised twice (the clock out and the last sweet gone at once): the run is one
+  // run of the record table all the same.
+  if (numbered && !runRecorded) {
+    runRecorded = true;
+    runPlace = scores.RecordLevel(currentLevel,
+                                  LevelRun{Score::Points, stars, std::max(0, Score::Time),
+                                           utcDate(std::chrono::system_clock::now()), assisted});
+  }
   if (!panel) return;
   panel->setActive(true);
   engine::Object* score = panel->findChild("Score");
@@ -87,11 +114,20 @@ void GuiManager::Score_OnTimeZero(int, int) {
   if (auto* result = panel->getComponent<GuiResult>()) {
     // The best of the record this run counts towards.
     const auto record = assisted ? scores.AssistedOf(currentLevel) : scores.Of(currentLevel);
-    result->show(Score::PointsMinInLevel, record ? record->best : Score::Points, stars, assisted);
+    int best = record ? record->best : Score::Points;
+    // The daily level's best is that day's, kept apart from the levels'.
+    if (!numbered)
+      best = std::max(best, DailyLevels::bestOf(engine(), engine().sceneName()).value_or(best));
+    result->show(Score::PointsMinInLevel, best, stars, assisted);
+    result->showPlace(runPlace);
   }
 }
 
-void GuiManager::OnRepeat() { engine().loadScene(engine().sceneIndex()); }
+void GuiManager::OnRepeat() {
+  // The daily level is made, not listed: it is opened again the way it was opened.
+  if (currentLevel == 0 && openDailyLevel(engine())) return;
+  engine().loadScene(engine().sceneIndex());
+}
 
 void GuiManager::OnNext() {
   const auto& scenes = engine().sceneList();

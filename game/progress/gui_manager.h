@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "engine/core/component.h"
@@ -32,6 +33,8 @@ class GuiManager final : public engine::Behaviour {
   /// The number in a level scene's name: every "Level" removed, the rest read as a decimal
   /// integer ("Level07" gives 7). Throws std::runtime_error for a name without one.
   [[nodiscard]] static int levelNumber(const std::string& sceneName);
+  /// Whether the scene is one of the numbered levels ("Level7"), whose results are kept.
+  [[nodiscard]] static bool isNumberedLevel(const std::string& sceneName);
 
  private:
   void Score_OnTimeZero(int total, int different);
@@ -40,6 +43,8 @@ class GuiManager final : public engine::Behaviour {
   int nextLevelInt = 0;
   std::string nextLevel;
   int storedBestScore = 0;  // the best score as the progress file holds it
+  bool runRecorded = false;     // this run is in the level's record table
+  std::optional<int> runPlace;  // where it placed there
   engine::Connection timeZeroConnection;
 };
 

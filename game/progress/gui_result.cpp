@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <string>
 
 #include "engine/assets/strings.h"
@@ -48,6 +49,18 @@ void GuiResult::show(int target, int best, int stars, bool assisted) {
     panel->picture = static_cast<int>(i) < earned ? Star : StarOff;
     placeStar(i);
   }
+}
+
+void GuiResult::showPlace(std::optional<int> place) {
+  engine::Object* badge = Place.get();
+  if (!badge) return;
+  static constexpr const char* kWords[] = {"records.first", "records.second", "records.third"};
+  const bool placed = place && *place >= 1 && *place <= static_cast<int>(std::size(kWords));
+  badge->setActive(placed);
+  if (!placed) return;
+  engine::Object* word = badge->findChild("Word");
+  if (auto* label = word ? word->getComponent<engine::Label>() : nullptr)
+    label->setText(std::string(engine::Strings::of(engine()).text(kWords[*place - 1])));
 }
 
 float GuiResult::starProgress(std::size_t i) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -26,6 +27,9 @@ class GuiResult final : public engine::Behaviour {
   engine::ObjectRef Best;    ///< a label: "Best 230"
   /// The "assisted" badge beside the stars, shown for a result earned with an assist.
   engine::ObjectRef Assisted;
+  /// Where the run placed among the level's records ("New record!", "2nd best", "3rd best"):
+  /// an object whose direct child "Word" has the label; hidden when the run did not place.
+  engine::ObjectRef Place;
   /// Star objects, each with a Panel whose picture is swapped; may be empty (the loss panel).
   std::vector<engine::ObjectRef> Stars;
   std::shared_ptr<const engine::Texture> Star, StarOff;
@@ -36,6 +40,9 @@ class GuiResult final : public engine::Behaviour {
   /// badge shows with `assisted`. Showing it again (the level's end raised twice) changes
   /// nothing already shown.
   void show(int target, int best, int stars, bool assisted = false);
+  /// Shows Place for a run that placed `place` (1 the best) in the level's record table, and
+  /// hides it for none.
+  void showPlace(std::optional<int> place);
 
   void update() override;
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -73,11 +74,19 @@ std::string LevelScores::toText(const RecordSet& records) {
   std::map<int, nlohmann::ordered_json> entries;
   for (const auto& [level, r] : records.plain) entries[level] = fields(r);
   for (const auto& [level, r] : records.assisted) entries[level]["assisted"] = fields(r);
+  for (const auto& [level, runs] : records.runs)
+    if (!runs.empty()) entries[level]["runs"] = runs.toJson();
   nlohmann::ordered_json levels = nlohmann::ordered_json::object();
   for (auto& [level, entry] : entries) levels[std::to_string(level)] = std::move(entry);
-  const int version = records.assisted.empty() ? kPlainVersion : kVersion;
-  const nlohmann::ordered_json doc = {{"version", version}, {"levels", levels}};
+  const nlohmann::ordered_json doc = {{"version", versionFor(records)}, {"levels", levels}};
   return doc.dump(2) + '\n';
+}
+
+int LevelScores::versionFor(const RecordSet& records) {
+  const bool runs = std::any_of(records.runs.begin(), records.runs.end(),
+                                [](const auto& entry) { return !entry.second.empty(); });
+  if (runs) return kVersion;
+  return records.assisted.empty() ? kPlainVersion : kAssistedVersion;
 }
 
 LevelScores::Table LevelScores::fromText(std::string_view bytes, std::string_view label) {
@@ -101,6 +110,7 @@ LevelScores::RecordSet LevelScores::recordsFromText(std::string_view bytes,
   };
   try {
     const json doc = parseJsonRecord(bytes, label, kVersion);
+    const bool withRuns = doc.value("version", 0) >= kVersion;
     const auto levels = doc.find("levels");
     if (levels == doc.end()) damagedRecord(label, "levels is missing");
     if (!levels->is_object()) damagedRecord(label, "levels is " + described(*levels) + ", expected an object");
@@ -120,6 +130,10 @@ LevelScores::RecordSet LevelScores::recordsFromText(std::string_view bytes,
       const bool assistedOnly =
           assisted != entry.end() && !entry.contains("best") && !entry.contains("stars");
       if (!assistedOnly) records.plain[level] = record(entry, place);
+      if (const auto runs = entry.find("runs"); withRuns && runs != entry.end()) {
+        LevelRuns table = LevelRuns::fromJson(*runs, label, place + ".runs");
+        if (!table.empty()) records.runs[level] = std::move(table);
+      }
     }
     return records;
   } catch (const json::exception& err) {
@@ -141,6 +155,10 @@ LevelScores::Table LevelScores::merged(Table a, const Table& b) {
 LevelScores::RecordSet LevelScores::merged(RecordSet a, const RecordSet& b) {
   a.plain = merged(std::move(a.plain), b.plain);
   a.assisted = merged(std::move(a.assisted), b.assisted);
+  for (const auto& [level, runs] : b.runs) {
+    LevelRuns& mine = a.runs[level];
+    mine = LevelRuns::merged(mine, runs);
+  }
   return a;
 }
 
@@ -148,6 +166,12 @@ std::optional<LevelRecord> LevelScores::Of(int level) const {
   const auto it = records_.plain.find(level);
   if (it == records_.plain.end()) return std::nullopt;
   return it->second;
+}
+
+const LevelRuns& LevelScores::RunsOf(int level) const {
+  static const LevelRuns kNone;
+  const auto it = records_.runs.find(level);
+  return it == records_.runs.end() ? kNone : it->second;
 }
 
 std::optional<LevelRecord> LevelScores::AssistedOf(int level) const {
@@ -184,33 +208,42 @@ LevelScores::RecordSet LevelScores::store(const std::string& file, RecordSet rec
   } catch (const XmlError& err) {
     settleUnread(file, err, report);
   }
-  // The first version-2 file replaces a version-1 one, which a version-1 game could still read:
-  // a copy of it stays beside, once.
-  if (read && !records.assisted.empty() && versionOf(stored, file) == kPlainVersion) {
-    const std::string copy = keptVersion1(file);
+  // A later version replaces a file that a game of its own version could still read: a copy of
+  // it stays beside, once for each version replaced (an earlier copy is never overwritten).
+  const int version = versionFor(records);
+  if (const int was = read ? versionOf(stored, file) : version; was < version) {
+    const std::string copy = keptVersion(file, was);
     std::error_code ec;
     if (!std::filesystem::exists(std::filesystem::symlink_status(copy, ec))) {
       writeStoredBytes(copy, stored);
-      report.lines.push_back(file + ": written as version " + std::to_string(kVersion) +
-                             " for the assisted records; kept the version " +
-                             std::to_string(kPlainVersion) + " file as " + copy);
+      report.lines.push_back(
+          file + ": written as version " + std::to_string(version) +
+          (version == kVersion ? " for the record tables" : " for the assisted records") +
+          "; kept the version " + std::to_string(was) + " file as " + copy);
     }
   }
   writeStored(file, toText(records), report);
   return records;
 }
 
-void LevelScores::RecordLevel(int level, int points, int stars, bool assisted) {
-  lastStars_ = stars;
-  lastAssisted_ = assisted;
-  RecordSet run;
-  (assisted ? run.assisted : run.plain)[level] = {points, stars};
-  records_ = merged(std::move(records_), run);
+std::optional<int> LevelScores::RecordLevel(int level, int points, int stars, bool assisted) {
+  return RecordLevel(
+      level, LevelRun{points, stars, 0, utcDate(std::chrono::system_clock::now()), assisted});
+}
+
+std::optional<int> LevelScores::RecordLevel(int level, const LevelRun& run) {
+  lastStars_ = run.stars;
+  lastAssisted_ = run.assisted;
+  RecordSet result;
+  (run.assisted ? result.assisted : result.plain)[level] = {run.points, run.stars};
+  records_ = merged(std::move(records_), result);
+  const std::optional<int> place = records_.runs[level].add(run);
+  lastPlace_ = place;
   std::string file;
   // Without a data folder there is nothing to queue: that is said at once.
   if (auto why = saveOrTellWhy(engine_, [this, &file] { file = path(); })) {
     saveError_ = std::move(why);
-    return;
+    return place;
   }
   // Filled off the main thread with what was written, read back on it once the save is told.
   auto table = std::make_shared<RecordSet>(records_);
@@ -222,6 +255,7 @@ void LevelScores::RecordLevel(int level, int points, int stars, bool assisted) {
         if (!why) records_ = merged(std::move(records_), *table);
         saveError_ = why;
       });
+  return place;
 }
 
 }  // namespace game

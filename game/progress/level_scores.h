@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "engine/core/module.h"
+#include "game/progress/level_runs.h"
 
 namespace engine {
 class Engine;
@@ -37,7 +38,16 @@ struct LevelRecord {
 ///                                     "assisted": {"best": 260, "stars": 3}},
 ///                               "8": {"assisted": {"best": 90, "stars": 1}}}}
 ///
-/// A file without assisted records is written as version 1, as before. A service of the
+/// Each level also keeps a table of its best finished runs (LevelRuns: at most three, best
+/// first, with and without an assist), and a file that holds one is version 3 (a version-2 game
+/// sets it aside whole, as above):
+///
+///     {"version": 3, "levels": {"7": {"best": 230, "stars": 2, "runs": [
+///         {"points": 230, "stars": 2, "timeLeft": 12, "date": "2027-01-03", "assisted": false},
+///         {"points": 180, "stars": 1, "timeLeft": 0, "date": "2027-01-02", "assisted": false}]}}}
+///
+/// "best", "stars" and "assisted" stay as they were beside the runs. A file is written as the
+/// lowest version that holds what it has. A service of the
 /// engine, with no hooks, that the game's setup adds (see addGameServices): it reads and stores
 /// for that engine alone.
 class LevelScores final : public engine::Module {
@@ -47,12 +57,15 @@ class LevelScores final : public engine::Module {
   struct RecordSet {
     Table plain;
     Table assisted;
+    std::map<int, LevelRuns> runs;  ///< levels without runs have no entry
     friend bool operator==(const RecordSet&, const RecordSet&) = default;
   };
-  /// The newest version this game reads, and the one it writes with assisted records.
-  static constexpr int kVersion = 2;
-  /// The version written while no level has an assisted record.
+  /// The newest version this game reads, and the one it writes with record tables.
+  static constexpr int kVersion = 3;
+  /// The version written while no level has an assisted record or a record table.
   static constexpr int kPlainVersion = 1;
+  /// The version written with assisted records and no record table.
+  static constexpr int kAssistedVersion = 2;
 
   /// No records yet, for `engine`; nothing is read before LoadScores.
   explicit LevelScores(engine::Engine& engine);
@@ -72,7 +85,11 @@ class LevelScores final : public engine::Module {
   /// and shown on screen. The write is queued (see saveInTurn) and this returns at once.
   /// With `assisted` the run's result goes to the level's assisted record and leaves the other
   /// as it was.
-  void RecordLevel(int level, int points, int stars, bool assisted = false);
+  /// The run also joins the level's record table; returns where it placed there (1 the best, 2,
+  /// 3), or none when it did not place.
+  std::optional<int> RecordLevel(int level, const LevelRun& run);
+  /// The same for a run that finished today with no time left.
+  std::optional<int> RecordLevel(int level, int points, int stars, bool assisted = false);
 
   /// The record of `level`, or none when it was never finished.
   [[nodiscard]] std::optional<LevelRecord> Of(int level) const;
@@ -82,6 +99,11 @@ class LevelScores final : public engine::Module {
   }
   /// The assisted record of `level`, or none when no assisted run of it was finished.
   [[nodiscard]] std::optional<LevelRecord> AssistedOf(int level) const;
+  /// The best finished runs of `level`, best first; empty when none was kept.
+  [[nodiscard]] const LevelRuns& RunsOf(int level) const;
+  /// Where the last level finished in this run placed in its record table (1 the best); none
+  /// before the first, or when it did not place.
+  [[nodiscard]] std::optional<int> LastPlace() const { return lastPlace_; }
   /// Stars of the last level finished in this run; none before the first.
   [[nodiscard]] std::optional<int> LastStars() const { return lastStars_; }
   /// Whether the last level finished in this run was played with an assist; none before the
@@ -103,15 +125,23 @@ class LevelScores final : public engine::Module {
   /// The records earned without an assist in a file's bytes; throws XmlError (kind Damaged)
   /// naming `label` and the place of the fault.
   [[nodiscard]] static Table fromText(std::string_view bytes, std::string_view label);
-  /// Both kinds of record in a file's bytes, version 1 or 2; throws as fromText.
+  /// Every record in a file's bytes, version 1 to 3 (the record tables are read from version
+  /// 3 on: before, "runs" was no field of the file's); throws as fromText.
   [[nodiscard]] static RecordSet recordsFromText(std::string_view bytes, std::string_view label);
   /// Each value the higher of the two tables'.
   [[nodiscard]] static Table merged(Table a, const Table& b);
   [[nodiscard]] static RecordSet merged(RecordSet a, const RecordSet& b);
 
-  /// Where the first save that writes version 2 over a version-1 file keeps a copy of that
-  /// file: `file` + ".v1".
-  [[nodiscard]] static std::string keptVersion1(const std::string& file) { return file + ".v1"; }
+  /// Where the first save that writes a later version over a file of version `version` keeps a
+  /// copy of that file: `file` + ".v1", ".v2". A copy already there is never replaced.
+  [[nodiscard]] static std::string keptVersion(const std::string& file, int version) {
+    return file + ".v" + std::to_string(version);
+  }
+  [[nodiscard]] static std::string keptVersion1(const std::string& file) {
+    return keptVersion(file, 1);
+  }
+  /// The version a file of `records` is written as.
+  [[nodiscard]] static int versionFor(const RecordSet& records);
 
  private:
   /// The whole durable save of `records` to `file`, off the main thread; returns what was
@@ -121,6 +151,7 @@ class LevelScores final : public engine::Module {
   engine::Engine& engine_;
   RecordSet records_;
   std::optional<int> lastStars_;
+  std::optional<int> lastPlace_;
   std::optional<bool> lastAssisted_;
   std::optional<std::string> saveError_;
 };
