@@ -39,10 +39,11 @@ T parseNumber(const std::string& flag, const std::string& text, T min, T max) {
 
 /// Every option, in the order of the help text.
 constexpr std::string_view kOptionNames[] = {
-    "--level",      "--size",       "--lang",     "--menu",     "--tv",       "--switch",
-    "--data-dir",   "--renderer",   "--version",  "--help",     "--headless", "--scene",
-    "--scene-file", "--frames",     "--seconds",  "--fps",      "--seed",     "--input",
-    "--record",     "--screenshot", "--at-frame", "--autoplay", "--report",   "--debug-view"};
+    "--level",    "--size",     "--lang",       "--menu",       "--tv",
+    "--switch",   "--data-dir", "--renderer",   "--version",    "--help",
+    "--headless", "--scene",    "--scene-file", "--frames",     "--seconds",
+    "--fps",      "--seed",     "--input",      "--record",     "--screenshot",
+    "--at-frame", "--autoplay", "--report",     "--debug-view", "--daily"};
 
 /// The fewest one-letter insertions, deletions and substitutions that turn `a` into `b`.
 std::size_t editDistance(std::string_view a, std::string_view b) {
@@ -77,6 +78,12 @@ const char* usage() {
          "  --data-dir DIR        folder of the progress file (default: the per-user one)\n"
          "  --renderer auto|gpu|software\n"
          "                        which renderer the window uses (auto: the fastest here)\n"
+         "  --replay FILE         play a replay (a level's run as it was kept): P or Space\n"
+         "                        pauses, F or Right doubles the speed, Escape leaves\n"
+         "  --export-replay FILE --to OUT\n"
+         "                        copy a kept replay (a name in the data folder's replays/,\n"
+         "                        or a path) to OUT\n"
+         "  --import-replay FILE  check a replay and keep a copy in the data folder's replays/\n"
          "  --version             print the version and exit\n"
          "  --help                this text\n"
          "\n"
@@ -85,6 +92,8 @@ const char* usage() {
          "                        1920x1080)\n"
          "  --scene NAME          start in that scene instead of \"Menu\"\n"
          "  --scene-file FILE     start in the scene read from FILE\n"
+         "  --daily [YYYY-MM-DD]  start in the daily level of that day (default: today, UTC),\n"
+         "                        once the bot has checked it\n"
          "  --frames N            stop after N frames (headless)\n"
          "  --seconds S           stop after S seconds of frame time (headless)\n"
          "  --fps N               frame rate of the headless loop (default 60)\n"
@@ -138,6 +147,9 @@ Options parseCommandLine(const std::vector<std::string>& args) {
       if (o.scene->empty()) throw UsageError("--scene needs a name");
     } else if (flag == "--level") {
       o.scene = "Level" + std::to_string(parseNumber<int>(flag, value(), 1, 45));
+    } else if (flag == "--daily") {
+      o.daily = "";
+      if (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) o.daily = args[++i];
     } else if (flag == "--scene-file") {
       o.sceneFile = value();
     } else if (flag == "--frames") {
@@ -173,6 +185,14 @@ Options parseCommandLine(const std::vector<std::string>& args) {
       o.input = value();
     } else if (flag == "--record") {
       o.record = value();
+    } else if (flag == "--replay") {
+      o.replay = value();
+    } else if (flag == "--export-replay") {
+      o.exportReplay = value();
+    } else if (flag == "--to") {
+      o.exportTo = value();
+    } else if (flag == "--import-replay") {
+      o.importReplay = value();
     } else if (flag == "--tv") {
       o.television = true;
     } else if (flag == "--screenshot") {
@@ -217,12 +237,26 @@ Options parseCommandLine(const std::vector<std::string>& args) {
     }
   }
   if (o.scene && o.sceneFile) throw UsageError("--scene/--level and --scene-file exclude each other");
+  if (o.daily && (o.scene || o.sceneFile))
+    throw UsageError("--daily and --scene/--level/--scene-file exclude each other");
   if (o.frames && o.seconds) throw UsageError("--frames and --seconds exclude each other");
+  if (o.exportReplay && !o.exportTo) throw UsageError("--export-replay needs --to OUT");
+  if (o.exportTo && !o.exportReplay) throw UsageError("--to needs --export-replay FILE");
+  if (o.exportReplay && o.importReplay)
+    throw UsageError("--export-replay and --import-replay exclude each other");
+  if (o.replay) {
+    // The replay knows its level, its seed and its input.
+    if (o.scene) throw UsageError("--replay plays its own level; --level/--scene exclude it");
+    if (o.input) throw UsageError("--replay and --input exclude each other");
+    if (o.autoplay) throw UsageError("--replay and --autoplay exclude each other");
+    if (o.frames || o.seconds)
+      throw UsageError("--replay runs its own frames; no --frames or --seconds");
+  }
   if ((o.frames || o.seconds) && !o.headless)
     throw UsageError("--frames and --seconds need --headless");
   if (o.screenshot && !o.atFrame) throw UsageError("--screenshot needs --at-frame N");
   if (o.atFrame && !o.screenshot) throw UsageError("--at-frame needs --screenshot FILE");
-  if (o.atFrame && o.headless) {
+  if (o.atFrame && o.headless && !o.replay) {  // a replay runs as many frames as it holds
     const long frames = o.frames     ? *o.frames
                         : o.seconds ? std::lround(*o.seconds * o.fps)
                                     : kDefaultHeadlessFrames;
@@ -242,10 +276,12 @@ std::string windowOption(const Options& o) {
   if (o.input) return "--input";
   if (o.screenshot) return "--screenshot";
   if (o.sceneFile) return "--scene-file";
+  if (o.daily) return "--daily";
   if (o.scene && o.scene->rfind("Level", 0) != 0) return "--scene";
   if (!o.menuVariant.empty()) return "--menu";
   if (o.television) return "--tv";
   if (o.debugView) return "--debug-view";
+  if (o.replay) return "--replay";
   return "";
 }
 

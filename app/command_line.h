@@ -25,6 +25,9 @@ struct Options {
   bool headless = false;
   std::optional<std::string> scene;      ///< --scene NAME or --level N
   std::optional<std::string> sceneFile;  ///< --scene-file FILE
+  /// --daily [YYYY-MM-DD]: the daily level of that date, as written ("" for today); the date is
+  /// read when the run starts.
+  std::optional<std::string> daily;
   std::optional<long> frames;
   std::optional<double> seconds;
   int fps = 60;
@@ -46,6 +49,10 @@ struct Options {
   std::optional<std::string> language;  ///< --lang CODE; none: the settings, or the system's
   /// --switch one|two|off: stored in the settings at start; none: the settings' own.
   std::optional<game::SwitchMode> switchMode;
+  std::optional<std::string> replay;        ///< --replay FILE: play a kept run again
+  std::optional<std::string> exportReplay;  ///< --export-replay FILE (with --to OUT)
+  std::optional<std::string> exportTo;      ///< --to OUT
+  std::optional<std::string> importReplay;  ///< --import-replay FILE
 };
 
 /// Parses the arguments after the program name.

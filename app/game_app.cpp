@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/level_demo.h"
+#include "app/replay_commands.h"
 #include "app/report.h"
 #include "engine/base/atomic_file.h"
 #include "engine/core/engine.h"
@@ -28,9 +29,13 @@
 #include "engine/platform/sdl_loop.h"
 #include "game/autoplay/auto_player.h"
 #include "game/autoplay/human_player.h"
+#include "game/daily/daily_levels.h"
 #include "game/game_setup.h"
 #include "game/lang/language.h"
 #include "game/progress/settings.h"
+#include "game/replay/replay_director.h"
+#include "game/replay/replay_file.h"
+#include "game/replay/replay_recorder.h"
 
 namespace app {
 namespace {
@@ -38,8 +43,21 @@ namespace {
 /// Frames a level played without a display may take at most (it ends soon after the level).
 constexpr long kLevelDemoMostFrames = 60L * 60 * 30;
 
+/// Starts in the daily level of the day asked for, once its check is done.
+void loadDailyLevel(engine::Engine& e, const std::string& asked) {
+  const auto date = asked.empty() ? game::DailyDate::today() : game::DailyDate::parse(asked);
+  if (!date)
+    throw RunError{"--daily " + engine::quote(asked) + ": not a date (YYYY-MM-DD, 1970 or later)"};
+  game::DailyLevels* daily = game::DailyLevels::find(e);
+  daily->setDate(*date);
+  daily->waitReady();
+  if (!daily->open())
+    throw RunError{"--daily " + date->text() + ": no level of that day passed the bot's check"};
+}
+
 void loadFirstScene(engine::Runtime& rt, const Options& opt) {
   engine::Engine& e = rt.engine();
+  if (opt.daily) return loadDailyLevel(e, *opt.daily);
   // The first scene is read here, so a bad file ends the run before it starts.
   try {
     if (opt.sceneFile) {
@@ -115,6 +133,23 @@ GameApp::GameApp(Options options, bool callerPacesFrames) : opt_(std::move(optio
       throw RunError{err.what()};
     }
   }
+  if (opt.replay) {
+    // A replay that would not play as it was recorded is refused before anything opens.
+    try {
+      replay_ = std::make_unique<game::ReplayData>(
+          replayCheck().read(*opt.replay, opt.sceneFile ? std::filesystem::path(*opt.sceneFile)
+                                                        : std::filesystem::path()));
+    } catch (const game::ReplayError& err) {
+      throw RunError{err.what()};
+    }
+    opt.seed = replay_->seed;
+    if (opt.headless) {
+      // Played on the screen it was recorded on, in its language, so every press lands alike.
+      if (!opt.language) opt.language = replay_->language;
+      opt.width = replay_->width;
+      opt.height = replay_->height;
+    }
+  }
   // Found out now, not after a long run.
   refuseNoFile(opt.record, "input record");
   refuseNoFile(opt.report, "report");
@@ -156,13 +191,29 @@ GameApp::GameApp(Options options, bool callerPacesFrames) : opt_(std::move(optio
     rt.assets().setPictureCacheFolder(cache / "pictures");
   game::registerGameComponents(rt.registry());
   game::addGameServices(rt.engine());  // the settings, the language and the level scores
+  rt.engine().addModule(
+      std::make_unique<game::DailyLevels>(rt.engine(), rt.assetDir(), rt.loader()));
   // Saves go to a thread of their own, so none holds up a frame.
   rt.engine().addModule(std::make_unique<engine::SaveQueue>());
+  // The recorder notes the keys held before the players press theirs and what they pressed
+  // after; the director plays a replay's keys at that same point of the frame.
+  std::unique_ptr<game::ReplayRecorder> recorder;
+  if (!opt.replay) {
+    recorder = std::make_unique<game::ReplayRecorder>(
+        rt.engine(),
+        game::ReplayRecorder::Setup{CANDYBEAM_VERSION, rt.assetDir() / "scenes", opt.seed});
+    rt.engine().addModule(recorder->keysBefore());
+  }
   if (opt.autoplay && opt.autoplayHuman)
     rt.engine().addModule(std::make_unique<game::HumanPlayer>(rt.engine(), opt.seed));
   else if (opt.autoplay)
     rt.engine().addModule(std::make_unique<game::AutoPlayer>(rt.engine()));
   engine::Engine& e = rt.engine();
+  if (recorder) {
+    runs_ = &e.addModule(std::move(recorder));
+    e.setSceneSource(runs_->wrap(rt.loader().source()));
+  }
+  director_ = &e.addModule(std::make_unique<game::ReplayDirector>(e, replayCheck(), runs_));
   levelDemo_ = demo ? &e.addModule(std::make_unique<LevelDemo>(e, opt.fps)) : nullptr;
   e.setSceneList(game::sceneList());
   // Standard output of a level played for want of a display is its summary alone.
@@ -206,14 +257,43 @@ GameApp::GameApp(Options options, bool callerPacesFrames) : opt_(std::move(optio
   if (opt.headless && opt.screenshot)
     shotPixels_ =
         std::make_unique<engine::FramePixels>(platform.viewport.width, platform.viewport.height);
-  loadFirstScene(rt, opt);
+  if (replay_)
+    startReplay();
+  else
+    loadFirstScene(rt, opt);
+  if (runs_ && !replay_) {
+    // A level started from the command line is recorded from its first frame too.
+    if (opt.sceneFile)
+      runs_->firstLevel(std::filesystem::path(*opt.sceneFile).stem().string(), *opt.sceneFile);
+    else if (opt.scene)
+      runs_->firstLevel(*opt.scene, rt.assetDir() / "scenes" / (*opt.scene + ".json"));
+  }
 
   feed_ = std::make_unique<engine::InputFeed>(e);
+  feed_->setWatcher(director_);
   feed_->setScript(std::move(script_));
   if (opt.record) feed_->setRecorder(&recorder_);
 }
 
 GameApp::~GameApp() = default;
+
+void GameApp::startReplay() {
+  engine::Runtime& rt = *runtime_;
+  std::unique_ptr<engine::SceneData> scene;
+  try {
+    scene =
+        opt_.sceneFile ? rt.loader().readFile(*opt_.sceneFile) : rt.loader().read(replay_->level);
+  } catch (const engine::SceneError& err) {
+    throw RunError{err.what()};
+  }
+  const std::string label = "replay " + engine::escaped(*opt_.replay, engine::kMessageLength);
+  try {
+    director_->start(std::move(*replay_), label, std::move(scene));
+  } catch (const game::ReplayError& err) {
+    throw RunError{err.what()};
+  }
+  replay_.reset();
+}
 
 void GameApp::run() {
   if (window_) {
@@ -221,7 +301,7 @@ void GameApp::run() {
     while (step()) {
     }
   } else {
-    ran_ = runHeadless();
+    ran_ = director_->playing() ? runReplayHeadless() : runHeadless();
   }
   finish();
 }
@@ -229,6 +309,10 @@ void GameApp::run() {
 void GameApp::begin() {
   engine::SdlLoop& loop = *window_;
   loop.attach(runtime_->engine(), runtime_->assets());
+  // A replay runs its own frames and input; the director drives every frame, so that one can
+  // start at any time (the level pages' "Watch").
+  director_->setDrivesInput(true);
+  loop.runFrame = [this](engine::Engine&, float measured) { director_->runWindowFrame(measured); };
   if (opt_.screenshot)
     loop.afterFrame = [this](long n) {
       if (n != *opt_.atFrame) return;
@@ -263,6 +347,42 @@ void GameApp::finish() {
   } catch (const std::exception& err) {
     throw RunError{err.what()};
   }
+  if (!opt_.replay || window_) return;
+  // A replay that played otherwise than it was recorded is a failure, told in one line.
+  const auto& outcome = director_->outcome();
+  if (outcome && !outcome->same())
+    throw RunError{
+        outcome->label + ": recorded " + game::describe(outcome->recorded) + ", played " +
+        (outcome->played ? game::describe(*outcome->played) : "a level that did not end")};
+}
+
+long GameApp::runReplayHeadless() {
+  engine::Engine& e = runtime_->engine();
+  engine::FrameCapture* capture = nullptr;
+  if (opt_.screenshot) {
+    try {
+      capture = &e.addModule(std::make_unique<engine::FrameCapture>(
+          e, runtime_->assets(), e.platform().viewport.width, e.platform().viewport.height,
+          std::move(shotPixels_)));
+    } catch (const std::runtime_error& err) {
+      throw RunError{std::string("--screenshot: ") + err.what()};
+    }
+  }
+  long n = 0;
+  while (director_->playing() && !e.quitRequested()) {
+    if (capture) capture->setDrawing(n == *opt_.atFrame);
+    director_->runRecordedFrame();
+    if (capture && n == *opt_.atFrame) {
+      try {
+        capture->save(*opt_.screenshot);
+        shot_ = true;
+      } catch (const std::exception& err) {
+        shotError_ = err.what();
+      }
+    }
+    ++n;
+  }
+  return n;
 }
 
 long GameApp::runHeadless() {

@@ -15,6 +15,12 @@ class Runtime;
 class SdlLoop;
 }  // namespace engine
 
+namespace game {
+struct ReplayData;
+class ReplayDirector;
+class ReplayRecorder;
+}  // namespace game
+
 namespace app {
 
 class DemoDataFolder;
@@ -63,6 +69,8 @@ class GameApp final {
 
  private:
   long runHeadless();
+  long runReplayHeadless();
+  void startReplay();
 
   Options opt_;
   // The data folder of a level played for want of a display, when none was given; it goes
@@ -76,6 +84,10 @@ class GameApp final {
   std::unique_ptr<engine::InputFeed> feed_;
   engine::InputRecorder recorder_;
   std::unique_ptr<engine::FramePixels> shotPixels_;  // a headless screenshot's frame
+  // Modules of the engine: every level played is kept as a replay; --replay plays one.
+  game::ReplayRecorder* runs_ = nullptr;
+  game::ReplayDirector* director_ = nullptr;
+  std::unique_ptr<game::ReplayData> replay_;  // --replay's, checked, until it starts
   long ran_ = 0;
   bool shot_ = false;
   std::string shotError_;

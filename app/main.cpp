@@ -5,10 +5,15 @@
 
 #include "app/command_line.h"
 #include "app/game_app.h"
+#include "app/replay_commands.h"
 
 namespace {
 
 int run(const app::Options& opt) {
+  if (opt.exportReplay || opt.importReplay) {
+    app::runReplayCommand(opt);
+    return 0;
+  }
   app::GameApp game(opt);
   game.run();
   return 0;

@@ -13,11 +13,14 @@
 #include "engine/core/engine.h"
 #include "engine/core/save_queue.h"
 #include "game/access/caption_board.h"
+#include "game/daily/daily_levels.h"
+#include "game/daily/daily_records.h"
 #include "game/play/score.h"
 #include "game/progress/gui_manager.h"
 #include "game/progress/level_scores.h"
 #include "game/progress/levels.h"
 #include "game/progress/settings.h"
+#include "game/replay/replay_director.h"
 
 namespace app {
 
@@ -26,11 +29,13 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 /// The first save failure of the run's files: the progress file's, else the scores file's, else
-/// the settings file's.
+/// the settings file's, else the daily levels' file's.
 Json saveError(engine::Engine& engine) {
   if (const auto& e = game::Levels::SaveError()) return *e;
   if (const auto& e = game::LevelScores::of(engine).SaveError()) return *e;
   if (const auto& e = game::Settings::of(engine).SaveError()) return *e;
+  if (const auto* daily = engine.module<game::DailyRecords>(); daily && daily->SaveError())
+    return *daily->SaveError();
   return nullptr;
 }
 
@@ -46,12 +51,50 @@ Json levelBest(engine::Engine& engine) {
   return nullptr;
 }
 
+/// The record table of the level being played as stored, best first; none in the menu or for a
+/// level without a kept run.
+Json levelRecords(engine::Engine& engine) {
+  try {
+    const int level = game::GuiManager::levelNumber(engine.sceneName());
+    const game::LevelRuns& runs = game::LevelScores::of(engine).RunsOf(level);
+    if (!runs.empty()) return runs.toJson();
+  } catch (const std::runtime_error&) {
+    // not a level scene
+  }
+  return nullptr;
+}
+
 /// The captions shown in this run, oldest first; none while the player has them off.
 Json captions(engine::Engine& engine) {
   Json texts = Json::array();
   if (const auto* board = game::CaptionBoard::find(engine))
     for (const std::string& text : board->history()) texts.push_back(text);
   return texts;
+}
+
+/// The daily level played in this run and its check; null when none was.
+Json daily(engine::Engine& engine) {
+  const auto* levels = game::DailyLevels::find(engine);
+  if (!levels || !levels->played()) return nullptr;
+  const game::DailyVerdict& v = *levels->played();
+  Json out = {{"date", v.date},
+              {"target", v.targets.target},
+              {"twoStars", v.targets.twoStars},
+              {"threeStars", v.targets.threeStars},
+              {"botWins", v.botWins},
+              {"seeds", game::kCheckSeeds},
+              {"attempt", v.attempt},
+              {"world", v.world},
+              {"humanMedian", v.humanMedian},
+              {"checkSeconds", levels->checkSeconds()}};
+  if (const auto* records = engine.module<game::DailyRecords>()) {
+    const game::DayStreak& streak = records->book().streak;
+    out["streak"] = streak.current();
+    out["bestStreak"] = streak.best();
+    if (const auto result = records->Of(v.date))
+      out["result"] = {{"points", result->points}, {"stars", result->stars}, {"won", result->won}};
+  }
+  return out;
 }
 
 /// The player's settings as they are in effect.
@@ -63,6 +106,21 @@ Json settings(engine::Engine& engine) {
           {"reduceMotion", v.reduceMotion}};
 }
 
+Json resultJson(const game::ReplayResult& r) {
+  return {{"points", r.points},
+          {"stars", r.stars},
+          {"timeLeft", r.timeLeft},
+          {"won", r.won},
+          {"assisted", r.assisted}};
+}
+
+/// A replay's recorded result and the one it played to.
+Json replayOutcome(const game::ReplayDirector::Outcome& o) {
+  return {{"recorded", resultJson(o.recorded)},
+          {"played", o.played ? resultJson(*o.played) : Json(nullptr)},
+          {"same", o.same()}};
+}
+
 }  // namespace
 
 std::string reportText(engine::Engine& engine, long frames) {
@@ -72,7 +130,8 @@ std::string reportText(engine::Engine& engine, long frames) {
   const auto* music = engine.module<engine::Music>();
   const std::optional<int> lastStars = game::LevelScores::of(engine).LastStars();
   const std::optional<bool> lastAssisted = game::LevelScores::of(engine).LastAssisted();
-  const nlohmann::ordered_json report = {
+  const std::optional<int> lastPlace = game::LevelScores::of(engine).LastPlace();
+  nlohmann::ordered_json report = {
       {"scene", engine.sceneName()},
       {"frame", frames},
       {"points", game::Score::Points},
@@ -91,10 +150,17 @@ std::string reportText(engine::Engine& engine, long frames) {
       // whether that level was played with an assist on (speed, clock, aim line)
       {"assisted", lastAssisted ? Json(*lastAssisted) : Json(nullptr)},
       {"levelBest", levelBest(engine)},
+      // the level's best finished runs as scores.json keeps them, null without any
+      {"records", levelRecords(engine)},
+      // where the last level finished placed among them: 1 the best, null when it did not
+      {"recordPlace", lastPlace ? Json(*lastPlace) : Json(nullptr)},
       // the captions shown in this run, oldest first (the last 50); none while they are off
       {"captions", captions(engine)},
       {"settings", settings(engine)},
   };
+  if (Json played = daily(engine); !played.is_null()) report["daily"] = std::move(played);
+  if (const auto* director = game::ReplayDirector::find(engine); director && director->outcome())
+    report["replay"] = replayOutcome(*director->outcome());
   return report.dump(2) + '\n';
 }
 

@@ -14,7 +14,10 @@ namespace app {
 /// the last level finished in the run, or null), assisted (whether that level was played with
 /// an assist on, or null) and levelBest (the best points stored for the
 /// level being played, or null), settings and captions (the texts of the captions shown in
-/// the run, oldest first, at most the last 50). Throws
+/// the run, oldest first, at most the last 50), and, only when a daily level was played,
+/// daily (its date, target, star thresholds, botWins of seeds, attempt, world, humanMedian,
+/// checkSeconds, and once one ended the day's result, streak and bestStreak), and, only when a
+/// replay was played, replay (its recorded result, the one it played to or null, and same). Throws
 /// engine::FileWriteError, "report FILE: why", when the file cannot be written (a FIFO, folder
 /// or device there is refused, not waited on).
 void writeReport(const std::filesystem::path& file, engine::Engine& engine, long frames);

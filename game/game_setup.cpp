@@ -36,6 +36,7 @@
 #include "game/progress/settings.h"
 #include "game/progress/show_result.h"
 #include "game/select/select_components.h"
+#include "game/stats/play_stats.h"
 
 namespace game {
 namespace {
@@ -95,6 +96,7 @@ void registerGameComponents(engine::ComponentRegistry& r) {
       .field("Target", &GuiResult::Target)
       .field("Best", &GuiResult::Best)
       .field("Assisted", &GuiResult::Assisted)
+      .field("Place", &GuiResult::Place)
       .field("Stars", &GuiResult::Stars)
       .field("Star", &GuiResult::Star)
       .field("StarOff", &GuiResult::StarOff)
@@ -142,6 +144,7 @@ void addGameServices(engine::Engine& engine) {
   engine.addModule(std::make_unique<Language>(engine));
   engine.addModule(std::make_unique<Settings>(engine));
   engine.addModule(std::make_unique<LevelScores>(engine));
+  engine.addModule(std::make_unique<PlayStats>(engine));
   engine.addModule(std::make_unique<CaptionBoard>(engine));
   engine.addModule(std::make_unique<SwitchScan>(engine));
   engine.addModule(std::make_unique<ContrastLook>(engine));

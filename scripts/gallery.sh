@@ -43,6 +43,8 @@ tutorial-2       | --menu touch                 | 60 pointer-down 937 440; 60 po
 tutorial-3       | --menu touch                 | 60 pointer-down 937 440; 60 pointer-up 937 440; 200 pointer-down 1220 297; 200 pointer-up 1220 297; 280 pointer-down 1220 297; 280 pointer-up 1220 297 | 340
 settings-touch   | --menu touch                 | 60 pointer-down 1201 613; 60 pointer-up 1201 613; 61 pointer-move 5 5 | 150
 settings-panel   | --menu panel                 | 60 pointer-down 640 412; 60 pointer-up 640 412; 61 pointer-move 5 5 | 150
+stats-touch      | --menu touch                 | 60 pointer-down 1207 497; 60 pointer-up 1207 497; 61 pointer-move 5 5 | 150
+stats-panel      | --menu panel                 | 60 pointer-down 520 588; 60 pointer-up 520 588; 61 pointer-move 5 5 | 150
 controls-touch   | --menu touch                 | 60 pointer-down 1201 613; 60 pointer-up 1201 613; 61 pointer-move 5 5; 160 pointer-down 781 462; 160 pointer-up 781 462; 161 pointer-move 5 5 | 250
 controls-listen  | --menu touch                 | 5 key-down down; 6 key-up down; 10 key-down right; 11 key-up right; 15 key-down return; 16 key-up return; 250 key-down down; 251 key-up down; 257 key-down down; 258 key-up down; 264 key-down down; 265 key-up down; 271 key-down down; 272 key-up down; 278 key-down down; 279 key-up down; 290 key-down return; 291 key-up return; 320 key-down return; 321 key-up return | 330
 controls-panel   | --menu panel                 | 60 pointer-down 640 412; 60 pointer-up 640 412; 61 pointer-move 5 5; 150 pointer-down 440 511; 150 pointer-up 440 511; 151 pointer-move 5 5 | 240
@@ -65,6 +67,10 @@ loss-panel       | --level 1                    |                               
 world-1          | --level 1 --autoplay         |                                               | 700
 world-2          | --level 16 --autoplay        |                                               | 700
 world-3          | --level 31 --autoplay        |                                               | 700
+daily-world-1    | --daily 2027-01-02 --autoplay |                                              | 700
+daily-world-2    | --daily 2027-01-03 --autoplay |                                              | 700
+daily-world-3    | --daily 2027-01-01 --autoplay |                                              | 700
+daily-win-panel  | --daily 2027-01-03 --autoplay |                                              | 4500
 aim-world-1      | --level 1                    |                                               | 800 | {"aimLine": true}
 aim-world-2      | --level 16                   |                                               | 565 | {"aimLine": true}
 aim-world-3      | --level 31                   |                                               | 880 | {"aimLine": true}
@@ -72,10 +78,18 @@ clock-untimed    | --level 1                    |                               
 win-assisted     | --level 1 --autoplay         |                                               | 4500 | {"aimLine": true}
 levels-assisted  | --level 1 --autoplay --menu touch | 4400 key-down escape; 4401 key-up escape; 4560 pointer-down 937 343; 4560 pointer-up 937 343 | 4650 | {"aimLine": true}
 levels-assisted-panel | --level 1 --autoplay --menu panel | 4400 key-down escape; 4401 key-up escape; 4560 pointer-down 640 250; 4560 pointer-up 640 250; 4561 pointer-move 5 5 | 4650 | {"aimLine": true}
+records-win-panel  | --level 1 --autoplay       |                                               | 4500
+records-levels-touch | --level 1 --autoplay --menu touch | 4400 key-down escape; 4401 key-up escape; 4560 pointer-down 937 343; 4560 pointer-up 937 343 | 4650
+records-levels-panel | --level 1 --autoplay --menu panel | 4400 key-down escape; 4401 key-up escape; 4560 key-down down; 4561 key-up down; 4570 key-down return; 4571 key-up return | 4650
+text150-records-win-panel | --level 1 --autoplay |                                               | 4500 | {"textSize": 150}
+text150-records-levels-touch | --level 1 --autoplay --menu touch | 4400 key-down escape; 4401 key-up escape; 4560 pointer-down 937 343; 4560 pointer-up 937 343 | 4650 | {"textSize": 150}
+text150-records-levels-panel | --level 1 --autoplay --menu panel | 4400 key-down escape; 4401 key-up escape; 4560 key-down down; 4561 key-up down; 4570 key-down return; 4571 key-up return | 4650 | {"textSize": 150}
 text150-menu-touch | --menu touch               |                                               | 120 | {"textSize": 150}
 text150-menu-panel | --menu panel               |                                               | 120 | {"textSize": 150}
 text150-settings-touch | --menu touch           | 60 pointer-down 1201 613; 60 pointer-up 1201 613; 61 pointer-move 5 5 | 150 | {"textSize": 150}
 text150-settings-panel | --menu panel           | 60 pointer-down 640 412; 60 pointer-up 640 412; 61 pointer-move 5 5 | 150 | {"textSize": 150}
+text150-stats-touch | --menu touch              | 60 pointer-down 1207 497; 60 pointer-up 1207 497; 61 pointer-move 5 5 | 150 | {"textSize": 150}
+text150-stats-panel | --menu panel              | 60 pointer-down 520 588; 60 pointer-up 520 588; 61 pointer-move 5 5 | 150 | {"textSize": 150}
 text150-countdown  | --level 1                  |                                               | 330 | {"textSize": 150}
 text150-hud        | --level 1 --autoplay       |                                               | 700 | {"textSize": 150}
 text150-pause      | --level 1                  | 600 pointer-down 1235 57; 600 pointer-up 1235 57 | 660 | {"textSize": 150}

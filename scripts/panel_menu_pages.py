@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the panel menu's credits, tutorial, settings, controls and play options panels into
-assets/scenes/Menu.json.
+"""Writes the panel menu's credits, tutorial, settings, controls, play options and statistics
+panels into assets/scenes/Menu.json.
 
 The words and pictures come from game/menu/menu_pages.cpp and .h, the touch menu's own, and the
 settings' and controls' words from their screens' models (game/screens/settings_model.cpp,
@@ -10,9 +10,9 @@ of assets/lang/en.json, so the scene reads as English and the game shows the pla
 Run it after changing them or the English table (--root names another tree than the one the
 script is in):
     python3 scripts/panel_menu_pages.py
-It replaces the panels "Credits", "Tutorial1".., "Settings", "PlayOptions1", "PlayOptions2" and
-"Controls", lays out the main
-panel's seven buttons and gives the level pages' "Menu" buttons their key. With --check it writes
+It replaces the panels "Credits", "Tutorial1".., "Settings", "PlayOptions1", "PlayOptions2",
+"Controls" and "Statistics", lays out the main
+panel's seven buttons with the statistics and the daily level in a row of two under them, and gives the level pages' "Menu" buttons their key. With --check it writes
 nothing and fails, naming the first panel that differs, when the scene is not what it would
 write: a hand edit of these panels is lost at the next run unless it is made here too.
 """
@@ -47,6 +47,8 @@ playTitle = re.search(r'kTitle = "([^"]*)"', playSrc).group(1)
 playPages = re.findall(r'"(play\.page\d)"', playSrc)
 playRows = re.findall(r'PlayOptionRow\{PlayOption::\w+,\s*SettingKind::(\w+),\s*"(\w+)",\s*"([^"]*)",\s*(\d)\}',
                       playSrc)
+# The statistics' rows (id, words) from their screen's model.
+statRows = re.findall(r'\{StatRow::\w+, "(\w+)", "([^"]*)"\}', open('game/screens/stats_model.cpp').read())
 title = re.search(r'kTitle = "([^"]*)"', hs).group(1)
 line = re.search(r'kLine = "([^"]*)"', hs).group(1)
 en = json.load(open('assets/lang/en.json'))
@@ -291,11 +293,31 @@ panel = {"type": "ControlsPanel", "Slots": [path + "/" + n for n in slots], "Mes
          "ReturnButton": path + "/Return"}
 objs.append({"name": "Controls", "active": False, "position": [0, -40], "components": [nav3, panel], "children": kids})
 
+# Statistics: a card of rows, each a name at the left and its value at the right, and the way
+# back to the main panel, which the back keys press too. The StatsPanel fills the values each
+# time the panel shows.
+path = "PanelMenu/Statistics"
+kids = [{"name": "Card", "components": [{"type": "Panel", "size": [1400, 860], "picture": "panel_menu"}]},
+        label("Title", [0, 300], [1200, 72], None, 60, TITLE, True, "MiddleCenter", "stats.title")]
+values = []
+for i, (sid, key) in enumerate(statRows):
+    y = 222 - 56 * i
+    Id = sid[0].upper() + sid[1:]
+    kids.append(label(Id + "Name", [-190, y], [780, 54], None, 38, key=key, fit="stats.names"))
+    kids.append(label(Id + "Value", [400, y], [360, 54], "0", 38, INK, True, "MiddleRight", fit="stats.values"))
+    values.append(path + "/" + Id + "Value")
+kids.append(button(path, "Back", [0, -310], [300, 72], None, "PanelMenu/MainPanel", path, "menu.back",
+                   "PanelMenu/MainPanel/Statistics"))
+navs = nav(path, ["Back"])
+navs["BackKeyPresses"] = path + "/Back"
+objs.append({"name": "Statistics", "active": False, "position": [0, -40],
+             "components": [navs, {"type": "StatsPanel", "Values": values}], "children": kids})
+
 p = 'assets/scenes/Menu.json'
 before = open(p, encoding='utf-8').read()
 d = json.loads(before)
 pm = [o for o in d['objects'] if o['name'] == 'PanelMenu'][0]
-pm['children'] = [c for c in pm['children'] if not (c['name'] in ('Credits', 'Settings', 'Controls') or c['name'].startswith('Tutorial')
+pm['children'] = [c for c in pm['children'] if not (c['name'] in ('Credits', 'Settings', 'Controls', 'Statistics') or c['name'].startswith('Tutorial')
                                                     or c['name'].startswith('PlayOptions'))]
 mp = [c for c in pm['children'] if c['name'] == 'MainPanel'][0]
 old = {c['name']: c for c in mp['children']}
@@ -312,21 +334,38 @@ order = [old["NewGame"], old["Levels"], old.get("Tutorial") or mainButton("Tutor
 keys = {"NewGame": "menu.newGame", "Levels": "menu.levels", "Tutorial": "menu.tutorial",
         "Credits": "menu.credits", "Settings": "menu.settings", "Store": "menu.store", "Quit": "menu.quit"}
 for i, b in enumerate(order):
-    b["position"] = [0, 246 - 82 * i]  # seven buttons inside the card
+    b["position"] = [0, 246 - 82 * i]  # seven buttons inside the card, a row of two under them
     b["components"][0]["size"] = [440, 72]
     words(b["components"][0], None, keys[b["name"]])
+# The statistics and the daily level, side by side under the seven; the daily level's button
+# says itself whether it is ready ("Preparing…" while not, when it opens nothing).
+stats = mainButton("Statistics", None, "PanelMenu/Statistics")
+stats["position"] = [-205, -345]
+stats["components"][0]["size"] = [390, 66]
+words(stats["components"][0], None, "stats.menu", "main.extras")
+daily = {"name": "Daily", "position": [205, -345], "components": [
+    words({"type": "Button", "size": [390, 66], "picture": "panel_button",
+           "highlightPicture": "panel_button_highlight", "fontSize": 44, "textColor": "#ffffff",
+           "onClick": [{"target": "PanelMenu/MainPanel/Daily", "component": "DailyButton", "method": "OpenDaily"}]},
+          en["stats.dailyPreparing"], None, "main.extras"),
+    {"type": "DailyButton"}]}
 for page in pm['children']:
     if page['name'].startswith('LevelsPage'):
         for c in page.get('children', []):
             if c['name'] == 'Back':
                 words(c['components'][0], None, "menu.back")
-mp['children'] = order
+# The card reaches further down than the seven need, for the row of two; its top stays under
+# the title.
+card = {"name": "Card", "position": [0, -50],
+        "components": [{"type": "Panel", "size": [1000, 860], "picture": "panel_menu"}]}
+mp['children'] = [card] + order + [stats, daily]
+mp['components'] = [c for c in mp['components'] if c['type'] != 'Panel']
 for c in mp['components']:
     if c['type'] == 'ArrowDetect':
-        c['countRows'] = len(order)
-        c['Buttons'] = ["PanelMenu/MainPanel/" + b["name"] for b in order]
-    if c['type'] == 'Panel':
-        c['size'] = [1000, 760]
+        # One column in reading order: down from the statistics goes on to the daily level.
+        c['countColumns'], c['countRows'] = 1, len(order) + 2
+        c['Buttons'] = ["PanelMenu/MainPanel/" + b["name"] for b in order] + [
+            "PanelMenu/MainPanel/Statistics", "PanelMenu/MainPanel/Daily"]
 pm['children'].extend(objs)
 after = json.dumps(d, indent=1, ensure_ascii=False) + '\n'
 

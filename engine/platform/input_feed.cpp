@@ -8,10 +8,14 @@ namespace engine {
 
 void InputFeed::startFrame(long frame) {
   frame_ = frame;
+  if (watcher_) watcher_->frameBegins(frame);
+  scripted_ = true;
   for (const InputScript::Entry& entry : script_.eventsAt(frame)) feed(entry.event);
+  scripted_ = false;
 }
 
 void InputFeed::feed(const InputEvent& event) {
+  if (watcher_ && !watcher_->admit(event, !scripted_)) return;
   if (recorder_) recorder_->record(frame_, event);
   using T = InputEvent::Type;
   switch (event.type) {

@@ -8,6 +8,19 @@ namespace engine {
 class Engine;
 class InputRecorder;
 
+/// Sees a run's input as the feed hands it on: each frame's start and each event, the script's
+/// and the platform's (a replay keeps its run's input; while one plays, it holds the live events
+/// back and plays its own).
+class FeedWatcher {
+ public:
+  virtual ~FeedWatcher() = default;
+  /// Frame `frame` begins, before any of its events.
+  virtual void frameBegins(long frame) = 0;
+  /// An event is about to reach the input; `live` for the platform's, false for the script's.
+  /// False keeps it from the input (and from the recorder).
+  virtual bool admit(const InputEvent& event, bool live) = 0;
+};
+
 /// The one way input reaches the engine in a run: the platform's events and a replayed script
 /// both come through here, and a recorder sees everything fed, by frame.
 class InputFeed {
@@ -17,6 +30,8 @@ class InputFeed {
   void setScript(InputScript script) { script_ = std::move(script); }
   /// Borrowed; it must outlive the run. nullptr stops recording.
   void setRecorder(InputRecorder* recorder) { recorder_ = recorder; }
+  /// Borrowed; it must outlive the run. nullptr: none.
+  void setWatcher(FeedWatcher* watcher) { watcher_ = watcher; }
 
   /// Frame `frame` begins (the input's new frame has started): the script's events for it
   /// are fed now.
@@ -31,7 +46,9 @@ class InputFeed {
   Engine& engine_;
   InputScript script_;
   InputRecorder* recorder_ = nullptr;
+  FeedWatcher* watcher_ = nullptr;
   long frame_ = 0;
+  bool scripted_ = false;  // the events fed now are the script's
 };
 
 }  // namespace engine

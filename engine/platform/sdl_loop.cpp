@@ -361,14 +361,18 @@ bool SdlLoop::step() {
   Engine& engine = *s.engine;
   if (engine.quitRequested()) return false;
   const long n = s.frames;
-  engine.input().beginFrame();
+  // With runFrame set, the input's new frames are its business (see runFrame).
+  if (!runFrame) engine.input().beginFrame();
   s.updateSizes();
   s.runFeed->startFrame(n);
   s.pumpEvents(*s.runFeed);
   if (engine.quitRequested()) return false;
   s.keepScreenOn();
 
-  engine.frame(s.dt);
+  if (runFrame)
+    runFrame(engine, s.dt);
+  else
+    engine.frame(s.dt);
   if (afterFrame) afterFrame(n);
   // Drawing runs after the frame, under the same guard as the game's hooks: a picture or a
   // font that fails costs a frame and a line on the diagnostics, not the run.

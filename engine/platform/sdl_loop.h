@@ -72,6 +72,10 @@ class SdlLoop final {
 
   /// Runs after each frame is drawn, before it is shown (screenshots are taken here).
   std::function<void(long frame)> afterFrame;
+  /// When set, runs the engine's part of each frame in place of engine.frame(measured): a
+  /// replay runs its own frame lengths, none while paused or two at double speed. The loop then
+  /// leaves Input::beginFrame to it and its feed's watcher (before the platform's events).
+  std::function<void(Engine& engine, float measured)> runFrame;
   /// Saves the frame just drawn as a PNG; throws std::runtime_error naming the file.
   void saveScreenshot(const std::filesystem::path& file);
 

@@ -16,6 +16,8 @@
 #include "engine/input/input.h"
 #include "engine/tween/tweens.h"
 #include "game/access/caption_cues.h"
+#include "game/daily/daily_level.h"
+#include "game/menu/card_text.h"
 #include "game/menu/controls_screen.h"
 #include "game/menu/home_page.h"
 #include "game/menu/info_screens.h"
@@ -23,6 +25,7 @@
 #include "game/menu/menu_progress.h"
 #include "game/menu/play_options_screen.h"
 #include "game/menu/settings_screen.h"
+#include "game/menu/stats_screen.h"
 #include "game/overlay/loading_words.h"
 #include "game/progress/control_slots.h"
 #include "game/progress/level_stars.h"
@@ -44,6 +47,14 @@ constexpr float kTutorialBackIndent = 1300;
 // The main panel's settings button, from the panel's corner: right of the column, level with
 // its last button, so it leaves the screen with the panel.
 constexpr Rect kSettingsButton{630, 545, 160, 160};
+// The statistics and the daily level: smaller round buttons over the gear, in its column, each
+// with its name under it, level with the main buttons above the last.
+constexpr Rect kStatsButton{650, 372, 120, 120};
+constexpr Rect kDailyButton{650, 190, 120, 120};
+constexpr float kCaptionX = 600;
+constexpr float kCaptionWidth = 220;
+constexpr float kCaptionHeight = 74;
+constexpr float kIconInset = 22;
 // The credits' back button: its size when the style fixes none, and its gap to the band's foot.
 constexpr float kBackButtonSize = 140;
 constexpr float kCreditsBackInset = 30;
@@ -151,6 +162,7 @@ void Menu::goBack() {
     case selectItem::selectLevels1:
     case selectItem::credits:
     case selectItem::tutorial:
+    case selectItem::statistics:
       request(selectItem::menu);
       break;
     case selectItem::settings:
@@ -230,6 +242,7 @@ void Menu::transition() {
     if (currentItem == selectItem::tutorial) returnTo(item, "tutorial");
     if (currentItem == selectItem::credits) returnTo(item, "credits");
     if (currentItem == selectItem::settings) returnTo(item, "settings");
+    if (currentItem == selectItem::statistics) returnTo(item, "statistics");
   } else if ((item == selectItem::selectLevels1 && currentItem == selectItem::selectLevels2) ||
              (item == selectItem::selectLevels2 && currentItem == selectItem::selectLevels3)) {
     returnTo(item, "next");
@@ -268,6 +281,8 @@ void Menu::transition() {
         slide(&Menu::MoveTutorial, tutorialPosition2, tutorialPosition1);
       if (currentItem == selectItem::settings)
         slide(&Menu::MoveSettings, settingsPosition2, settingsPosition1);
+      if (currentItem == selectItem::statistics)
+        slide(&Menu::MoveStats, settingsPosition2, settingsPosition1);
       break;
     case selectItem::credits:
       slide(&Menu::MoveCredits, creditsPosition1, creditsPosition2);
@@ -280,6 +295,11 @@ void Menu::transition() {
       break;
     case selectItem::settings:
       slide(&Menu::MoveSettings, settingsPosition1, settingsPosition2);
+      slide(&Menu::MoveButtonMenu, positionMenu1, position2);
+      break;
+    case selectItem::statistics:
+      statsModel.emplace(engine());  // the totals as they stand now
+      slide(&Menu::MoveStats, settingsPosition1, settingsPosition2);
       slide(&Menu::MoveButtonMenu, positionMenu1, position2);
       break;
     case selectItem::exit:
@@ -358,6 +378,7 @@ void Menu::onGui() {
       credits();
       tutorial();
       settings();
+      statistics();
       break;
   }
 }
@@ -381,6 +402,7 @@ void Menu::MainButton() {
   if (row(ButtonStyleExit, "exit")) engine().requestQuit();
   gui.endArea();
   settingsButton();
+  extraButtons();
 }
 
 void Menu::settingsButton() {
@@ -394,6 +416,45 @@ void Menu::settingsButton() {
                 kSettingsButton.width, kSettingsButton.height};
   offerFocus(selectItem::menu, "settings");
   if (gui.button(at, "\u2699", gear, "settings")) request(selectItem::settings);
+}
+
+void Menu::extraButtons() {
+  auto& gui = *engine().module<engine::Gui>();
+  // Under each button its name, white on the backdrop; a long one shrinks into its place alone
+  // ("Preparing…" in German is much longer than "Statistik").
+  static const engine::GuiStyle caption = [] {
+    engine::GuiStyle s = cardTextStyle(30, engine::TextAnchor::UpperCenter, {1, 1, 1, 1});
+    s.wordWrap = true;  // "Wird vorbereitet…" takes two lines rather than shrink to nothing
+    return s;
+  }();
+  engine::GuiStyle round = ButtonStyleUnLock;  // the gear's round candy, without words
+  const auto place = [&](const Rect& r) {
+    return Rect{menuPosition.x + r.x, menuPosition.y + r.y, r.width, r.height};
+  };
+  const engine::Strings& words = engine::Strings::of(engine());
+  const auto entry = [&](const Rect& r, std::string_view key, std::string_view name,
+                         const std::shared_ptr<const engine::Texture>& icon) {
+    const Rect at = place(r);
+    offerFocus(selectItem::menu, key);
+    const bool pressed = gui.button(at, "", round, key);
+    if (icon)
+      gui.drawTexture({at.x + kIconInset, at.y + kIconInset - 6, at.width - 2 * kIconInset,
+                       at.height - 2 * kIconInset},
+                      icon);
+    gui.label({menuPosition.x + kCaptionX, at.y + at.height, kCaptionWidth, kCaptionHeight}, name,
+              caption);
+    return pressed;
+  };
+  const bool dailyReady = dailyLevelReady(engine());
+  const std::string_view dailyName =
+      dailyReady ? words.text("stats.daily") : words.text("stats.dailyPreparing");
+  // While the daily level is being prepared its button presses nothing.
+  if (entry(kDailyButton, "daily", dailyName, DailyIcon) && dailyReady) {
+    loading = selectTexture::loading;
+    if (!openDailyLevel(engine())) loading = selectTexture::items;
+  }
+  if (entry(kStatsButton, "statistics", words.text("stats.menu"), StatsIcon))
+    request(selectItem::statistics);
 }
 
 void Menu::drawLevelPage(const Rect& area, int firstLevel) {
@@ -448,6 +509,10 @@ void Menu::drawPageStars(const Rect& area, int firstLevel) {
   constexpr float kAssistInset = 14;
   constexpr float kAssistHeight = 38;
   const engine::GuiStyle* assistMark = gui.skin().find("AssistMark");
+  constexpr float kBestWidth = 84;
+  constexpr float kBestHeight = 30;
+  constexpr float kBestRise = 12;  // how far the tag reaches up into the button
+  const engine::GuiStyle* bestMark = gui.skin().find("BestMark");
   for (int r = 0; r < LevelGrid::kRows; ++r) {
     for (int c = 0; c < LevelGrid::kColumns; ++c) {
       const LevelCell cell = grid.cell(firstLevel, r * LevelGrid::kColumns + c);
@@ -461,6 +526,11 @@ void Menu::drawPageStars(const Rect& area, int firstLevel) {
                       kStar};
         gui.drawTexture(at, i < cell.stars ? StarTexture : StarOffTexture);
       }
+      // The points of the level's best run, on a tag under the stars at the button's foot.
+      if (cell.best && bestMark)
+        gui.label({bx + (style.fixedWidth - kBestWidth) / 2, by + style.fixedHeight - kBestRise,
+                   kBestWidth, kBestHeight},
+                  std::to_string(*cell.best), *bestMark);
       // Stars earned with an assist carry its badge across the top of the button.
       if (cell.assisted && assistMark)
         gui.label({bx + kAssistInset, by + kAssistInset, style.fixedWidth - 2 * kAssistInset,
@@ -634,6 +704,19 @@ void Menu::settings() {
       }
     }
   }
+  gui.setMatrix(base);
+}
+
+void Menu::statistics() {
+  auto& gui = *engine().module<engine::Gui>();
+  gui.setDepth(-2);
+  const engine::GuiMatrix base = gui.matrix();
+  const engine::GuiIdScope scope(gui, "statistics");
+  gui.setMatrix(
+      screenMatrix(base, statsPosition, settingsPosition2.width, settingsPosition2.height));
+  const SettingsScreenLook look{TutorialStyle, ButtonStyleUnLock, ButtonStyleBack};
+  if (showing(statsPosition) && statsModel && drawStatsScreen(gui, *statsModel, look))
+    request(selectItem::menu);
   gui.setMatrix(base);
 }
 

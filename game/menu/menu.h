@@ -17,6 +17,7 @@
 #include "game/overlay/auto_resize.h"
 #include "game/screens/level_grid.h"
 #include "game/screens/settings_model.h"
+#include "game/screens/stats_model.h"
 
 namespace engine {
 class AudioClip;
@@ -52,6 +53,7 @@ class Menu final : public engine::Behaviour {
     tutorial = 5,
     exit = 6,  ///< no screen; nothing requests it
     settings = 7,
+    statistics = 8,
   };
   /// What the overlay draws.
   enum class selectTexture : std::int32_t {
@@ -79,6 +81,10 @@ class Menu final : public engine::Behaviour {
   /// A level button's earned and not earned stars; without them the buttons show none.
   std::shared_ptr<const engine::Texture> StarTexture;
   std::shared_ptr<const engine::Texture> StarOffTexture;
+  /// The pictures on the round buttons beside the settings gear: a bar chart for the
+  /// statistics, a calendar for the daily level; without them the buttons show their names only.
+  std::shared_ptr<const engine::Texture> StatsIcon;
+  std::shared_ptr<const engine::Texture> DailyIcon;
   engine::GuiStyle ButtonStyleNewGame;
   engine::GuiStyle ButtonStyleLevels;
   engine::GuiStyle ButtonStyleCredits;
@@ -122,6 +128,7 @@ class Menu final : public engine::Behaviour {
   void MoveCredits(const engine::Rect& newCoordinates) { creditsPosition = newCoordinates; }
   void MoveTutorial(const engine::Rect& newCoordinates) { tutorialPosition = newCoordinates; }
   void MoveSettings(const engine::Rect& newCoordinates) { settingsPosition = newCoordinates; }
+  void MoveStats(const engine::Rect& newCoordinates) { statsPosition = newCoordinates; }
   /// The locked button's shake, 0 to 1.
   void ShakeLocked(float progress) { lockedShake = progress; }
 
@@ -167,6 +174,11 @@ class Menu final : public engine::Behaviour {
   void settings();
   /// The main panel's way to the settings: a round button beside the column, moving with it.
   void settingsButton();
+  /// The statistics screen; it grows from the top left corner as the settings do.
+  void statistics();
+  /// The round buttons above the gear: the statistics and the daily level, each with its name
+  /// under it ("Preparing…" while the daily level is not ready, when it presses nothing).
+  void extraButtons();
   engine::GuiStyle gearStyle;  // the settings button's look, made anew each pass in its own room
   [[nodiscard]] std::shared_ptr<const engine::Texture> tutorialPicture(std::string_view name) const;
 
@@ -191,6 +203,9 @@ class Menu final : public engine::Behaviour {
   engine::Rect settingsPosition{-1920, 0, 10, 10};
   engine::Rect settingsPosition1{0, 0, 0, 0};
   engine::Rect settingsPosition2{0, 0, 1920, 1080};
+  engine::Rect statsPosition{-1920, 0, 10, 10};
+  /// The totals the statistics screen shows, read when it opens.
+  std::optional<StatsModel> statsModel;
   int tutorialPage = 0;  ///< the page shown, from 0; the tutorial opens on the first
   bool tutorialLatched = false;  ///< a left or right is held: it turned its page already
   int shakingLevel = 0;          ///< the locked level button shaking, 0 for none

@@ -22,6 +22,8 @@ void registerMenuComponents(engine::ComponentRegistry& r) {
       .field("CreditsTexture", &Menu::CreditsTexture)
       .field("StarTexture", &Menu::StarTexture)
       .field("StarOffTexture", &Menu::StarOffTexture)
+      .field("StatsIcon", &Menu::StatsIcon)
+      .field("DailyIcon", &Menu::DailyIcon)
       .field("ButtonStyleNewGame", &Menu::ButtonStyleNewGame)
       .field("ButtonStyleLevels", &Menu::ButtonStyleLevels)
       .field("ButtonStyleCredits", &Menu::ButtonStyleCredits)

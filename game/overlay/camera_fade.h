@@ -18,7 +18,7 @@ namespace game {
 class CameraFade final : public engine::Behaviour {
  public:
   using FadeAction = engine::Delegate<void()>;
-  static inline engine::StaticEvent<CameraFade> OnGo;
+  static inline thread_local engine::StaticEvent<CameraFade> OnGo;
 
   /// Real seconds the loading screen stays.
   static constexpr float kLoadingSeconds = 3;

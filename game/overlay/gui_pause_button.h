@@ -25,13 +25,13 @@ class GuiPauseButton final : public engine::Behaviour {
   using ClickAction = engine::Delegate<void()>;
 
   /// The buttons are drawn and can be clicked.
-  static inline bool IsShowing = false;
+  static inline thread_local bool IsShowing = false;
   /// The level is paused.
-  static inline bool IsPause = false;
+  static inline thread_local bool IsPause = false;
 
-  static inline engine::StaticEvent<GuiPauseButton> OnClickedPause;
-  static inline engine::StaticEvent<GuiPauseButton> OnClickedMenu;
-  static inline engine::StaticEvent<GuiPauseButton> OnClickedMute;
+  static inline thread_local engine::StaticEvent<GuiPauseButton> OnClickedPause;
+  static inline thread_local engine::StaticEvent<GuiPauseButton> OnClickedMenu;
+  static inline thread_local engine::StaticEvent<GuiPauseButton> OnClickedMute;
 
   static constexpr engine::Rect kPauseRect{1790, 20, 128, 128};
   static constexpr engine::Rect kMenuRect{1660, 20, 128, 128};

@@ -32,6 +32,8 @@ int nearest(float v) {
 /// name.
 std::string levelTitle(const engine::Strings& words, const std::string& sceneName) {
   constexpr std::string_view kLevel = "Level";
+  // The daily level's scene is named by its date ("Daily-2027-01-03"); its title is the word.
+  if (sceneName.rfind("Daily-", 0) == 0) return std::string(words.text("daily.name"));
   const std::string number = sceneName.substr(std::min(sceneName.size(), kLevel.size()));
   if (sceneName.rfind(kLevel, 0) != 0 || number.empty() ||
       number.find_first_not_of("0123456789") != std::string::npos)

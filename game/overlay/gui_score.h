@@ -23,7 +23,7 @@ class GuiScore final : public engine::Behaviour {
   static constexpr float kCountSeconds = 0.5f;
 
   /// The display is drawn and its slide-in timer runs.
-  static inline bool IsShowing = false;
+  static inline thread_local bool IsShowing = false;
 
   /// Icon in front of the score.
   std::shared_ptr<const engine::Texture> Points;

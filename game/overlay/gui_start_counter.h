@@ -34,12 +34,12 @@ class GuiStartCounter final : public engine::Behaviour {
   /// Entries of Zvuky the countdown plays by index; a scene must list at least this many.
   static constexpr std::size_t kClipCount = 2;
 
-  static inline engine::StaticEvent<GuiStartCounter> OnStart;
+  static inline thread_local engine::StaticEvent<GuiStartCounter> OnStart;
 
   /// The value the countdown's next step shows.
-  static inline int StartTime = 0;
+  static inline thread_local int StartTime = 0;
   /// Copied into the time left when the countdown behaviour starts.
-  static inline int StartDelay = 0;
+  static inline thread_local int StartDelay = 0;
 
   /// Starts (or restarts) the countdown from `startTime`; its next physics step shows it.
   static void StartCounter(int startTime) {
@@ -78,9 +78,9 @@ class GuiStartCounter final : public engine::Behaviour {
   void MoveLabelTarget(const engine::Rect& newCoordinates);
 
   ScreenResolution resolutions;
-  static inline float timeleft = 0;
+  static inline thread_local float timeleft = 0;
   std::string startCounterString;
-  static inline bool run = false;
+  static inline thread_local bool run = false;
   engine::Rect position1;
   engine::Rect position2;
   engine::Rect position;

@@ -15,6 +15,7 @@
 #include "game/access/caption_cues.h"
 #include "game/access/flash_limit.h"
 #include "game/progress/settings.h"
+#include "game/stats/play_stats.h"
 
 namespace game {
 namespace {
@@ -80,6 +81,7 @@ void Cube::playBurstSound() {
 
 void Cube::ExplosionWithDamage() {
   engine::guarded(log(), engine::GuardLog::Message, [&] {
+    PlayStats::noteBurst(engine(), object());
     playBurstSound();
     captions::burst(engine(), object());
     engine::Object* cam = MainCamera.get();

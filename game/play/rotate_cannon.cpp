@@ -24,6 +24,7 @@
 #include "game/play/score.h"
 #include "game/progress/control_slots.h"
 #include "game/progress/settings.h"
+#include "game/stats/play_stats.h"
 
 namespace game {
 namespace {
@@ -93,10 +94,12 @@ void RotateCannon::start() {
     scoreCompliedConnection = Score::OnScoreComplied.subscribe(
         Score::Action::bind<&RotateCannon::Score_OnScoreComplied>(this));
     AimLine::attach(*this);
+    PlayStats::noteLevelStart(engine());
   });
 }
 
 void RotateCannon::onDestroy() {
+  PlayStats::noteLevelLeft(engine());
   menuConnection.disconnect();
   pauseConnection.disconnect();
   muteConnection.disconnect();
@@ -115,6 +118,7 @@ void RotateCannon::onDestroy() {
 void RotateCannon::update() {
   if (!allowStartGame) return;
   if (!pause) pace_.note(playOptionsOf(engine()));
+  if (!pause) PlayStats::notePlay(engine(), engine().time().unscaledDeltaTime);
   if (isRotateCannon()) rotateCannon();
   if (isFindedObject) moveObjectToCannon();
   if (isFire) {
@@ -253,6 +257,7 @@ void RotateCannon::moveObjectToCannon() {
     engine::Transform& t = block->transform();
     t.setPosition(engine::moveTowards(t.position(), muzzle, cube->Weights * (dt * kPullFactor)));
     if (t.position().y > muzzle.y - kArrivalSlack) {
+      PlayStats::noteCatch(engine(), *block, *cube);
       switch (cube->Candy) {
         case Cube::CandyType::score:
           Score::AddPoints(cube->AddPoints);
@@ -355,6 +360,7 @@ void RotateCannon::GuiPauseButton_OnClickedMute() {
 }
 
 void RotateCannon::Score_OnTimeZero(int, int) {
+  PlayStats::noteLevelEnd(engine(), Score::Levelcomplied());
   allowStartGame = false;
   allowRotate = false;
   isFindedObject = false;

@@ -7,23 +7,25 @@
 namespace game {
 
 /// The level's score, target, best score and clock, shared by every part of a level. All of it
-/// is static and outlives scenes; every change is announced through the four events.
+/// is static and outlives scenes; every change is announced through the four events. Each thread
+/// has its own (as have the other statics of a level), so an engine checking a level on a thread
+/// of its own plays a game apart from the one on screen.
 class Score final : public engine::Behaviour {
  public:
   /// Handler of the score events: the new value, and the change that caused it.
   using Action = engine::Delegate<void(int total, int different)>;
   using Event = engine::StaticEvent<Score, int, int>;
 
-  static inline int Points = 0;
-  static inline int BestScore = 0;
-  static inline int PointsMinInLevel = 50;
-  static inline int PointsDiferent = 0;
-  static inline int Time = 0;
+  static inline thread_local int Points = 0;
+  static inline thread_local int BestScore = 0;
+  static inline thread_local int PointsMinInLevel = 50;
+  static inline thread_local int PointsDiferent = 0;
+  static inline thread_local int Time = 0;
 
-  static inline Event OnTimeChanged;
-  static inline Event OnTimeZero;
-  static inline Event OnScoreChanged;
-  static inline Event OnScoreComplied;
+  static inline thread_local Event OnTimeChanged;
+  static inline thread_local Event OnTimeZero;
+  static inline thread_local Event OnScoreChanged;
+  static inline thread_local Event OnScoreComplied;
 
   /// Applies an award (negative counts subtract); raises OnScoreChanged, and OnScoreComplied
   /// when an armed score reaches the target.
@@ -40,7 +42,7 @@ class Score final : public engine::Behaviour {
   [[nodiscard]] static bool armed() { return onlyOne; }
 
  private:
-  static inline bool onlyOne = false;
+  static inline thread_local bool onlyOne = false;
 };
 
 }  // namespace game

@@ -42,8 +42,8 @@ class Levels final : public engine::Behaviour {
   }
 
  private:
-  static inline int maxAllowLevel = 0;
-  static inline std::optional<std::string> saveError;
+  static inline thread_local int maxAllowLevel = 0;
+  static inline thread_local std::optional<std::string> saveError;
 };
 
 }  // namespace game

@@ -1,5 +1,7 @@
 #include "game/screens/level_grid.h"
 
+#include <algorithm>
+
 #include "game/progress/level_scores.h"
 
 namespace game {
@@ -18,6 +20,11 @@ LevelCell LevelGrid::cell(int first, int index) const {
     c.stars = assisted->stars;
     c.assisted = true;
   }
+  // The best run is kept in the record of its kind, whichever table it sits in.
+  const auto own = scores_.Of(c.level);
+  if (own) c.best = own->best;
+  if (const auto assisted = scores_.AssistedOf(c.level))
+    c.best = own ? std::max(own->best, assisted->best) : assisted->best;
   return c;
 }
 

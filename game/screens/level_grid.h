@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace engine {
@@ -17,6 +18,9 @@ struct LevelCell {
   int stars = 0;        ///< the most stars a win there earned; none while locked
   /// Those stars were earned with an assist: more than any win without one.
   bool assisted = false;
+  /// The points of the level's best finished run, with or without an assist; none while locked
+  /// or never finished.
+  std::optional<int> best;
   friend bool operator==(const LevelCell&, const LevelCell&) = default;
 };
 

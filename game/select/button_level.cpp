@@ -3,6 +3,7 @@
 #include "engine/audio/audio.h"
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
+#include "engine/core/transform.h"
 #include "engine/tween/tweens.h"
 #include "engine/widgets/button.h"
 #include "engine/widgets/label.h"
@@ -34,6 +35,17 @@ void ButtonLevel::show(const LevelCell& cell) {
   // Stars earned with an assist carry its badge.
   if (engine::Object* badge = object().findChild("Assisted"))
     badge->setActive(cell.assisted && !cell.locked);
+  // The points of the level's best run, on a tag between the number and the stars; the number
+  // moves up to make room.
+  if (engine::Object* tag = object().findChild("Best")) {
+    const bool shown = cell.best && !cell.locked;
+    tag->setActive(shown);
+    if (engine::Object* number = object().findChild("Label"))
+      number->transform().setLocalPosition({0, shown ? kNumberRaise : 0, 0});
+    engine::Object* word = tag->findChild("Word");
+    if (auto* label = word ? word->getComponent<engine::Label>() : nullptr; label && cell.best)
+      label->setText(std::to_string(*cell.best));
+  }
 }
 
 void ButtonLevel::SetStars(int stars) {

@@ -28,6 +28,8 @@ class ButtonLevel final : public engine::Behaviour {
   /// How far a locked button swings either way, in widget units, and for how long.
   static constexpr float kShakeUnits = 10;
   static constexpr float kShakeSeconds = 0.35f;
+  /// How far the level's number moves up, in widget units, over the tag of its best points.
+  static constexpr float kNumberRaise = 12;
 
   /// Shows the direct child "Lock" while locked.
   void SetLock(bool isLock);
@@ -37,7 +39,8 @@ class ButtonLevel final : public engine::Behaviour {
   /// button shows none. Call it after SetLock.
   void SetStars(int stars);
   /// Shows a cell of the level grid: its level, its lock and its stars, and the direct child
-  /// "Assisted" when those stars were earned with an assist.
+  /// "Assisted" when those stars were earned with an assist, and the direct child "Best" (its
+  /// child "Word" a label) with the points of the level's best run when it was finished.
   void show(const LevelCell& cell);
 
   /// The level number, which is also the level's scene index.

@@ -9,11 +9,13 @@
 #include "game/select/arrow_detect.h"
 #include "game/select/button_level.h"
 #include "game/select/controls_panel.h"
+#include "game/select/daily_button.h"
 #include "game/select/enable_button.h"
 #include "game/select/go_to_menu.h"
 #include "game/select/levels_buttons.h"
 #include "game/select/play_options_panel.h"
 #include "game/select/settings_panel.h"
+#include "game/select/stats_panel.h"
 #include "game/select/tutorial_pager.h"
 
 namespace game {
@@ -41,6 +43,8 @@ void registerSelectComponents(engine::ComponentRegistry& r) {
       .field("countRows", &ArrowDetect::countRows)
       .field("FreshPressOnly", &ArrowDetect::FreshPressOnly)
       .field("BackKeyPresses", &ArrowDetect::BackKeyPresses);
+  r.add<StatsPanel>("StatsPanel").field("Values", &StatsPanel::Values);
+  r.add<DailyButton>("DailyButton").method("OpenDaily", &DailyButton::OpenDaily);
   r.add<SettingsPanel>("SettingsPanel")
       .field("EffectsValue", &SettingsPanel::EffectsValue)
       .field("MusicValue", &SettingsPanel::MusicValue)

@@ -94,13 +94,19 @@ TEST_F(AssistRun, TheAssistedRecordAndTheOwnOneSitSideBySide) {
   EXPECT_EQ(assisted["levelBest"], nullptr) << "no record of its own yet";
   EXPECT_EQ(assisted["maxAllowLevel"], 2);
   auto s = scores();
-  EXPECT_EQ(s["version"], 2);
+  EXPECT_EQ(s["version"], 3);
+  ASSERT_EQ(s["levels"]["1"]["runs"].size(), 1u);
+  EXPECT_EQ(s["levels"]["1"]["runs"][0]["assisted"], true) << "the run is marked in the table";
+  s["levels"]["1"].erase("runs");
   EXPECT_EQ(s["levels"]["1"], nlohmann::json::parse(R"({"assisted": {"best": 100, "stars": 3}})"));
 
   const auto own = run(1, 4500, "{}", {"--autoplay"});
   EXPECT_EQ(own["assisted"], false);
   EXPECT_EQ(own["levelBest"], 100);
   s = scores();
+  ASSERT_EQ(s["levels"]["1"]["runs"].size(), 2u) << "both runs in one table";
+  EXPECT_NE(s["levels"]["1"]["runs"][0]["assisted"], s["levels"]["1"]["runs"][1]["assisted"]);
+  s["levels"]["1"].erase("runs");
   EXPECT_EQ(
       s["levels"]["1"],
       nlohmann::json::parse(R"({"best": 100, "stars": 3, "assisted": {"best": 100, "stars": 3}})"));
@@ -108,12 +114,16 @@ TEST_F(AssistRun, TheAssistedRecordAndTheOwnOneSitSideBySide) {
             std::string::npos);
 }
 
-// With no assist a run's files are as they always were.
-TEST_F(AssistRun, WithoutAnAssistTheScoresFileIsVersionOneAsBefore) {
+// With no assist a run leaves the level's own record alone, and its run unmarked.
+TEST_F(AssistRun, WithoutAnAssistOnlyTheOwnRecordIsWritten) {
   const auto j = run(1, 4500, "{}", {"--autoplay"});
   EXPECT_EQ(j["assisted"], false);
-  EXPECT_EQ(scores(),
-            nlohmann::json::parse(R"({"version": 1, "levels": {"1": {"best": 100, "stars": 3}}})"));
+  auto s = scores();
+  ASSERT_EQ(s["levels"]["1"]["runs"].size(), 1u);
+  EXPECT_EQ(s["levels"]["1"]["runs"][0]["assisted"], false);
+  s["levels"]["1"].erase("runs");
+  EXPECT_EQ(s,
+            nlohmann::json::parse(R"({"version": 3, "levels": {"1": {"best": 100, "stars": 3}}})"));
 }
 
 }  // namespace

@@ -199,7 +199,7 @@ INSTANTIATE_TEST_SUITE_P(
                        "110 pad-down back\n111 pad-up back\n"
                        "130 key-down up\n131 key-up up\n140 key-down up\n141 key-up up\n"
                        "150 key-down return\n151 key-up return\n",
-                       "7"},
+                       "9"},
         // The pointer on "How to play", ">", "<", "Menu", "New game".
         PanelPagesCase{"TutorialByPointer",
                        "10 pointer-down 960 448\n11 pointer-up 960 448\n"
@@ -207,14 +207,14 @@ INSTANTIATE_TEST_SUITE_P(
                        "70 pointer-down 740 940\n71 pointer-up 740 940\n"
                        "100 pointer-down 400 940\n101 pointer-up 400 940\n"
                        "130 pointer-down 960 292\n131 pointer-up 960 292\n",
-                       "7"},
+                       "9"},
         // Down three times to "Credits", OK, Escape, OK on "New game".
         PanelPagesCase{
             "CreditsByKeys",
             "5 key-down down\n6 key-up down\n10 key-down down\n11 key-up down\n"
             "15 key-down down\n16 key-up down\n20 key-down return\n21 key-up return\n"
             "50 key-down escape\n51 key-up escape\n80 key-down return\n81 key-up return\n",
-            "717"}),
+            "919"}),
     [](const auto& p) { return std::string(p.param.name); });
 
 // The back keys on the panel menu's other screens load the menu scene afresh, on its main
@@ -424,7 +424,8 @@ INSTANTIATE_TEST_SUITE_P(
 // the settings screen each press changes the stored file at once; Escape leaves.
 TEST_F(MenuFlow, TouchMenuSettingsByKeysChangeTheStoredFile) {
   const std::string script =
-      "5 key-down down\n6 key-up down\n10 key-down right\n11 key-up right\n"  // new game, gear
+      "5 key-down down\n6 key-up down\n8 key-down right\n9 key-up right\n"  // new game, daily level
+      "10 key-down down\n11 key-up down\n12 key-down down\n13 key-up down\n"  // statistics, gear
       "15 key-down return\n16 key-up return\n"
       "250 key-down return\n251 key-up return\n"  // effects −
       "260 key-down down\n261 key-up down\n"      // music −, twice
@@ -528,7 +529,8 @@ TEST_F(MenuFlow, PanelMenuLanguageByKeysSpeaksAtOnceAndIsStored) {
 // which goes from "System" round to the last language.
 TEST_F(MenuFlow, TouchMenuLanguageByKeysIsStored) {
   const std::string script =
-      "5 key-down down\n6 key-up down\n10 key-down right\n11 key-up right\n"  // new game, gear
+      "5 key-down down\n6 key-up down\n8 key-down right\n9 key-up right\n"  // new game, daily level
+      "10 key-down down\n11 key-up down\n12 key-down down\n13 key-up down\n"  // statistics, gear
       "15 key-down return\n16 key-up return\n"
       "250 key-down down\n251 key-up down\n260 key-down down\n261 key-up down\n"
       "270 key-down down\n271 key-up down\n280 key-down down\n281 key-up down\n"  // language <
@@ -546,6 +548,9 @@ TEST_F(MenuFlow, AHeadlessRunIsEnglishWhateverTheStoredLanguage) {
         "--menu",     "panel", "--size", "640x360", "--screenshot", dir + "/" + name + ".png",
         "--at-frame", "30"};
     args.insert(args.end(), more.begin(), more.end());
+    // The daily level's check, cached in the data folder by the first run, would show on the
+    // main panel's daily button as ready in the later ones.
+    std::filesystem::remove_all(dir + "/daily");
     (void)run(args, "", 31);
     return readFile(dir + "/" + name + ".png");
   };

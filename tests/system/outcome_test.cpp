@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <ostream>
 #include <string>
@@ -180,6 +181,8 @@ PixelBox winCard(int width, int height) {
 // cannon elsewhere does.
 TEST_F(Outcome, NothingOfTheCannonShowsOverTheWinPanel) {
   auto shoot = [&](int stepAngle) {
+    // Each run the level's first, so that both panels name the same place among its records.
+    std::filesystem::remove(dir + "/scores.json");
     const std::string level = dir + "/Level1.json";
     writeFile(level, R"({"include": ["include/level_common"], "objects": [
         {"name": "Spare", "tag": "Candy", "position": [12, -6], "components": [{"type": "Cube"}]}],

@@ -9,6 +9,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 for f in scripts/panel_menu_pages.py game/menu/menu_pages.cpp game/menu/menu_pages.h \
   game/menu/controls_texts.h game/screens/settings_model.cpp game/screens/play_options_model.cpp \
+  game/screens/stats_model.cpp \
   assets/lang/en.json \
   assets/scenes/Menu.json; do
   mkdir -p "$work/$(dirname "$f")"

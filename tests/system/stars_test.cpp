@@ -71,7 +71,12 @@ TEST_F(Stars, AWinThenALossAreInTheReportAndTheBestIsNeverLowered) {
   EXPECT_EQ(j["stars"], 1) << "the target reached, no more";
   EXPECT_EQ(j["levelBest"], 10);
   EXPECT_TRUE(j["saveError"].is_null()) << j["saveError"];
-  EXPECT_EQ(scores(), nlohmann::json::parse(R"({"version": 1, "levels": {"1": {"best": 10, "stars": 1}}})"));
+  auto stored = scores();
+  EXPECT_EQ(stored["version"], 3) << "with the level's record table";
+  EXPECT_EQ(stored["levels"]["1"]["runs"].size(), 1u);
+  stored["levels"]["1"].erase("runs");
+  EXPECT_EQ(stored,
+            nlohmann::json::parse(R"({"version": 3, "levels": {"1": {"best": 10, "stars": 1}}})"));
 
   // The panel's three star places (WinPanel/Stars at 0, -122 and its stars 120 apart, in widget
   // units of 1080 to the screen's height): the first lit, the other two dimmed.
@@ -92,7 +97,10 @@ TEST_F(Stars, AWinThenALossAreInTheReportAndTheBestIsNeverLowered) {
   EXPECT_EQ(j["points"], 0);
   EXPECT_EQ(j["stars"], 0) << "a loss earns none";
   EXPECT_EQ(j["levelBest"], 10) << "a worse run lowers nothing";
-  EXPECT_EQ(scores()["levels"]["1"], nlohmann::json::parse(R"({"best": 10, "stars": 1})"));
+  stored = scores()["levels"]["1"];
+  EXPECT_EQ(stored["runs"].size(), 2u) << "the loss is the level's second run";
+  stored.erase("runs");
+  EXPECT_EQ(stored, nlohmann::json::parse(R"({"best": 10, "stars": 1})"));
   EXPECT_NE(readFile(dir + "/levels.xml").find("<MaxAllowLevel>2</MaxAllowLevel>"), std::string::npos);
 }
 

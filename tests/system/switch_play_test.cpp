@@ -91,11 +91,12 @@ std::vector<int> shifted(const std::vector<int>& frames, int by) {
 INSTANTIATE_TEST_SUITE_P(
     Menus, WholeGame,
     ::testing::Values(
-        // The gear (sixth of six), the settings' back button (eleventh), then New game.
-        MenuCase{"touch", {203, 585, 655}, kTouchShots, 2919},
+        // The gear (eighth of eight: the daily level and the statistics stand in the rows of
+        // Levels and How to play), the settings' back button (eleventh), then New game.
+        MenuCase{"touch", {263, 645, 715}, shifted(kTouchShots, 60), 2979},
         // Settings (fifth), its Menu button (eleventh), New game (the highlight came back on
-        // Settings: three steps on).
-        MenuCase{"panel", {170, 518, 659}, shifted(kTouchShots, 4), 2922}),
+        // Settings: five steps on, past the statistics and the daily level).
+        MenuCase{"panel", {170, 518, 719}, shifted(kTouchShots, 64), 2982}),
     [](const auto& p) { return std::string(p.param.menu); });
 
 TEST_F(SwitchPlay, HoldingTheOneSwitchForTwoSecondsPauses) {
@@ -131,12 +132,12 @@ TEST_F(SwitchPlay, TheControlsScreenStillHearsTheKeyToBindAndTheSwitchEndsTheLis
   // The gear, the settings' Controls (ninth), the first slot (fire on the keyboard): it
   // listens, and F goes into it. Space there is the game's own key: refused, and the
   // listening ends, pressing nothing.
-  const std::string pick = taps({203, 524, 560});
-  run(kOneSwitch, {"--menu", "touch"}, pick + "620 key-down f\n621 key-up f\n", 700);
+  const std::string pick = taps({263, 584, 620});
+  run(kOneSwitch, {"--menu", "touch"}, pick + "680 key-down f\n681 key-up f\n", 760);
   const auto bound = nlohmann::json::parse(readFile(dir + "/settings.json"));
   EXPECT_EQ(bound["controls"]["Fire1"]["keyboard"], "f");
   EXPECT_EQ(bound["play"]["switch"], "one") << "the switch stays on";
-  run(kOneSwitch, {"--menu", "touch"}, pick + tap(620) + "700 key-down f\n701 key-up f\n", 760);
+  run(kOneSwitch, {"--menu", "touch"}, pick + tap(680) + "760 key-down f\n761 key-up f\n", 820);
   const auto refused = nlohmann::json::parse(readFile(dir + "/settings.json"));
   EXPECT_FALSE(refused.contains("controls")) << "F came after the listening had ended";
 }

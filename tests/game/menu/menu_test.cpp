@@ -6,15 +6,16 @@
 #include <cctype>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "engine/assets/texture.h"
 #include "engine/audio/audio.h"
 #include "engine/audio/silent_backend.h"
 #include "engine/gui/gui.h"
-#include "engine/assets/texture.h"
 #include "engine/tween/tweens.h"
 #include "game/menu/home_page.h"
 #include "game/menu/menu_components.h"
@@ -80,7 +81,7 @@ constexpr const char* kMenuScene = R"({"objects": [{"name": "Menu", "components"
   "ButtonStyleTutorial": "menu/Tutorial", "ButtonStyleCredits": "menu/Credits",
   "ButtonStyleExit": "menu/Exit", "ButtonStyleBack": "menu/Back", "ButtonStyleNext": "menu/Next",
   "ButtonStyleFBLike": "menu/Store", "ButtonStyleLock": "menu/LevelLocked",
-  "ButtonStyleUnLock": "menu/LevelUnlocked",
+  "ButtonStyleUnLock": "menu/LevelUnlocked", "StatsIcon": "icon_stats", "DailyIcon": "icon_daily",
   "ButtonStylePagePrev": "menu/PagePrev", "ButtonStylePageNext": "menu/PageNext",
   "TutorialPictures": ["candy_score", "candy_bonus"], "LockedSound": "locked"}]}]})";
 
@@ -709,6 +710,40 @@ TEST_F(MenuTest, TheTutorialReadsWithKeysAndTheWayBackHighlightsItsButton) {
   EXPECT_EQ(MenuTestAccess::currentItem(menu), Item::menu);
   ASSERT_TRUE(highlight());
   EXPECT_TRUE(inside(*highlight(), *picture("menu_button_tutorial")));
+}
+
+// The statistics and the daily level stand over the gear: the keys reach them from the main
+// buttons, Return opens the statistics with the stored totals, and the back key comes back
+// with the highlight on their button.
+TEST_F(MenuTest, TheStatisticsAreReachedByKeysAndTheWayBackHighlightsTheirButton) {
+  std::ofstream(fs::path(engine().platform().persistentDataPath) / "stats.json")
+      << R"({"version": 1, "levelsWon": 3, "secondsPlayed": 725})";
+  Menu& menu = loadMenu();
+  const auto shows = [&](const std::string& text) {
+    return onScreen([&](const engine::DrawCommand& c) {
+             return c.kind == engine::DrawCommand::Kind::Text && c.text == text;
+           })
+        .has_value();
+  };
+  EXPECT_TRUE(shows("Statistics")) << "the button's name under it";
+  tap(engine::Key::DownArrow);
+  tap(engine::Key::RightArrow);
+  ASSERT_TRUE(highlight());
+  ASSERT_TRUE(picture("icon_daily") && picture("icon_stats"));
+  EXPECT_TRUE(inside(*highlight(), *picture("icon_daily")));
+  tap(engine::Key::DownArrow);
+  EXPECT_TRUE(inside(*highlight(), *picture("icon_stats")));
+  tap(engine::Key::Return);
+  settle();
+  ASSERT_EQ(MenuTestAccess::currentItem(menu), Item::statistics);
+  EXPECT_TRUE(shows("Levels won"));
+  EXPECT_TRUE(shows("3"));
+  EXPECT_TRUE(shows("12 min"));
+  tap(engine::Key::Escape);
+  settle();
+  EXPECT_EQ(MenuTestAccess::currentItem(menu), Item::menu);
+  ASSERT_TRUE(highlight());
+  EXPECT_TRUE(inside(*highlight(), *picture("icon_stats")));
 }
 
 // Leaving a screen by its back button puts the highlight on the button that opened it; the

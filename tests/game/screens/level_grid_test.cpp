@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -79,6 +80,27 @@ TEST(LevelGridWords, EachPageKnowsItsFirstLevelAndSaysWhichOfHowManyItIs) {
   EXPECT_EQ(LevelGrid::kPages * LevelGrid::kCellsPerPage, LevelGrid::kLevelCount);
   EXPECT_EQ(LevelGrid::label(7), "7");
   EXPECT_EQ(LevelGrid::label(45), "45");
+}
+
+}  // namespace
+
+namespace {
+
+// A finished level's button carries its best run's points, whichever record holds it; a level
+// never finished, or locked, carries none.
+TEST(LevelGridBest, IsTheBestOfBothRecordsOfAnOpenFinishedLevel) {
+  testing_support::GameRun run;
+  game::LevelScores& scores = run.scores();
+  scores.RecordLevel(1, 120, 1);  // its own record alone
+  scores.RecordLevel(2, 90, 2);   // the assisted one higher
+  scores.RecordLevel(2, 140, 3, true);
+  scores.RecordLevel(3, 200, 3);  // its own higher
+  scores.RecordLevel(3, 80, 1, true);
+  scores.RecordLevel(4, -20, 0);  // lost, below zero
+  scores.RecordLevel(6, 50, 1);   // beyond the progress
+  const LevelGrid grid(run.engine(), 5);
+  const std::optional<int> best[] = {120, 140, 200, -20, std::nullopt, std::nullopt};
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(grid.cell(1, i).best, best[i]) << "level " << i + 1;
 }
 
 }  // namespace

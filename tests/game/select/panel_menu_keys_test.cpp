@@ -15,6 +15,7 @@
 #include "engine/draw/draw_list.h"
 #include "engine/tween/tweens.h"
 #include "engine/widgets/button.h"
+#include "engine/widgets/label.h"
 #include "engine/widgets/widget_canvas.h"
 #include "game/progress/settings.h"
 #include "game/select/arrow_detect.h"
@@ -221,6 +222,36 @@ TEST_F(PanelMenuKeysTest, ALockedTileShakesAndSoundsAndOpensNothing) {
   EXPECT_EQ(engine().sceneName(), "Menu");
   EXPECT_EQ(tile.transform().position().x, rest.x) << "the shake ends where the tile stood";
   EXPECT_EQ(tile.transform().position().y, rest.y);
+}
+
+// The statistics sit under the seven main buttons: the arrows reach them, Return opens the
+// panel with the stored totals, and the back key steps back with the highlight on them.
+TEST_F(PanelMenuKeysTest, TheStatisticsAreReachedByKeysAndTheBackKeyStepsBack) {
+  std::ofstream(dir / "stats.json")
+      << R"({"version": 1, "levelsWon": 12, "sweetsCaught": 340, "secondsPlayed": 7500})";
+  openMenu();
+  for (int i = 0; i < 7; ++i) tap(Key::DownArrow);
+  EXPECT_EQ(lit(), std::vector<std::string>{"Statistics"});
+  tap(Key::DownArrow);
+  EXPECT_EQ(lit(), std::vector<std::string>{"Daily"}) << "the daily level is the next one down";
+  tap(Key::UpArrow);
+  tap(Key::Return);
+  frames(1);
+  ASSERT_TRUE(shows("Statistics"));
+  EXPECT_FALSE(shows("MainPanel"));
+  const auto value = [&](const char* row) {
+    return at(std::string("PanelMenu/Statistics/") + row).getComponent<engine::Label>()->text();
+  };
+  EXPECT_EQ(value("LevelsWonValue"), "12");
+  EXPECT_EQ(value("SweetsValue"), "340");
+  EXPECT_EQ(value("TimePlayedValue"), "2 h 05 min");
+  EXPECT_EQ(value("BestStreakValue"), "0");
+  EXPECT_EQ(lit(), std::vector<std::string>{"Back"});
+  tap(Key::Escape);
+  frames(2);
+  ASSERT_TRUE(shows("MainPanel"));
+  EXPECT_EQ(engine().sceneName(), "Menu");
+  EXPECT_EQ(lit(), std::vector<std::string>{"Statistics"});
 }
 
 }  // namespace
