@@ -77,7 +77,7 @@ aim-world-3      | --level 31                   |                               
 clock-untimed    | --level 1                    |                                               | 700 | {"clock": "untimed"}
 win-assisted     | --level 1 --autoplay         |                                               | 4500 | {"aimLine": true}
 levels-assisted  | --level 1 --autoplay --menu touch | 4400 key-down escape; 4401 key-up escape; 4560 pointer-down 937 343; 4560 pointer-up 937 343 | 4650 | {"aimLine": true}
-levels-assisted-panel | --level 1 --autoplay --menu panel | 4400 key-down escape; 4401 key-up escape; 4560 pointer-down 640 250; 4560 pointer-up 640 250; 4561 pointer-move 5 5 | 4650 | {"aimLine": true}
+levels-assisted-panel | --level 1 --autoplay --menu panel | 4400 key-down escape; 4401 key-up escape; 4560 key-down down; 4561 key-up down; 4570 key-down return; 4571 key-up return | 4650 | {"aimLine": true}
 records-win-panel  | --level 1 --autoplay       |                                               | 4500
 records-levels-touch | --level 1 --autoplay --menu touch | 4400 key-down escape; 4401 key-up escape; 4560 pointer-down 937 343; 4560 pointer-up 937 343 | 4650
 records-levels-panel | --level 1 --autoplay --menu panel | 4400 key-down escape; 4401 key-up escape; 4560 key-down down; 4561 key-up down; 4570 key-down return; 4571 key-up return | 4650
