@@ -356,18 +356,21 @@ void GameApp::finish() {
         (outcome->played ? game::describe(*outcome->played) : "a level that did not end")};
 }
 
+engine::FrameCapture* GameApp::addScreenshotCapture() {
+  if (!opt_.screenshot) return nullptr;
+  engine::Engine& e = runtime_->engine();
+  try {
+    return &e.addModule(std::make_unique<engine::FrameCapture>(
+        e, runtime_->assets(), e.platform().viewport.width, e.platform().viewport.height,
+        std::move(shotPixels_)));
+  } catch (const std::runtime_error& err) {
+    throw RunError{std::string("--screenshot: ") + err.what()};
+  }
+}
+
 long GameApp::runReplayHeadless() {
   engine::Engine& e = runtime_->engine();
-  engine::FrameCapture* capture = nullptr;
-  if (opt_.screenshot) {
-    try {
-      capture = &e.addModule(std::make_unique<engine::FrameCapture>(
-          e, runtime_->assets(), e.platform().viewport.width, e.platform().viewport.height,
-          std::move(shotPixels_)));
-    } catch (const std::runtime_error& err) {
-      throw RunError{std::string("--screenshot: ") + err.what()};
-    }
-  }
+  engine::FrameCapture* capture = addScreenshotCapture();
   long n = 0;
   while (director_->playing() && !e.quitRequested()) {
     if (capture) capture->setDrawing(n == *opt_.atFrame);
@@ -388,16 +391,7 @@ long GameApp::runReplayHeadless() {
 long GameApp::runHeadless() {
   engine::Engine& e = runtime_->engine();
   const Options& opt = opt_;
-  engine::FrameCapture* capture = nullptr;
-  if (opt.screenshot) {
-    try {
-      capture = &e.addModule(std::make_unique<engine::FrameCapture>(
-          e, runtime_->assets(), e.platform().viewport.width, e.platform().viewport.height,
-          std::move(shotPixels_)));
-    } catch (const std::runtime_error& err) {
-      throw RunError{std::string("--screenshot: ") + err.what()};
-    }
-  }
+  engine::FrameCapture* capture = addScreenshotCapture();
   engine::HeadlessLoop loop;
   loop.fps = opt.fps;
   loop.frames = kDefaultHeadlessFrames;

@@ -9,6 +9,7 @@
 
 namespace engine {
 class Engine;
+class FrameCapture;
 class FramePixels;
 class InputFeed;
 class Runtime;
@@ -69,6 +70,8 @@ class GameApp final {
 
  private:
   long runHeadless();
+  /// The module that saves --screenshot's frame, added to the engine; none without the option.
+  engine::FrameCapture* addScreenshotCapture();
   long runReplayHeadless();
   void startReplay();
 

@@ -44,17 +44,20 @@ struct Place {
 std::vector<Place> places(const json& doc) {
   std::vector<Place> out;
   for (const json& o : doc["objects"]) {
-    const double x = o["position"].is_array() ? o["position"][0].get<double>() : 0;
-    const double y = o["position"].is_array() ? o["position"][1].get<double>() : 0;
+    // A const json's [] must only meet keys that are there: contains() first.
+    const bool placed = o.contains("position") && o["position"].is_array();
+    const double x = placed ? o["position"][0].get<double>() : 0;
+    const double y = placed ? o["position"][1].get<double>() : 0;
     const auto add = [&](const json& block, double px, double py, double rail) {
+      if (!block.contains("components")) return;
       for (const json& c : block["components"])
-        if (c["type"] == "Cube")
+        if (c.value("type", "") == "Cube")
           out.push_back({block["name"], px, py,
                          rail + (c.contains("pos") ? c["pos"][0].get<double>() : 0.0)});
     };
     if (o.contains("components")) add(o, x, y, 0);
     if (o.contains("children") && o.contains("components") &&
-        o["components"][0]["type"] == "MoveLoop")
+        o["components"][0].value("type", "") == "MoveLoop")
       for (const json& child : o["children"]) add(child, x, y, 5.0);
   }
   return out;
