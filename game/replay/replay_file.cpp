@@ -1,7 +1,8 @@
 #include "game/replay/replay_file.h"
 
-#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <nlohmann/json.hpp>
 
@@ -103,15 +104,22 @@ Ordered clockJson(const ReplayClock& c) {
           {"frameCount", c.frameCount}};
 }
 
+/// A frame length's bits, so lengths that print alike but differ are kept apart (the browser's
+/// standard library has no std::bit_cast).
+std::uint32_t bitsOf(float length) {
+  std::uint32_t bits = 0;
+  static_assert(sizeof bits == sizeof length);
+  std::memcpy(&bits, &length, sizeof bits);
+  return bits;
+}
+
 }  // namespace
 
 std::string ReplayData::toText() const {
   Ordered runs = Ordered::array();
   for (std::size_t i = 0; i < frames.size();) {
     std::size_t j = i;
-    while (j < frames.size() &&
-           std::bit_cast<std::uint32_t>(frames[j]) == std::bit_cast<std::uint32_t>(frames[i]))
-      ++j;
+    while (j < frames.size() && bitsOf(frames[j]) == bitsOf(frames[i])) ++j;
     runs.push_back(Ordered::array({j - i, frames[i]}));
     i = j;
   }
