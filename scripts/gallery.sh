@@ -113,6 +113,8 @@ captions-seconds   | --level 2                  | 600 key-down space; 601 key-up
 captions-time-up   | --level 2                  | 600 key-down space; 601 key-up space; 700 key-down space; 701 key-up space; 800 key-down space; 801 key-up space | 3070 | {"captions": true}
 captions-won       | --level 1 --autoplay       |                                               | 2290 | {"captions": true}
 captions-locked    | --menu touch               | 60 pointer-down 937 343; 60 pointer-up 937 343; 150 pointer-down 820 400; 150 pointer-up 820 400 | 170 | {"captions": true}
+watch-levels-touch | --level 1 --autoplay --menu touch | 4400 key-down escape; 4401 key-up escape; 4560 pointer-down 937 343; 4560 pointer-up 937 343 | 4650
+text150-watch-loss-panel | --level 1               |                                               | 4500 | {"textSize": 150}
 EOF
 }
 
