@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "engine/core/engine.h"
+#include "game/progress/progress_save.h"
 #include "game/replay/replay_director.h"
 
 namespace game {
@@ -26,6 +27,7 @@ std::optional<int> levelOf(std::string_view name) {
 BestReplays::BestReplays(engine::Engine& engine) {
   const auto& data = engine.platform().persistentDataPath;
   if (data.empty() || !canStartReplay(engine)) return;
+  finishSaves(engine);  // the run just finished is listed once its replay is written
   *this = BestReplays(ReplayShelf::list(ReplayShelf::folderIn(data)));
 }
 
