@@ -88,7 +88,8 @@ void registerGameComponents(engine::ComponentRegistry& r) {
       .field("LostPanel", &GuiManager::LostPanel)
       .method("OnRepeat", &GuiManager::OnRepeat)
       .method("OnNext", &GuiManager::OnNext)
-      .method("OnHome", &GuiManager::OnHome);
+      .method("OnHome", &GuiManager::OnHome)
+      .method("OnWatch", &GuiManager::OnWatch);
   r.add<LevelStars>("LevelStars")
       .field("TwoStars", &LevelStars::TwoStars)
       .field("ThreeStars", &LevelStars::ThreeStars);

@@ -113,6 +113,9 @@ captions-seconds   | --level 2                  | 600 key-down space; 601 key-up
 captions-time-up   | --level 2                  | 600 key-down space; 601 key-up space; 700 key-down space; 701 key-up space; 800 key-down space; 801 key-up space | 3070 | {"captions": true}
 captions-won       | --level 1 --autoplay       |                                               | 2290 | {"captions": true}
 captions-locked    | --menu touch               | 60 pointer-down 937 343; 60 pointer-up 937 343; 150 pointer-down 820 400; 150 pointer-up 820 400 | 170 | {"captions": true}
+watch-levels-touch | --level 1 --autoplay --menu touch | 4400 key-down escape; 4401 key-up escape; 4560 pointer-down 937 343; 4560 pointer-up 937 343 | 4650
+text150-watch-loss-panel | --level 1               |                                               | 4500 | {"textSize": 150}
+watch-levels-panel | --level 1 --autoplay --menu panel | 4400 key-down escape; 4401 key-up escape; 4560 key-down down; 4561 key-up down; 4570 key-down return; 4571 key-up return; 4620 pointer-down 810 538; 4620 pointer-up 810 538; 4621 pointer-move 5 5 | 4700
 EOF
 }
 

@@ -349,11 +349,35 @@ daily = {"name": "Daily", "position": [205, -345], "components": [
            "onClick": [{"target": "PanelMenu/MainPanel/Daily", "component": "DailyButton", "method": "OpenDaily"}]},
           en["stats.dailyPreparing"], None, "main.extras"),
     {"type": "DailyButton"}]}
+# Each level page's "Best runs" button at the end of its last row: it turns watching on and
+# off (LevelsButtons.ToggleWatch); the page number moves over to make room. The level button
+# template gets the badge it shows while watching.
 for page in pm['children']:
     if page['name'].startswith('LevelsPage'):
         for c in page.get('children', []):
             if c['name'] == 'Back':
                 words(c['components'][0], None, "menu.back")
+        path = "PanelMenu/" + page['name']
+        kids = [c for c in page['children'] if c['name'] != 'Watch']
+        for c in kids:
+            if c['name'] == 'Page':
+                c['position'] = [310, -270]
+                c['components'][0]['size'] = [80, 100]
+                c['components'][0]['shrinkToFit'] = True
+        watch = {"name": "Watch", "position": [180, -270], "components": [
+            words({"type": "Button", "size": [170, 100], "picture": "panel_button",
+                   "highlightPicture": "panel_button_highlight", "fontSize": 36,
+                   "textColor": "#ffffff",
+                   "onClick": [{"target": path, "component": "LevelsButtons", "method": "ToggleWatch"}]},
+                  en["replay.watchBest"], "replay.watchBest", "levels.watch")]}
+        page['children'] = kids[:-1] + [watch] + kids[-1:] if kids and kids[-1]['name'] == 'Page' else kids + [watch]
+        for comp in page['components']:
+            if comp['type'] == 'LevelsButtons':
+                comp['ButtonsStatic'] = [b for b in comp['ButtonsStatic'] if not b.endswith('/Watch')] + [path + "/Watch"]
+tpl = [t for t in d['templates'] if t['name'] == 'LevelButton'][0]
+tpl['children'] = [c for c in tpl['children'] if c['name'] != 'Watch'] + [
+    {"name": "Watch", "active": False, "position": [44, 44], "components": [
+        {"type": "Panel", "size": [52, 52], "picture": "menu_button_next"}]}]
 # The card reaches further down than the seven need, for the row of two; its top stays under
 # the title.
 card = {"name": "Card", "position": [0, -50],

@@ -257,6 +257,9 @@ void Engine::applyPendingLoad() {
     }
   }
   unloadAll();
+  // A scene's fixed steps count from its own first frame, whatever time the last scene left
+  // over, so a level steps the same whenever it is loaded (and its replay as it was played).
+  accumulator_ = 0;
   sceneName_ = req->name;
   sceneData_ = std::move(data);
   const std::size_t first = objects_.size();

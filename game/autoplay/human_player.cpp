@@ -6,6 +6,7 @@
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
 #include "game/play/rotate_cannon.h"
+#include "game/replay/replay_director.h"
 
 namespace game {
 namespace {
@@ -36,6 +37,11 @@ void HumanPlayer::press() {
 }
 
 void HumanPlayer::lateUpdate(float scaledDelta) {
+  // A replay started from a "Watch" button presses its own keys; the bot stands aside.
+  if (const auto* director = ReplayDirector::find(engine_); director && director->active()) {
+    pressed_ = false;
+    return;
+  }
   if (pressed_) {  // a tap: down one frame, up the next
     engine_.input().keyUp(engine::Key::Space);
     pressed_ = false;

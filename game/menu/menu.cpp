@@ -127,6 +127,7 @@ void Menu::start() {
     resolutions = kReferenceResolution;
     item = selectItem::menu;
     maxLevel = loadProgressForMenu(engine());
+    bestReplays = BestReplays(engine());
     loading = selectTexture::items;
     menuPosition = positionMenu1;  // the main panel is simply there, no slide
     engine().platform().keepScreenOn = true;
@@ -540,6 +541,34 @@ void Menu::drawPageStars(const Rect& area, int firstLevel) {
   }
 }
 
+void Menu::watchBadges(const Rect& area, int firstLevel, bool press) {
+  const engine::GuiStyle* style = engine().module<engine::Gui>()->skin().find("WatchMark");
+  if (!style) return;
+  auto& gui = *engine().module<engine::Gui>();
+  const LevelGrid grid(engine(), maxLevel);
+  const engine::GuiStyle& tile = ButtonStyleUnLock;
+  const Rect& m = tile.margin;
+  const float stepX = tile.fixedWidth + std::max(m.x, m.width);
+  const float rowHeight = m.y + tile.fixedHeight + m.height;
+  constexpr float kSize = 60;
+  constexpr float kOut = 14;  // how far it stands out of the tile's corner
+  for (int r = 0; r < LevelGrid::kRows; ++r) {
+    for (int c = 0; c < LevelGrid::kColumns; ++c) {
+      const LevelCell cell = grid.cell(firstLevel, r * LevelGrid::kColumns + c);
+      if (cell.locked || !bestReplays.of(cell.level)) continue;
+      const float bx = area.x + m.x + stepX * static_cast<float>(c);
+      const float by = area.y + rowHeight * static_cast<float>(r) + m.y;
+      const Rect at{bx + tile.fixedWidth - kSize + kOut, by - kOut, kSize, kSize};
+      if (!press) {
+        gui.label(at, "", *style);
+        continue;
+      }
+      if (gui.button(at, "", *style, "watch" + std::to_string(cell.level)))
+        bestReplays.watch(engine(), cell.level);
+    }
+  }
+}
+
 void Menu::drawPageNumber(int page, int buttons) {
   // At the right end of the button row, under the last column of levels: "1/3".
   auto& gui = *engine().module<engine::Gui>();
@@ -558,6 +587,7 @@ void Menu::drawPageNumber(int page, int buttons) {
 void Menu::drawLevels() {
   auto& gui = *engine().module<engine::Gui>();
   const engine::GuiIdScope scope(gui, "page1");
+  watchBadges(levelsPosition, LevelGrid::firstLevel(1), true);
   drawLevelPage(levelsPosition, LevelGrid::firstLevel(1));
   gui.beginHorizontal();
   if (gui.layoutButton("", ButtonStyleBack, "back")) request(selectItem::menu);
@@ -567,11 +597,13 @@ void Menu::drawLevels() {
   gui.endHorizontal();
   gui.endArea();
   drawPageStars(levelsPosition, LevelGrid::firstLevel(1));
+  watchBadges(levelsPosition, LevelGrid::firstLevel(1), false);
 }
 
 void Menu::drawLevels2() {
   auto& gui = *engine().module<engine::Gui>();
   const engine::GuiIdScope scope(gui, "page2");
+  watchBadges(levelsPosition2, LevelGrid::firstLevel(2), true);
   drawLevelPage(levelsPosition2, LevelGrid::firstLevel(2));
   gui.beginHorizontal();
   if (gui.layoutButton("", ButtonStyleBack, "back")) request(selectItem::selectLevels1);
@@ -581,11 +613,13 @@ void Menu::drawLevels2() {
   gui.endHorizontal();
   gui.endArea();
   drawPageStars(levelsPosition2, LevelGrid::firstLevel(2));
+  watchBadges(levelsPosition2, LevelGrid::firstLevel(2), false);
 }
 
 void Menu::drawLevels3() {
   auto& gui = *engine().module<engine::Gui>();
   const engine::GuiIdScope scope(gui, "page3");
+  watchBadges(levelsPosition3, LevelGrid::firstLevel(3), true);
   drawLevelPage(levelsPosition3, LevelGrid::firstLevel(3));
   gui.beginHorizontal();
   if (gui.layoutButton("", ButtonStyleBack, "back")) request(selectItem::selectLevels2);
@@ -597,6 +631,7 @@ void Menu::drawLevels3() {
   gui.endHorizontal();
   gui.endArea();
   drawPageStars(levelsPosition3, LevelGrid::firstLevel(3));
+  watchBadges(levelsPosition3, LevelGrid::firstLevel(3), false);
 }
 
 void Menu::credits() {

@@ -15,6 +15,7 @@
 #include "game/menu/controls_rebind.h"
 #include "game/menu/play_options_screen.h"
 #include "game/overlay/auto_resize.h"
+#include "game/replay/best_replays.h"
 #include "game/screens/level_grid.h"
 #include "game/screens/settings_model.h"
 #include "game/screens/stats_model.h"
@@ -166,6 +167,10 @@ class Menu final : public engine::Behaviour {
   /// The stars each unlocked level of a page has earned, in a row along the bottom of its
   /// button; drawn after the page's area has closed, so they lie over the buttons.
   void drawPageStars(const engine::Rect& area, int firstLevel);
+  /// The "Watch" badges of a page: a round play button at the top right corner of each unlocked
+  /// level with a kept replay, which plays its best run. `press`: the buttons, before the page
+  /// (the first control a press reaches takes it); else their look again over the page.
+  void watchBadges(const engine::Rect& area, int firstLevel, bool press);
   /// "page/3" at the end of a page's button row that holds `buttons` buttons before it.
   void drawPageNumber(int page, int buttons);
   void credits();
@@ -185,6 +190,7 @@ class Menu final : public engine::Behaviour {
   const engine::GuiStyle* buttonStyleCurrent = nullptr;
   ScreenResolution resolutions;
   int maxLevel = 1;
+  BestReplays bestReplays;  // read when the menu starts
   selectItem item = selectItem::menu;
   selectItem currentItem = selectItem::menu;
   engine::Rect positionMenu1{1100, 300, 1200, 1000};

@@ -18,6 +18,9 @@
 #include "game/progress/level_scores.h"
 #include "game/progress/level_stars.h"
 #include "game/progress/levels.h"
+#include "game/replay/replay_director.h"
+#include "game/replay/replay_recorder.h"
+#include "game/replay/replay_shelf.h"
 
 namespace game {
 namespace {
@@ -110,6 +113,10 @@ void GuiManager::Score_OnTimeZero(int, int) {
   auto* label = score ? score->getComponent<engine::Label>() : nullptr;
   if (!label) throw std::runtime_error("panel '" + panel->name() + "' has no \"Score\" label");
   label->setText(std::to_string(Score::Points));
+  // The run is kept as a replay only when it is recorded (not while a replay plays), and only
+  // a window's loop plays one started from a button.
+  if (engine::Object* watch = panel->findChild("Watch"))
+    watch->setActive(numbered && engine().module<ReplayRecorder>() && canStartReplay(engine()));
   captions::result(engine(), *panel, Score::Levelcomplied(), Score::Time <= 0);
   if (auto* result = panel->getComponent<GuiResult>()) {
     // The best of the record this run counts towards.
@@ -139,5 +146,19 @@ void GuiManager::OnNext() {
 }
 
 void GuiManager::OnHome() { engine().loadScene("Menu"); }
+
+void GuiManager::OnWatch() {
+  if (currentLevel <= 0) return;
+  // The recorder writes the run's replay in the background once the level has ended; keptOf
+  // waits for it. The newest with this run's points is this run.
+  const auto run =
+      ReplayShelf::newestWith(ReplayShelf::keptOf(engine(), currentLevel), Score::Points);
+  if (!run) {
+    log().write("replay: no kept replay of Level" + std::to_string(currentLevel) + " scored " +
+                std::to_string(Score::Points));
+    return;
+  }
+  startReplay(engine(), run->file);
+}
 
 }  // namespace game

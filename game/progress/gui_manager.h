@@ -10,7 +10,8 @@
 namespace game {
 
 /// Ends a level: when the clock runs out it stores the progress on a win and shows the win or
-/// the loss panel with the points; the panels' buttons repeat the level, go on, or go home.
+/// the loss panel with the points; the panels' buttons repeat the level, go on, go home, or
+/// watch the run again.
 class GuiManager final : public engine::Behaviour {
  public:
   /// Widget panels, inactive until the end; each has a direct child "Score" with a label.
@@ -26,6 +27,9 @@ class GuiManager final : public engine::Behaviour {
   void OnNext();
   /// Loads "Menu".
   void OnHome();
+  /// Plays back the run just finished from its kept replay (the panel's "Watch" button, a
+  /// direct child "Watch" of each panel, shown only when the run's replay can be played).
+  void OnWatch();
 
   [[nodiscard]] int nextLevelNumber() const { return nextLevelInt; }
   [[nodiscard]] const std::string& nextLevelName() const { return nextLevel; }

@@ -250,7 +250,20 @@ void ReplayDirector::stop() {
   engine_.loadScene("Menu");
 }
 
+void ReplayDirector::startNext(ReplayData replay, std::string label) {
+  next_ = Next{std::move(replay), std::move(label)};
+}
+
 void ReplayDirector::frameBegins(long frame) {
+  if (next_) {
+    Next next = std::move(*next_);
+    next_.reset();
+    try {
+      start(std::move(next.replay), std::move(next.label));
+    } catch (const ReplayError& err) {
+      engine_.log().write(err.what());
+    }
+  }
   if (drivesInput_ && state_ != State::playing) engine_.input().beginFrame();
   if (recorder_ && state_ == State::off) recorder_->frameBegins(frame);
 }
@@ -376,16 +389,25 @@ void ReplayDirector::drawScreen(engine::Frame& frame) {
   frame.add(engine::DrawLayer::Notice, bar_);
 }
 
+bool canStartReplay(engine::Engine& engine) {
+  const ReplayDirector* director = ReplayDirector::find(engine);
+  return director && !director->active() && !director->starting();
+}
+
 bool startReplay(engine::Engine& engine, const std::filesystem::path& file) {
   ReplayDirector* director = ReplayDirector::find(engine);
   if (!director) {
     engine.log().write("replay: this run cannot play replays");
     return false;
   }
+  if (!director->drivesInput()) {
+    engine.log().write("replay " + file.string() + ": only a window plays a replay from the menu");
+    return false;
+  }
   try {
     ReplayData replay = director->check().read(file);
     const std::string label = "replay " + file.string();
-    director->start(std::move(replay), label);
+    director->startNext(std::move(replay), label);
     return true;
   } catch (const ReplayError& err) {
     engine.log().write(err.what());

@@ -61,6 +61,10 @@ class ReplayDirector final : public engine::Module, public engine::FeedWatcher {
   /// file of the caller's; none: the level by its name. Throws ReplayError when no temporary
   /// data folder can be made.
   void start(ReplayData replay, std::string label, std::unique_ptr<engine::SceneData> scene = {});
+  /// Starts `replay` (already checked) when the next frame begins (frameBegins): a button's
+  /// click comes in the middle of a frame, whose rest must run as it began.
+  void startNext(ReplayData replay, std::string label);
+  [[nodiscard]] bool starting() const { return next_.has_value(); }
   [[nodiscard]] bool playing() const { return state_ == State::playing; }
   [[nodiscard]] bool active() const { return state_ != State::off; }
   /// Runs the next recorded frame (the input's new frame, its events, the engine's frame);
@@ -72,6 +76,7 @@ class ReplayDirector final : public engine::Module, public engine::FeedWatcher {
   void runWindowFrame(float measured);
   /// The window loop leaves the input's new frame to the director.
   void setDrivesInput(bool on) { drivesInput_ = on; }
+  [[nodiscard]] bool drivesInput() const { return drivesInput_; }
 
   [[nodiscard]] const std::optional<Outcome>& outcome() const { return outcome_; }
   [[nodiscard]] bool paused() const { return paused_; }
@@ -128,11 +133,22 @@ class ReplayDirector final : public engine::Module, public engine::FeedWatcher {
   bool savedTelevision_ = false;
   engine::Connection timeZero_;
   engine::DrawList bar_;
+  struct Next {
+    ReplayData replay;
+    std::string label;
+  };
+  std::optional<Next> next_;  // started when the next frame begins
 };
 
 /// Starts the replay in `file` in the running engine (the level's "Watch" buttons), once it
-/// passes the checks; false, with the one line of why in the log, when it is refused or there is
-/// no director.
+/// passes the checks; false, with the one line of why in the log, when it is refused, there is
+/// no director, or no loop drives it (a headless run plays only a replay given on its command
+/// line).
 bool startReplay(engine::Engine& engine, const std::filesystem::path& file);
+
+/// Whether a "Watch" button shows: there is a director and no replay playing already. (Only a
+/// loop that drives the director, the window's, plays what it starts; startReplay refuses
+/// elsewhere.)
+[[nodiscard]] bool canStartReplay(engine::Engine& engine);
 
 }  // namespace game

@@ -113,6 +113,19 @@ std::vector<KeptReplay> ReplayShelf::keptOf(engine::Engine& engine, int level) {
   return list(folderIn(data), "Level" + std::to_string(level));
 }
 
+std::optional<KeptReplay> ReplayShelf::bestOf(const std::vector<KeptReplay>& kept) {
+  std::optional<KeptReplay> best;
+  for (const KeptReplay& k : kept)
+    if (!best || !better(best->result, k.result)) best = k;
+  return best;
+}
+
+std::optional<KeptReplay> ReplayShelf::newestWith(const std::vector<KeptReplay>& kept, int points) {
+  for (auto it = kept.rbegin(); it != kept.rend(); ++it)
+    if (it->result.points == points) return *it;
+  return std::nullopt;
+}
+
 std::vector<KeptReplay> ReplayShelf::list(const fs::path& folder, const std::string& level) {
   std::vector<KeptReplay> out;
   std::error_code ec;

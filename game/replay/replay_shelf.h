@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,13 @@ class ReplayShelf {
   /// The kept replays of level `level` (1..45) in the engine's data folder, oldest first, with
   /// their results; none without a data folder. For the level pages and the result panel.
   [[nodiscard]] static std::vector<KeptReplay> keptOf(engine::Engine& engine, int level);
+
+  /// The best of `kept` (ReplayShelf::better; of equal ones the newest), or none when empty.
+  [[nodiscard]] static std::optional<KeptReplay> bestOf(const std::vector<KeptReplay>& kept);
+  /// The newest of `kept` (oldest first, as keptOf lists them) that scored `points`: the run
+  /// just finished, once its replay is written. None when no kept run scored that.
+  [[nodiscard]] static std::optional<KeptReplay> newestWith(const std::vector<KeptReplay>& kept,
+                                                            int points);
 
   /// Whether result `a` is a better run than `b`: more points, then more stars, then more time
   /// left.

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/engine.h"
+#include "engine/core/object.h"
 #include "engine/input/input.h"
 #include "engine/widgets/button.h"
 #include "game/select/levels_buttons.h"
@@ -63,10 +64,28 @@ ArrowDetect::Cell ArrowDetect::wrap(int row, int column, int rows, int columns) 
   return {row, column};
 }
 
+namespace {
+
+bool hidden(const ArrowDetect::ButtonRef& button) {
+  const engine::Object* o = button.object().get();
+  return o && !o->activeInHierarchy();
+}
+
+}  // namespace
+
+ArrowDetect::ButtonRef ArrowDetect::cellButton() const {
+  const int index = selectIndexRow * countColumns + selectIndexColumn;
+  return index >= 0 && index < static_cast<int>(Buttons.size())
+             ? Buttons[static_cast<std::size_t>(index)]
+             : ButtonRef();
+}
+
 void ArrowDetect::update() {
   const engine::Input& input = engine().input();
   const long frame = engine().time().frameCount;
+  const Cell before{selectIndexRow, selectIndexColumn};
   LevelsButtons::stepDirection(input, isPressed, selectIndexRow, selectIndexColumn);
+  const Cell moved{selectIndexRow, selectIndexColumn};
   // Not the frame's last word: the load happens next frame, and this frame's arrow and
   // "Submit" still count.
   if (keys.takesKeyDowns(frame) && KeyGate::backDown(input)) {
@@ -81,11 +100,17 @@ void ArrowDetect::update() {
   const Cell cell = wrap(selectIndexRow, selectIndexColumn, countRows, countColumns);
   selectIndexRow = cell.row;
   selectIndexColumn = cell.column;
-  const int index = selectIndexRow * countColumns + selectIndexColumn;
+  // A hidden button (one this run cannot use) is passed over, on through the list the way the
+  // step went, so the grid steps as it would without it.
+  const int count = static_cast<int>(Buttons.size());
+  const int step = moved.row < before.row || moved.column < before.column ? -1 : 1;
+  for (int tries = count; tries > 1 && hidden(cellButton()); --tries) {
+    const int index = (selectIndexRow * countColumns + selectIndexColumn + step + count) % count;
+    selectIndexRow = index / countColumns;
+    selectIndexColumn = index % countColumns;
+  }
   // A list shorter than the grid it names selects nothing past its end.
-  selectButton = index >= 0 && index < static_cast<int>(Buttons.size())
-                     ? Buttons[static_cast<std::size_t>(index)]
-                     : ButtonRef();
+  selectButton = cellButton();
   LevelsButtons::refreshHighlight(Buttons, selectButton, prevButton);
   if (keys.submitReleased(input, frame)) LevelsButtons::press(selectButton);
 }

@@ -16,7 +16,8 @@ namespace game {
 /// direction moves the highlight (wrapping column-wise at the edges), releasing "Submit"
 /// presses the highlighted button, and every back key (KeyGate::backDown) loads "Menu", or
 /// presses `BackKeyPresses` when there is one.
-/// Showing the group selects `Buttons` entry 0, so the list's order says where it opens.
+/// Showing the group selects `Buttons` entry 0, so the list's order says where it opens. A
+/// button whose object is hidden is passed over, on through the list the way the step went.
 class ArrowDetect final : public engine::Behaviour {
  public:
   using ButtonRef = engine::Ref<engine::Button>;
@@ -59,6 +60,8 @@ class ArrowDetect final : public engine::Behaviour {
   void select(const engine::Button* button);
 
  private:
+  [[nodiscard]] ButtonRef cellButton() const;  // the button of the selected cell, if any
+
   int selectIndexRow = 0;
   int selectIndexColumn = 0;
   ButtonRef selectButton;

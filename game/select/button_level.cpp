@@ -11,6 +11,7 @@
 #include "game/access/caption_cues.h"
 #include "game/progress/settings.h"
 #include "game/screens/level_grid.h"
+#include "game/select/levels_buttons.h"
 
 namespace game {
 
@@ -59,7 +60,17 @@ void ButtonLevel::SetStars(int stars) {
   }
 }
 
+void ButtonLevel::showWatch(bool shown) {
+  if (engine::Object* badge = object().findChild("Watch")) badge->setActive(shown);
+}
+
 void ButtonLevel::OnClick() {
+  engine::Object* page = object().parent();
+  if (const auto* grid = page ? page->getComponent<LevelsButtons>() : nullptr;
+      grid && grid->watching()) {
+    if (!isLock && grid->bestReplays().of(level)) grid->bestReplays().watch(engine(), level);
+    return;
+  }
   if (!isLock) {
     engine().loadScene(level);
     return;

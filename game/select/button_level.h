@@ -16,6 +16,8 @@ struct LevelCell;
 /// A level button of the select grid: shows its number and a lock, and starts its level when
 /// its object gets the click message (a tap, a click, or "Submit" on the grid). A locked one
 /// opens nothing; it answers with a short shake and LockedSound, so the press is not lost.
+/// While its page is watching (LevelsButtons::ToggleWatch) a press plays the level's best kept
+/// run instead, and a level without one presses nothing.
 class ButtonLevel final : public engine::Behaviour {
  public:
   ButtonLevel();
@@ -42,6 +44,8 @@ class ButtonLevel final : public engine::Behaviour {
   /// "Assisted" when those stars were earned with an assist, and the direct child "Best" (its
   /// child "Word" a label) with the points of the level's best run when it was finished.
   void show(const LevelCell& cell);
+  /// Shows the direct child "Watch", the badge of a level whose best run a press plays.
+  void showWatch(bool shown);
 
   /// The level number, which is also the level's scene index.
   [[nodiscard]] int levelNumber() const { return level; }

@@ -23,7 +23,20 @@ void LevelsButtons::onEnable() {
   if (FreshPressOnly) isPressed = true;  // a direction held as the page shows waits for rest
 }
 
-void LevelsButtons::start() { buildGrid(); }
+void LevelsButtons::start() {
+  best_ = BestReplays(engine());
+  buildGrid();
+}
+
+void LevelsButtons::ToggleWatch() {
+  watching_ = !watching_;
+  const int levelCount = countColumns * (countRows - 1);
+  for (int i = 0; i < levelCount && i < static_cast<int>(Buttons.size()); ++i) {
+    engine::Object* o = Buttons[static_cast<std::size_t>(i)].object().get();
+    if (auto* level = o ? o->getComponent<ButtonLevel>() : nullptr)
+      level->showWatch(watching_ && !level->locked() && best_.of(level->levelNumber()));
+  }
+}
 
 void LevelsButtons::buildGrid() {
   if (!ButtonPrefabs) throw std::runtime_error("LevelsButtons on '" + object().name() +
@@ -45,6 +58,7 @@ void LevelsButtons::buildGrid() {
         throw std::runtime_error("level button template '" + ButtonPrefabs->name() +
                                  "' needs a ButtonLevel and a Button");
       level->show(grid.cell(first, i));
+      level->showWatch(false);
       Buttons[static_cast<std::size_t>(i)] = ButtonRef(engine::ObjectRef(&copy));
     }
   }

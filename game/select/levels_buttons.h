@@ -6,6 +6,7 @@
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/core/scene.h"
+#include "game/replay/best_replays.h"
 #include "game/screens/level_grid.h"
 #include "game/select/key_gate.h"
 
@@ -44,6 +45,14 @@ class LevelsButtons final : public engine::Behaviour {
 
   void onEnable() override;
   void start() override;
+
+  /// The page's "Watch" button: turns watching on or off. While on, each open level with a
+  /// kept replay shows its badge (ButtonLevel::showWatch) and plays its best run when pressed;
+  /// the others press nothing.
+  void ToggleWatch();
+  [[nodiscard]] bool watching() const { return watching_; }
+  /// The best kept runs, read when the page starts.
+  [[nodiscard]] const BestReplays& bestReplays() const { return best_; }
   void update() override;
 
   /// Every button of the grid: level buttons row by row, then the static row.
@@ -88,6 +97,8 @@ class LevelsButtons final : public engine::Behaviour {
   std::string currentButton;
   bool isPressed = false;
   KeyGate keys;
+  BestReplays best_;
+  bool watching_ = false;
 };
 
 }  // namespace game

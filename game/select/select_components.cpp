@@ -32,7 +32,8 @@ void registerSelectComponents(engine::ComponentRegistry& r) {
       .field("ButtonsStatic", &LevelsButtons::ButtonsStatic)
       .field("startIndex", &LevelsButtons::startIndex)
       .field("BackButton", &LevelsButtons::BackButton)
-      .field("FreshPressOnly", &LevelsButtons::FreshPressOnly);
+      .field("FreshPressOnly", &LevelsButtons::FreshPressOnly)
+      .method("ToggleWatch", &LevelsButtons::ToggleWatch);
   r.add<ButtonLevel>("ButtonLevel")
       .field("Star", &ButtonLevel::Star)
       .field("StarOff", &ButtonLevel::StarOff)

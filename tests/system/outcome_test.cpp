@@ -58,7 +58,7 @@ TEST_F(Outcome, AWonFirstLevelUnlocksTheSecondAndNextGoesThere) {
   writeQuickLevel(level);
   const auto j = run({"--scene-file", level, "--frames", "900"},
                      "500 key-down space\n560 key-up space\n" + click(820, kWinNext));
-  EXPECT_EQ(last.out, "Level2\n3\nLevel3\n")
+  EXPECT_EQ(last.out, "Level2\n4\nLevel3\n")
       << "each level logs the name of the next at its start, the win panel's key navigation "
          "the number of its buttons when it shows";
   EXPECT_EQ(j["scene"], "Level2");
@@ -288,8 +288,10 @@ INSTANTIATE_TEST_SUITE_P(
         PanelKeys{"DpadDownThenAPressesHome", true, true,
                   "800 pad-down dpdown\n801 pad-up dpdown\n810 pad-down a\n811 pad-up a\n", "Menu",
                   -1},
-        PanelKeys{"LeftThenReturnPressesRepeat", true, false,
-                  "800 key-down left\n801 key-up left\n810 key-down return\n811 key-up return\n",
+        // Left from next goes round to "Watch" at the row's end, then on to repeat.
+        PanelKeys{"LeftTwiceThenReturnPressesRepeat", true, false,
+                  "800 key-down left\n801 key-up left\n805 key-down left\n806 key-up left\n"
+                  "810 key-down return\n811 key-up return\n",
                   "Level1", 60},
         PanelKeys{"LossReturnPressesRepeat", false, true,
                   "800 key-down return\n801 key-up return\n", "Level1", 60},

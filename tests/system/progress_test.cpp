@@ -190,8 +190,8 @@ TEST(TwoCopies, WinningAtOnceKeepsTheHigherLevel) {
     ASSERT_EQ(a.status, 0) << a.err;
     ASSERT_EQ(b.status, 0) << b.err;
     // The next level's name, then the win panel's button count: no failed save in between.
-    ASSERT_EQ(a.out, "Level4\n3\n") << "round " << round;
-    ASSERT_EQ(b.out, "Level6\n3\n") << "round " << round;
+    ASSERT_EQ(a.out, "Level4\n4\n") << "round " << round;
+    ASSERT_EQ(b.out, "Level6\n4\n") << "round " << round;
     const std::string stored = readFile(data.dir() + "/levels.xml");
     ASSERT_NE(stored.find("<MaxAllowLevel>6</MaxAllowLevel>"), std::string::npos)
         << "round " << round << ": " << stored;

@@ -21,6 +21,9 @@
 #include "game/menu/menu_components.h"
 #include "game/progress/levels.h"
 #include "game/progress/settings.h"
+#include "game/replay/best_replays.h"
+#include "game/replay/replay_director.h"
+#include "game/replay/replay_shelf.h"
 #include "tests/support/game_fixture.h"
 
 namespace game {
@@ -829,6 +832,73 @@ TEST_F(MenuTest, ALockedLevelShakesAndSoundsButOpensNothing) {
   EXPECT_TRUE(moved) << "it shakes";
   runFor(1);
   expectRect(*levelButton(5), rest);
+}
+
+}  // namespace
+
+// --- "Watch" on the level pages ------------------------------------------------------------------
+
+namespace {
+
+game::ReplayData keptRun(const std::string& level, int points, const std::string& recorded) {
+  game::ReplayData r;
+  r.gameVersion = "1";
+  r.level = level;
+  r.levelHash = "0";
+  r.recorded = recorded;
+  r.frames = {1.0f / 60};
+  r.result = {points, 1, 3, true, false};
+  return r;
+}
+
+TEST_F(MenuTest, AFinishedLevelWithAKeptRunHasAWatchBadgeThatPlaysItsBestRun) {
+  storeProgress(3);
+  const fs::path shelf = game::ReplayShelf::folderIn(folder_);
+  game::ReplayShelf::store(shelf, keptRun("Level2", 90, "20270103-010000"));
+  const fs::path best = game::ReplayShelf::store(shelf, keptRun("Level2", 140, "20270103-010100"));
+  game::ReplayShelf::store(shelf, keptRun("Level2", 120, "20270103-010200"));
+  auto& director = engine().addModule(std::make_unique<game::ReplayDirector>(
+      engine(), game::ReplayCheck{"test", fs::path(CANDYBEAM_ASSET_DIR) / "scenes", {}}, nullptr));
+  director.setDrivesInput(true);
+  loadMenu();
+  clickPicture("menu_button_levels");
+  settle();
+  // One badge: level 2's; levels 1 and 3 are open but have no kept run. (The button is drawn
+  // under the page and its look again over it.)
+  std::vector<Rect> badges;
+  for (const auto& c : drawn().commands)
+    if (c.texture && c.texture->name() == "menu_button_next" && c.rect.width < 100 &&
+        std::none_of(badges.begin(), badges.end(), [&](const Rect& r) { return r == c.rect; }))
+      badges.push_back(c.rect);
+  ASSERT_EQ(badges.size(), 1u);
+  const auto tile = levelButton(2);
+  ASSERT_TRUE(tile);
+  EXPECT_NEAR(badges[0].x + badges[0].width / 2, tile->x + tile->width / 2, 200);
+  // The run is checked against the level files (this one, made here, is refused): the log
+  // names the best run's file, and no level starts.
+  click(badges[0]);
+  const auto& lines = logLines();
+  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const std::string& l) {
+    return l.find(best.filename().string()) != std::string::npos;
+  })) << "the best kept run of level 2 is the one played";
+  frames(2);
+  EXPECT_EQ(engine().sceneName(), "Menu");
+}
+
+TEST(BestReplays, TheBestRunOfEachNumberedLevelTheNewerOfEqualOnes) {
+  const auto kept = [](const char* level, int points, const char* recorded) {
+    return game::KeptReplay{recorded, level, recorded,
+                            game::ReplayResult{points, 1, 3, true, false}};
+  };
+  const game::BestReplays best({kept("Level2", 90, "a"), kept("Level2", 140, "b"),
+                                kept("Level10", 50, "c"), kept("Level2", 140, "d"),
+                                kept("Daily-20270103", 500, "e"), kept("Level02x", 500, "f")});
+  ASSERT_TRUE(best.of(2));
+  EXPECT_EQ(best.of(2)->recorded, "d");
+  ASSERT_TRUE(best.of(10));
+  EXPECT_EQ(best.of(10)->recorded, "c");
+  EXPECT_FALSE(best.of(1));
+  EXPECT_FALSE(best.of(0));
 }
 
 }  // namespace

@@ -142,6 +142,21 @@ TEST_F(ArrowDetectTest, KeysStepTheHighlightOnceAPressAndSubmitPressesIt) {
   EXPECT_EQ(clicks, 1);
 }
 
+TEST_F(ArrowDetectTest, AHiddenButtonIsPassedOverTheWayTheStepWent) {
+  load(groupScene(4, 4, 1));
+  object("B3").setActive(false);
+  tap(Key::LeftArrow);  // round from the first to the last, hidden: the one before it
+  EXPECT_EQ(lit(), std::vector<std::string>{"B2"});
+  tap(Key::RightArrow);  // onto the hidden one again: on round to the first
+  EXPECT_EQ(lit(), std::vector<std::string>{"B0"});
+  object("B1").setActive(false);
+  tap(Key::RightArrow);
+  EXPECT_EQ(lit(), std::vector<std::string>{"B2"});
+  object("B3").setActive(true);
+  tap(Key::RightArrow);
+  EXPECT_EQ(lit(), std::vector<std::string>{"B3"}) << "shown again, it is reached";
+}
+
 TEST_F(ArrowDetectTest, ShowingTheGroupAgainStartsAtTheFirstButton) {
   load(groupScene(8, 4, 2));
   tap(Key::DownArrow);

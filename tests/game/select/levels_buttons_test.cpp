@@ -2,12 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/widgets/button.h"
 #include "engine/widgets/label.h"
 #include "game/progress/levels.h"
+#include "game/replay/replay_director.h"
+#include "game/replay/replay_shelf.h"
 #include "game/select/button_level.h"
 #include "tests/game/select/select_fixture.h"
 
@@ -288,6 +293,64 @@ TEST_F(LevelsButtonsTest, FreshPressOnlyIgnoresASubmitHeldWhenThePageShows) {
   tap(Key::Return);
   frames(1);
   EXPECT_EQ(engine().sceneName(), "Level1");
+}
+
+}  // namespace
+
+// --- watching a level's best run ------------------------------------------------------------
+
+namespace {
+
+namespace fs = std::filesystem;
+
+game::ReplayData keptRun(int points, const std::string& recorded) {
+  game::ReplayData r;
+  r.gameVersion = "1";
+  r.level = "Level2";
+  r.levelHash = "0";
+  r.recorded = recorded;
+  r.frames = {1.0f / 60};
+  r.result = {points, 1, 3, true, false};
+  return r;
+}
+
+TEST_F(LevelsButtonsTest, WatchingShowsTheBadgeOfLevelsWithAKeptRunAndAPressPlaysTheBest) {
+  Levels::SaveLevels(3);
+  const fs::path shelf = game::ReplayShelf::folderIn(engine().platform().persistentDataPath);
+  const fs::path best = game::ReplayShelf::store(shelf, keptRun(140, "20270103-010000"));
+  game::ReplayShelf::store(shelf, keptRun(60, "20270103-010100"));
+  auto& director = engine().addModule(std::make_unique<game::ReplayDirector>(
+      engine(), game::ReplayCheck{"test", fs::path(CANDYBEAM_ASSET_DIR) / "scenes", {}}, nullptr));
+  director.setDrivesInput(true);
+  std::string scene = gridScene(0);
+  const std::string label =
+      R"({"name": "Label", "components": [{"type": "Label", "size": [140, 140]}]})";
+  scene.replace(
+      scene.find(label), label.size(),
+      label +
+          R"(, {"name": "Watch", "active": false, "components": [{"type": "Panel", "size": [52, 52]}]})");
+  load(scene);
+  const auto badges = [&] {
+    std::vector<int> shown;
+    for (std::size_t i = 0; i < 15; ++i)
+      if (buttonObject(i).findChild("Watch")->activeSelf()) shown.push_back(level(i).levelNumber());
+    return shown;
+  };
+  EXPECT_TRUE(badges().empty()) << "no badge until the page watches";
+  grid().ToggleWatch();
+  EXPECT_EQ(badges(), std::vector<int>{2}) << "levels 1 and 3 are open but have no kept run";
+  // A press on level 1 opens nothing while watching; one on level 2 plays its best run (this
+  // one, made here, is refused by the level files' check, naming its file).
+  buttonObject(0).sendMessage(engine::Button::kClickMessage);
+  buttonObject(1).sendMessage(engine::Button::kClickMessage);
+  frames(2);
+  EXPECT_EQ(engine().sceneName(), "Test");
+  const auto& lines = logLines();
+  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const std::string& l) {
+    return l.find(best.filename().string()) != std::string::npos;
+  }));
+  grid().ToggleWatch();
+  EXPECT_TRUE(badges().empty());
 }
 
 }  // namespace
