@@ -11,6 +11,7 @@
 #include "engine/base/atomic_file.h"
 #include "engine/base/regular_file.h"
 #include "engine/core/engine.h"
+#include "engine/core/object.h"
 #include "engine/core/save_queue.h"
 #include "game/access/caption_board.h"
 #include "game/daily/daily_levels.h"
@@ -20,6 +21,9 @@
 #include "game/progress/level_scores.h"
 #include "game/progress/levels.h"
 #include "game/progress/settings.h"
+#include "game/replay/ghost_beam.h"
+#include "game/replay/ghost_readout.h"
+#include "game/replay/ghost_run.h"
 #include "game/replay/replay_director.h"
 
 namespace app {
@@ -70,6 +74,20 @@ Json captions(engine::Engine& engine) {
   if (const auto* board = game::CaptionBoard::find(engine))
     for (const std::string& text : board->history()) texts.push_back(text);
   return texts;
+}
+
+/// The best run the level now showing is measured against: its points now and in the end, and
+/// the readout's line; null when the level has no ghost.
+Json ghost(engine::Engine& engine) {
+  const engine::Object* o = engine.findByName("GhostReadout");
+  const auto* readout = o ? o->getComponent<game::GhostReadout>() : nullptr;
+  if (!readout || !readout->ghost) return nullptr;
+  const auto* beamObject = engine.findByName("GhostBeam");
+  const auto* beam = beamObject ? beamObject->getComponent<game::GhostBeam>() : nullptr;
+  return {{"best", readout->ghost->best.points},
+          {"bestNow", readout->bestNow()},
+          {"readout", readout->text()},
+          {"beamShowing", beam && beam->showing()}};
 }
 
 /// The daily level played in this run and its check; null when none was.
@@ -159,6 +177,7 @@ std::string reportText(engine::Engine& engine, long frames) {
       {"settings", settings(engine)},
   };
   if (Json played = daily(engine); !played.is_null()) report["daily"] = std::move(played);
+  if (Json best = ghost(engine); !best.is_null()) report["ghost"] = std::move(best);
   if (const auto* director = game::ReplayDirector::find(engine); director && director->outcome())
     report["replay"] = replayOutcome(*director->outcome());
   return report.dump(2) + '\n';

@@ -51,6 +51,8 @@ class GuiScore final : public engine::Behaviour {
     engine::Rect score, scoreShift, level, levelShift, time, timeShift, pointsTexture, timeTexture;
     friend bool operator==(const Layout&, const Layout&) = default;
   };
+  /// The high-contrast band behind the labels, in the overlay's units.
+  [[nodiscard]] engine::Rect hudBand() const;
   [[nodiscard]] Layout layout() const {
     return {positionScore, positionScoreShift, positionScoreLevel, positionScoreLevelShift,
             positionTime,  positionTimeShift,  positionPointsTexture, positionTimeTexture};
@@ -74,8 +76,6 @@ class GuiScore final : public engine::Behaviour {
   // How far the high-contrast band reaches past the level name's start and under the clock.
   static constexpr float kBandPastLevelName = kLevelNameRoom + 20;
   static constexpr float kBandUnderClock = 40;
-  /// The high-contrast band behind the labels, in the overlay's units.
-  [[nodiscard]] engine::Rect hudBand() const;
 
   engine::Connection scoreChangedConnection;
   engine::Connection timeZeroConnection;

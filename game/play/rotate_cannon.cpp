@@ -12,6 +12,7 @@
 #include "engine/input/input.h"
 #include "engine/physics/physics.h"
 #include "engine/render/animator.h"
+#include "engine/render/line_renderer.h"
 #include "game/access/aim_line.h"
 #include "game/access/caption_cues.h"
 #include "game/access/fire_gate.h"
@@ -24,6 +25,7 @@
 #include "game/play/score.h"
 #include "game/progress/control_slots.h"
 #include "game/progress/settings.h"
+#include "game/replay/ghost_run.h"
 #include "game/stats/play_stats.h"
 
 namespace game {
@@ -94,6 +96,7 @@ void RotateCannon::start() {
     scoreCompliedConnection = Score::OnScoreComplied.subscribe(
         Score::Action::bind<&RotateCannon::Score_OnScoreComplied>(this));
     AimLine::attach(*this);
+    GhostRun::attach(*this);
     PlayStats::noteLevelStart(engine());
   });
 }
@@ -401,6 +404,14 @@ void RotateCannon::Score_OnScoreComplied(int, int) {
 RotateCannon::State RotateCannon::state() const {
   return {allowStartGame, allowRotate, isFire, isFindedObject, isFireButtonPressed, allowNextTouch,
           explosiaDelay, findedObject.get()};
+}
+
+std::optional<RotateCannon::BeamEnds> RotateCannon::beamShown() const {
+  const engine::Object* laser = Laser.get();
+  if (!laser || !laser->activeInHierarchy()) return std::nullopt;
+  const auto* line = laser->getComponent<engine::LineRenderer>();
+  if (!line) return std::nullopt;
+  return BeamEnds{line->getPosition(0), line->getPosition(1)};
 }
 
 void RotateCannon::setRun(int value) {

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
+#include "engine/core/math.h"
 #include "engine/core/static_event.h"
 #include "game/access/fire_gate.h"
 #include "game/access/level_pace.h"
@@ -70,6 +72,11 @@ class RotateCannon final : public engine::Behaviour {
     engine::Object* held;
   };
   [[nodiscard]] State state() const;
+  /// The beam's two ends in the world while it shows: from the muzzle to where it reaches.
+  struct BeamEnds {
+    engine::Vec3 from, to;
+  };
+  [[nodiscard]] std::optional<BeamEnds> beamShown() const;
   /// The level's speed, clock and whether it has been played with an assist.
   [[nodiscard]] const LevelPace& pace() const { return pace_; }
 

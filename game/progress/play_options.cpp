@@ -81,6 +81,7 @@ nlohmann::ordered_json PlayOptions::toJson() const {
   if (gameSpeed != d.gameSpeed) out["gameSpeed"] = gameSpeed;
   if (clock != d.clock) out["clock"] = name(clock);
   if (aimLine != d.aimLine) out["aimLine"] = aimLine;
+  if (ghostBeam != d.ghostBeam) out["ghostBeam"] = ghostBeam;
   if (coolDownMs != d.coolDownMs) out["coolDownMs"] = coolDownMs;
   if (fireOnRelease != d.fireOnRelease) out["fireOnRelease"] = fireOnRelease;
   if (captions != d.captions) out["captions"] = captions;
@@ -104,6 +105,7 @@ PlayOptions PlayOptions::fromJson(const json& doc, std::string_view label) {
   }
   readName(doc, "clock", kClockNames, o.clock, label);
   readSwitch(doc, "aimLine", o.aimLine, label);
+  readSwitch(doc, "ghostBeam", o.ghostBeam, label);
   readWhole(doc, "coolDownMs", 0, kCoolDownMaxMs, o.coolDownMs, label);
   readSwitch(doc, "fireOnRelease", o.fireOnRelease, label);
   readSwitch(doc, "captions", o.captions, label);

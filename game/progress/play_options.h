@@ -46,6 +46,9 @@ struct PlayOptions {
   bool highContrast = false;
   /// A burst's flash at most three times a second.
   bool limitFlashes = false;
+  /// The best kept run's beam, drawn faintly as it showed in that run. No assist: it shows
+  /// only what the player did before.
+  bool ghostBeam = false;
 
   /// Whether a result earned with these options counts as assisted: a slower game, a longer
   /// clock or the aim line.

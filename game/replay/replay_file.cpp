@@ -151,6 +151,7 @@ std::string ReplayData::toText() const {
         {"won", result.won},
         {"assisted", result.assisted}}},
   };
+  if (!ghost.empty()) doc["ghost"] = ghost.toJson();
   return doc.dump() + '\n';
 }
 
@@ -255,6 +256,8 @@ ReplayData ReplayData::fromText(std::string_view text, const std::string& label)
       res.whole("timeLeft", std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
   r.result.won = res.flag("won");
   r.result.assisted = res.flag("assisted");
+  if (const auto ghost = doc.find("ghost"); ghost != doc.end())
+    r.ghost = GhostTrack::fromJson(*ghost, label);
   return r;
 }
 

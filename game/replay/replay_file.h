@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "game/replay/ghost_track.h"
+
 namespace game {
 
 /// A replay file that cannot be played: the message is one line, "FILE: what is wrong".
@@ -59,7 +61,8 @@ struct ReplayKey {
 ///      "frames": [[3600, 0.016666668]],          runs of equal frame lengths, in seconds
 ///      "input": ["560 key-down space", ...],      input script lines, frames from the level's
 ///      "keys": [[612, "space", true], ...],       first; keys a module pressed
-///      "result": {"points": 120, "stars": 2, "timeLeft": 4, "won": true, "assisted": false}}
+///      "result": {"points": 120, "stars": 2, "timeLeft": 4, "won": true, "assisted": false},
+///      "ghost": {"points": [...], "beam": [...]}}   how the run went (GhostTrack), optional
 ///
 /// Frame lengths are floats written so they read back to the same bits.
 struct ReplayData {
@@ -85,6 +88,7 @@ struct ReplayData {
   std::vector<std::string> input;  ///< input script lines
   std::vector<ReplayKey> keys;
   ReplayResult result;
+  GhostTrack ghost;  ///< empty in files from before it was kept
 
   [[nodiscard]] std::string toText() const;
   /// Throws ReplayError naming `label` and what is wrong: not JSON, another format or version, a

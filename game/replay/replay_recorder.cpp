@@ -3,9 +3,11 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/engine.h"
+#include "engine/core/object.h"
 #include "engine/input/input.h"
 #include "engine/input/input_script.h"
 #include "game/lang/language.h"
+#include "game/play/rotate_cannon.h"
 #include "game/play/score.h"
 #include "game/progress/level_scores.h"
 #include "game/progress/settings.h"
@@ -134,6 +136,12 @@ void ReplayRecorder::begin() {
     r.input.push_back(engine::InputScript::formatLine(0, e));
   take_ = std::move(r);
   ended_ = false;
+  cannon_ = {};
+  for (const auto& o : engine_.objects())
+    if (o->getComponent<RotateCannon>()) {
+      cannon_ = engine::Ref<RotateCannon>(o.get());
+      break;
+    }
 }
 
 void ReplayRecorder::noteKeys() {
@@ -152,7 +160,16 @@ void ReplayRecorder::lateUpdate(float) {
     if (now != held_[k]) take_->keys.push_back({frame, std::string(engine::keyName(key)), now});
   }
   take_->frames.push_back(engine_.time().unscaledDeltaTime);
+  if (!ended_) noteGhost();
   if (ended_) finish();
+}
+
+void ReplayRecorder::noteGhost() {
+  std::optional<GhostBeamSample> beam;
+  if (const RotateCannon* c = cannon_.get())
+    if (const auto ends = c->beamShown())
+      beam = GhostBeamSample{0, ends->from.x, ends->from.y, ends->to.x, ends->to.y};
+  take_->ghost.note(engine_.time().time - take_->start.time, Score::Points, beam);
 }
 
 void ReplayRecorder::timeZero(int, int) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/handle.h"
 #include "engine/core/module.h"
 #include "engine/core/scene.h"
 #include "engine/core/static_event.h"
@@ -20,6 +21,8 @@ class Engine;
 }
 
 namespace game {
+
+class RotateCannon;
 
 /// Keeps every level played as a replay: from the frame a level loads, the seed its random
 /// numbers start from, the engine's clocks, the settings that change play, each frame's length,
@@ -69,6 +72,7 @@ class ReplayRecorder final : public engine::Module, public engine::FeedWatcher {
   void levelLoading(const std::string& name, const std::filesystem::path& file, bool reseed);
   void begin();
   void noteKeys();
+  void noteGhost();
   void timeZero(int total, int different);
   void finish();
 
@@ -80,6 +84,7 @@ class ReplayRecorder final : public engine::Module, public engine::FeedWatcher {
   std::vector<engine::InputEvent> frameEvents_;  // this frame's, until a level takes them
   std::optional<Starting> starting_;
   std::optional<ReplayData> take_;  // the level being recorded
+  engine::Ref<RotateCannon> cannon_;  // the recorded level's, for its beam
   bool ended_ = false;
   ReplayResult result_;
   std::array<bool, engine::kKeyCount> held_{};

@@ -202,6 +202,12 @@ TEST_F(Replays, DamagedFilesAreRefusedInOneLineByPlayAndImportAlike) {
       {"field", with([](auto& d) { d["result"]["stars"] = "three"; }), "result.stars is not"},
       {"large", with([](auto& d) { d["pad"] = std::string(5 << 20, 'x'); }), "larger than 4 MiB"},
       {"path", with([](auto& d) { d["level"] = "../../../tmp/Level1"; }), "level is not"},
+      {"ghostPoints", with([](auto& d) { d["ghost"]["points"][0] = 1.5; }),
+       "ghost.points[0] is not a whole number"},
+      {"ghostBeam", with([](auto& d) {
+         d["ghost"]["beam"] = {{1, 0, 0, 0, 1e30}};
+       }),
+       "ghost.beam[0] is out of range"},
   };
   const auto before = snapshot(dir);
   for (const Case& c : cases) {
@@ -252,3 +258,50 @@ TEST_F(Replays, ExportCopiesAKeptReplayOutAndImportKeepsItUnderTheGamesOwnName) 
 }
 
 }  // namespace
+
+TEST_F(Replays, TheNextRunOfALevelIsMeasuredAgainstItsBestKeptRun) {
+  ASSERT_EQ(
+      runGame({"--headless", "--level", "1", "--autoplay", "--seconds", "45", "--data-dir", dir})
+          .status,
+      0);
+  const auto kept = keptReplays(dir);
+  ASSERT_EQ(kept.size(), 1u);
+  const nlohmann::json best = nlohmann::json::parse(readFile(kept[0].string()));
+  const nlohmann::json& track = best["ghost"];
+  ASSERT_FALSE(track["beam"].empty()) << "the bot fired";
+  const int bestPoints = best["result"]["points"].get<int>();
+  // A frame a little after the best run's first shot began, where its beam showed.
+  const double firstShot = track["beam"][0][0].get<double>();
+  const std::string frames = std::to_string(static_cast<int>(firstShot * 60) + 3);
+
+  const std::string report = scratch + "/ghost.json";
+  auto ghostAfter = [&](const std::string& settings) {
+    writeFile(dir + "/settings.json", settings);
+    fs::remove(report);
+    last = runGame(
+        {"--headless", "--level", "1", "--frames", frames, "--data-dir", dir, "--report", report});
+    EXPECT_EQ(last.status, 0) << last.err;
+    return nlohmann::json::parse(readFile(report)).value("ghost", nlohmann::json());
+  };
+  // Nobody plays: the best run's points by then are ahead of this run's none.
+  const nlohmann::json on = ghostAfter(R"({"version": 1, "play": {"ghostBeam": true}})");
+  ASSERT_TRUE(on.is_object()) << last.err;
+  EXPECT_EQ(on["best"].get<int>(), bestPoints);
+  const int bestNow = on["bestNow"].get<int>();
+  const auto& points = track["points"];
+  EXPECT_NE(std::find(points.begin(), points.end(), bestNow), points.end());
+  EXPECT_EQ(on["readout"].get<std::string>(),
+            bestNow == 0 ? "Even with best run" : std::to_string(bestNow) + " behind best run");
+  EXPECT_TRUE(on["beamShowing"].get<bool>());
+  // The beam is an option, off unless chosen; the readout shows either way.
+  const nlohmann::json off = ghostAfter(R"({"version": 1})");
+  ASSERT_TRUE(off.is_object());
+  EXPECT_FALSE(off["beamShowing"].get<bool>());
+  EXPECT_EQ(off["readout"], on["readout"]);
+
+  // A best run recorded against other level files measures nothing.
+  nlohmann::json other = best;
+  other["levelHash"] = "0000";
+  writeFile(kept[0].string(), other.dump());
+  EXPECT_TRUE(ghostAfter(R"({"version": 1})").is_null());
+}

@@ -44,7 +44,7 @@ TEST_F(PlayOptionsModelTest, TwoPagesHoldEveryRowOnceAndEveryRowHasWords) {
   const auto first = PlayOptionsModel::page(0);
   const auto second = PlayOptionsModel::page(1);
   EXPECT_EQ(first.size(), 6u) << "the switch and timing";
-  EXPECT_EQ(second.size(), 5u) << "sight and sound";
+  EXPECT_EQ(second.size(), 6u) << "sight and sound";
   EXPECT_EQ(first.size() + second.size(), PlayOptionsModel::rows().size());
   EXPECT_EQ(PlayOptionsModel::page(7).data(), second.data()) << "a page past the end is the last";
   EXPECT_NE(model().title(), "play.title");
