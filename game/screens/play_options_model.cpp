@@ -25,6 +25,7 @@ constexpr std::array kRows{
     PlayOptionRow{PlayOption::gameSpeed, SettingKind::choice, "gameSpeed", "play.gameSpeed", 0},
     PlayOptionRow{PlayOption::clock, SettingKind::choice, "clock", "play.clock", 0},
     PlayOptionRow{PlayOption::aimLine, SettingKind::toggle, "aimLine", "play.aimLine", 1},
+    PlayOptionRow{PlayOption::ghostBeam, SettingKind::toggle, "ghostBeam", "play.ghostBeam", 1},
     PlayOptionRow{PlayOption::captions, SettingKind::toggle, "captions", "play.captions", 1},
     PlayOptionRow{PlayOption::highContrast, SettingKind::toggle, "highContrast", "play.highContrast", 1},
     PlayOptionRow{PlayOption::limitFlashes, SettingKind::toggle, "limitFlashes", "play.limitFlashes", 1},
@@ -84,6 +85,8 @@ auto* switchOf(Options& p, PlayOption o) {
   switch (o) {
     case PlayOption::aimLine:
       return &p.aimLine;
+    case PlayOption::ghostBeam:
+      return &p.ghostBeam;
     case PlayOption::captions:
       return &p.captions;
     case PlayOption::highContrast:

@@ -22,6 +22,7 @@ enum class PlayOption : unsigned char {
   gameSpeed,
   clock,
   aimLine,
+  ghostBeam,
   captions,
   highContrast,
   limitFlashes,

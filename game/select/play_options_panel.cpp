@@ -33,6 +33,7 @@ void PlayOptionsPanel::update() {
     if (auto* b = button.get()) b->text = model.value(o);
   };
   say(AimLineButton, PlayOption::aimLine);
+  say(GhostBeamButton, PlayOption::ghostBeam);
   say(CaptionsButton, PlayOption::captions);
   say(HighContrastButton, PlayOption::highContrast);
   say(LimitFlashesButton, PlayOption::limitFlashes);

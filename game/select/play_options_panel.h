@@ -27,6 +27,7 @@ class PlayOptionsPanel final : public engine::Behaviour {
   engine::Ref<engine::Label> TextSizeValue;
   /// The toggles say their state: "On", "Off".
   engine::Ref<engine::Button> AimLineButton;
+  engine::Ref<engine::Button> GhostBeamButton;
   engine::Ref<engine::Button> CaptionsButton;
   engine::Ref<engine::Button> HighContrastButton;
   engine::Ref<engine::Button> LimitFlashesButton;
@@ -49,6 +50,7 @@ class PlayOptionsPanel final : public engine::Behaviour {
   void ClockPrev() { step(PlayOption::clock, -1); }
   void ClockNext() { step(PlayOption::clock, 1); }
   void ToggleAimLine() { toggle(PlayOption::aimLine); }
+  void ToggleGhostBeam() { toggle(PlayOption::ghostBeam); }
   void ToggleCaptions() { toggle(PlayOption::captions); }
   void ToggleHighContrast() { toggle(PlayOption::highContrast); }
   void ToggleLimitFlashes() { toggle(PlayOption::limitFlashes); }
