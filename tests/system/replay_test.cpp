@@ -56,6 +56,13 @@ class Replays : public ::testing::Test {
     if (!fs::exists(report)) return nullptr;
     return nlohmann::json::parse(readFile(report))["replay"];
   }
+  /// The bot plays Level1 to its end in the data folder; the replays kept there then.
+  std::vector<fs::path> botWinsLevel1() {
+    const RunResult run =
+        runGame({"--headless", "--level", "1", "--autoplay", "--seconds", "45", "--data-dir", dir});
+    EXPECT_EQ(run.status, 0) << run.err;
+    return keptReplays(dir);
+  }
   std::string dir = makeTempDir();
   std::string scratch = makeTempDir();  // what the tests write besides the game's data
   RunResult last;
@@ -125,11 +132,7 @@ TEST_F(Replays, ADaysPlayReplaysToTheSamePointsStarsAndTimeLeft) {
 }
 
 TEST_F(Replays, AReplayOfAChangedLevelOrAnotherVersionIsRefusedInOneLine) {
-  ASSERT_EQ(
-      runGame({"--headless", "--level", "1", "--autoplay", "--seconds", "45", "--data-dir", dir})
-          .status,
-      0);
-  const auto kept = keptReplays(dir);
+  const auto kept = botWinsLevel1();
   ASSERT_EQ(kept.size(), 1u);
   const std::string text = readFile(kept[0].string());
 
@@ -178,11 +181,7 @@ TEST_F(Replays, AReplayOfAChangedLevelOrAnotherVersionIsRefusedInOneLine) {
 }
 
 TEST_F(Replays, DamagedFilesAreRefusedInOneLineByPlayAndImportAlike) {
-  ASSERT_EQ(
-      runGame({"--headless", "--level", "1", "--autoplay", "--seconds", "45", "--data-dir", dir})
-          .status,
-      0);
-  const auto kept = keptReplays(dir);
+  const auto kept = botWinsLevel1();
   ASSERT_EQ(kept.size(), 1u);
   const nlohmann::json good = nlohmann::json::parse(readFile(kept[0].string()));
   auto with = [&](auto change) {
@@ -227,11 +226,7 @@ TEST_F(Replays, DamagedFilesAreRefusedInOneLineByPlayAndImportAlike) {
 }
 
 TEST_F(Replays, ExportCopiesAKeptReplayOutAndImportKeepsItUnderTheGamesOwnName) {
-  ASSERT_EQ(
-      runGame({"--headless", "--level", "1", "--autoplay", "--seconds", "45", "--data-dir", dir})
-          .status,
-      0);
-  const auto kept = keptReplays(dir);
+  const auto kept = botWinsLevel1();
   ASSERT_EQ(kept.size(), 1u);
   const std::string out = makeTempDir() + "/mine.cbreplay";
   const RunResult exported =
@@ -260,11 +255,7 @@ TEST_F(Replays, ExportCopiesAKeptReplayOutAndImportKeepsItUnderTheGamesOwnName) 
 }  // namespace
 
 TEST_F(Replays, TheNextRunOfALevelIsMeasuredAgainstItsBestKeptRun) {
-  ASSERT_EQ(
-      runGame({"--headless", "--level", "1", "--autoplay", "--seconds", "45", "--data-dir", dir})
-          .status,
-      0);
-  const auto kept = keptReplays(dir);
+  const auto kept = botWinsLevel1();
   ASSERT_EQ(kept.size(), 1u);
   const nlohmann::json best = nlohmann::json::parse(readFile(kept[0].string()));
   const nlohmann::json& track = best["ghost"];
