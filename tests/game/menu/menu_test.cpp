@@ -86,7 +86,7 @@ constexpr const char* kMenuScene = R"({"objects": [{"name": "Menu", "components"
   "ButtonStyleFBLike": "menu/Store", "ButtonStyleLock": "menu/LevelLocked",
   "ButtonStyleUnLock": "menu/LevelUnlocked", "StatsIcon": "icon_stats", "DailyIcon": "icon_daily",
   "ButtonStylePagePrev": "menu/PagePrev", "ButtonStylePageNext": "menu/PageNext",
-  "TutorialPictures": ["candy_score", "candy_bonus"], "LockedSound": "locked"}]}]})";
+  "TutorialPictures": ["candy_score", "candy_bonus", "icon_daily"], "LockedSound": "locked"}]}]})";
 
 class MenuTest : public testing_support::GameFixture {
  protected:
@@ -509,7 +509,7 @@ TEST_F(MenuTest, TheTutorialTurnsItsPagesAndOpensOnTheFirst) {
   clickPicture("menu_button_tutorial");
   settle();
   EXPECT_TRUE(shows("Fire the beam"));
-  EXPECT_TRUE(shows("1 / 3"));
+  EXPECT_TRUE(shows("1 / 4"));
   EXPECT_FALSE(picture("menu_page_prev"));
   clickPicture("menu_page_next");
   frames(1);
@@ -520,13 +520,18 @@ TEST_F(MenuTest, TheTutorialTurnsItsPagesAndOpensOnTheFirst) {
   clickPicture("menu_page_next");
   frames(1);
   EXPECT_TRUE(shows("Target, clock and stars"));
+  clickPicture("menu_page_next");
+  frames(1);
+  EXPECT_TRUE(shows("Your runs"));
+  EXPECT_TRUE(shows("4 / 4"));
+  EXPECT_TRUE(picture("icon_daily")) << "the daily level's icon beside its words";
   EXPECT_FALSE(picture("menu_page_next")) << "no page after the last";
   EXPECT_EQ(MenuTestAccess::currentItem(menu), Item::tutorial);
 
   // By keys: left turns back.
   tap(engine::Key::LeftArrow);
   frames(1);
-  EXPECT_TRUE(shows("The blocks"));
+  EXPECT_TRUE(shows("Target, clock and stars"));
 
   tap(engine::Key::Escape);
   settle();
@@ -703,6 +708,9 @@ TEST_F(MenuTest, TheTutorialReadsWithKeysAndTheWayBackHighlightsItsButton) {
   tap(engine::Key::RightArrow);
   frames(1);
   EXPECT_TRUE(shows("Target, clock and stars"));
+  tap(engine::Key::RightArrow);
+  frames(1);
+  EXPECT_TRUE(shows("Your runs"));
   EXPECT_TRUE(inside(*highlight(), *picture("menu_button_back"))) << "the last page's next step";
   tap(engine::Key::RightArrow);
   frames(1);
