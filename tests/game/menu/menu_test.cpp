@@ -757,6 +757,42 @@ TEST_F(MenuTest, TheStatisticsAreReachedByKeysAndTheWayBackHighlightsTheirButton
   EXPECT_TRUE(inside(*highlight(), *picture("icon_stats")));
 }
 
+// The names under the daily level's and the statistics' buttons keep to the room above the
+// next button down (the statistics', the gear): a long name shrinks into that room.
+TEST_F(MenuTest, TheSideButtonsNamesStayAboveTheButtonUnderThem) {
+  loadMenu();
+  const auto& commands = drawn().commands;
+  // The round button a picture sits on: the last picture drawn before it that holds it whole.
+  const auto buttonUnder = [&](const auto& isTop) -> std::optional<Rect> {
+    for (std::size_t i = 0; i < commands.size(); ++i) {
+      if (!isTop(commands[i])) continue;
+      for (std::size_t j = i; j-- > 0;)
+        if (commands[j].kind == engine::DrawCommand::Kind::Texture &&
+            inside(commands[j].rect, commands[i].rect) && !(commands[j].rect == commands[i].rect))
+          return commands[j].rect;
+    }
+    return std::nullopt;
+  };
+  const auto stats = buttonUnder([](const engine::DrawCommand& c) {
+    return c.kind == engine::DrawCommand::Kind::Texture && c.texture &&
+           c.texture->name() == "icon_stats";
+  });
+  const auto gear = buttonUnder([](const engine::DrawCommand& c) {
+    return c.kind == engine::DrawCommand::Kind::Text && c.text == "\u2699";
+  });
+  const auto caption = [&](const std::string& text) {
+    return onScreen([&](const engine::DrawCommand& c) {
+      return c.kind == engine::DrawCommand::Kind::Text && c.text == text;
+    });
+  };
+  const auto daily =
+      caption("Preparing\u2026") ? caption("Preparing\u2026") : caption("Daily level");
+  const auto statsName = caption("Statistics");
+  ASSERT_TRUE(stats && gear && daily && statsName);
+  EXPECT_LE(daily->y + daily->height, stats->y + 0.5f);
+  EXPECT_LE(statsName->y + statsName->height, gear->y + 0.5f);
+}
+
 // Leaving a screen by its back button puts the highlight on the button that opened it; the
 // credits' band takes no keys, its back button does.
 TEST_F(MenuTest, BackButtonsReturnTheHighlightToTheOpener) {
