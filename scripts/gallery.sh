@@ -41,6 +41,8 @@ credits          | --menu touch                 | 60 pointer-down 937 537; 60 po
 tutorial-1       | --menu touch                 | 60 pointer-down 937 440; 60 pointer-up 937 440 | 150
 tutorial-2       | --menu touch                 | 60 pointer-down 937 440; 60 pointer-up 937 440; 200 pointer-down 1220 297; 200 pointer-up 1220 297 | 260
 tutorial-3       | --menu touch                 | 60 pointer-down 937 440; 60 pointer-up 937 440; 200 pointer-down 1220 297; 200 pointer-up 1220 297; 280 pointer-down 1220 297; 280 pointer-up 1220 297 | 340
+tutorial-4       | --menu touch                 | 60 pointer-down 937 440; 60 pointer-up 937 440; 200 pointer-down 1220 297; 200 pointer-up 1220 297; 280 pointer-down 1220 297; 280 pointer-up 1220 297; 360 pointer-down 1220 297; 360 pointer-up 1220 297 | 420
+tutorial-panel-4 | --menu panel                 | 60 pointer-down 640 299; 60 pointer-up 640 299; 61 pointer-move 5 5; 150 pointer-down 787 627; 150 pointer-up 787 627; 151 pointer-move 5 5; 200 pointer-down 787 627; 200 pointer-up 787 627; 201 pointer-move 5 5; 250 pointer-down 787 627; 250 pointer-up 787 627; 251 pointer-move 5 5 | 300
 settings-touch   | --menu touch                 | 60 pointer-down 1201 613; 60 pointer-up 1201 613; 61 pointer-move 5 5 | 150
 settings-panel   | --menu panel                 | 60 pointer-down 640 412; 60 pointer-up 640 412; 61 pointer-move 5 5 | 150
 stats-touch      | --menu touch                 | 60 pointer-down 1207 497; 60 pointer-up 1207 497; 61 pointer-move 5 5 | 150
@@ -90,6 +92,8 @@ text150-settings-touch | --menu touch           | 60 pointer-down 1201 613; 60 p
 text150-settings-panel | --menu panel           | 60 pointer-down 640 412; 60 pointer-up 640 412; 61 pointer-move 5 5 | 150 | {"textSize": 150}
 text150-stats-touch | --menu touch              | 60 pointer-down 1207 497; 60 pointer-up 1207 497; 61 pointer-move 5 5 | 150 | {"textSize": 150}
 text150-stats-panel | --menu panel              | 60 pointer-down 520 588; 60 pointer-up 520 588; 61 pointer-move 5 5 | 150 | {"textSize": 150}
+text150-tutorial-4 | --menu touch               | 60 pointer-down 937 440; 60 pointer-up 937 440; 200 pointer-down 1220 297; 200 pointer-up 1220 297; 280 pointer-down 1220 297; 280 pointer-up 1220 297; 360 pointer-down 1220 297; 360 pointer-up 1220 297 | 420 | {"textSize": 150}
+text150-tutorial-panel-4 | --menu panel         | 60 pointer-down 640 299; 60 pointer-up 640 299; 61 pointer-move 5 5; 150 pointer-down 787 627; 150 pointer-up 787 627; 151 pointer-move 5 5; 200 pointer-down 787 627; 200 pointer-up 787 627; 201 pointer-move 5 5; 250 pointer-down 787 627; 250 pointer-up 787 627; 251 pointer-move 5 5 | 300 | {"textSize": 150}
 text150-countdown  | --level 1                  |                                               | 330 | {"textSize": 150}
 text150-hud        | --level 1 --autoplay       |                                               | 700 | {"textSize": 150}
 text150-pause      | --level 1                  | 600 pointer-down 1235 57; 600 pointer-up 1235 57 | 660 | {"textSize": 150}

@@ -53,7 +53,10 @@ constexpr Rect kStatsButton{650, 372, 120, 120};
 constexpr Rect kDailyButton{650, 190, 120, 120};
 constexpr float kCaptionX = 600;
 constexpr float kCaptionWidth = 220;
-constexpr float kCaptionHeight = 74;
+// A caption has the room down to the next button and no more, so a name that takes two lines
+// shrinks there rather than run under that button.
+constexpr float kDailyCaptionHeight = kStatsButton.y - (kDailyButton.y + kDailyButton.height);
+constexpr float kStatsCaptionHeight = kSettingsButton.y - (kStatsButton.y + kStatsButton.height);
 constexpr float kIconInset = 22;
 // The credits' back button: its size when the style fixes none, and its gap to the band's foot.
 constexpr float kBackButtonSize = 140;
@@ -422,10 +425,10 @@ void Menu::settingsButton() {
 void Menu::extraButtons() {
   auto& gui = *engine().module<engine::Gui>();
   // Under each button its name, white on the backdrop; a long one shrinks into its place alone
-  // ("Preparing…" in German is much longer than "Statistik").
+  // ("Préparation…" is much longer than "Statistik").
   static const engine::GuiStyle caption = [] {
     engine::GuiStyle s = cardTextStyle(30, engine::TextAnchor::UpperCenter, {1, 1, 1, 1});
-    s.wordWrap = true;  // "Wird vorbereitet…" takes two lines rather than shrink to nothing
+    s.wordWrap = true;  // a long name takes two lines rather than shrink to nothing
     return s;
   }();
   engine::GuiStyle round = ButtonStyleUnLock;  // the gear's round candy, without words
@@ -433,7 +436,8 @@ void Menu::extraButtons() {
     return Rect{menuPosition.x + r.x, menuPosition.y + r.y, r.width, r.height};
   };
   const engine::Strings& words = engine::Strings::of(engine());
-  const auto entry = [&](const Rect& r, std::string_view key, std::string_view name,
+  const auto entry = [&](const Rect& r, float captionHeight, std::string_view key,
+                         std::string_view name,
                          const std::shared_ptr<const engine::Texture>& icon) {
     const Rect at = place(r);
     offerFocus(selectItem::menu, key);
@@ -442,7 +446,7 @@ void Menu::extraButtons() {
       gui.drawTexture({at.x + kIconInset, at.y + kIconInset - 6, at.width - 2 * kIconInset,
                        at.height - 2 * kIconInset},
                       icon);
-    gui.label({menuPosition.x + kCaptionX, at.y + at.height, kCaptionWidth, kCaptionHeight}, name,
+    gui.label({menuPosition.x + kCaptionX, at.y + at.height, kCaptionWidth, captionHeight}, name,
               caption);
     return pressed;
   };
@@ -450,11 +454,11 @@ void Menu::extraButtons() {
   const std::string_view dailyName =
       dailyReady ? words.text("stats.daily") : words.text("stats.dailyPreparing");
   // While the daily level is being prepared its button presses nothing.
-  if (entry(kDailyButton, "daily", dailyName, DailyIcon) && dailyReady) {
+  if (entry(kDailyButton, kDailyCaptionHeight, "daily", dailyName, DailyIcon) && dailyReady) {
     loading = selectTexture::loading;
     if (!openDailyLevel(engine())) loading = selectTexture::items;
   }
-  if (entry(kStatsButton, "statistics", words.text("stats.menu"), StatsIcon))
+  if (entry(kStatsButton, kStatsCaptionHeight, "statistics", words.text("stats.menu"), StatsIcon))
     request(selectItem::statistics);
 }
 

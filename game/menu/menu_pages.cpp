@@ -44,10 +44,19 @@ constexpr std::array kGoal{
     TutorialLine{"menu_star", "tutorial.goal.stars", "tutorial.goal.starsText"},
 };
 
+constexpr std::array kRuns{
+    TutorialLine{"star_on", "tutorial.runs.best", "tutorial.runs.bestText"},
+    TutorialLine{"menu_button_next", "tutorial.runs.watch", "tutorial.runs.watchText"},
+    TutorialLine{"sparkle", "tutorial.runs.ghost", "tutorial.runs.ghostText"},
+    TutorialLine{"icon_daily", "tutorial.runs.daily", "tutorial.runs.dailyText"},
+    TutorialLine{"icon_stats", "tutorial.runs.stats", "tutorial.runs.statsText"},
+};
+
 constexpr std::array kPages{
     TutorialPage{"tutorial.fire.title", kFiring, "tutorial.fire.footer", "tutorial_fire"},
     TutorialPage{"tutorial.blocks.title", kBlocks, "tutorial.blocks.footer", ""},
     TutorialPage{"tutorial.goal.title", kGoal, "tutorial.goal.footer", ""},
+    TutorialPage{"tutorial.runs.title", kRuns, "tutorial.runs.footer", ""},
 };
 
 }  // namespace

@@ -46,7 +46,8 @@ struct TutorialPage {
   std::string_view picture;  ///< a picture beside the lines; may be empty
 };
 
-/// The tutorial's pages, in order: firing, the blocks, the target, the clock and stars.
+/// The tutorial's pages, in order: firing, the blocks, the target, the clock and stars, and
+/// what the game keeps of the player's runs.
 [[nodiscard]] std::span<const TutorialPage> tutorialPages();
 
 }  // namespace game

@@ -58,7 +58,7 @@ TEST(MenuPages, ThePanelMenuSaysWhatTheTouchMenuSays) {
     EXPECT_TRUE(credits.words.count(std::string(e.licence))) << e.licence;
   }
   const auto pages = tutorialPages();
-  ASSERT_EQ(pages.size(), 3u);
+  ASSERT_EQ(pages.size(), 4u);
   for (std::size_t i = 0; i < pages.size(); ++i) {
     const Panel p = panel("Tutorial" + std::to_string(i + 1));
     ASSERT_TRUE(p.found) << "Tutorial" << i + 1;

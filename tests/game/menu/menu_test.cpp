@@ -86,7 +86,7 @@ constexpr const char* kMenuScene = R"({"objects": [{"name": "Menu", "components"
   "ButtonStyleFBLike": "menu/Store", "ButtonStyleLock": "menu/LevelLocked",
   "ButtonStyleUnLock": "menu/LevelUnlocked", "StatsIcon": "icon_stats", "DailyIcon": "icon_daily",
   "ButtonStylePagePrev": "menu/PagePrev", "ButtonStylePageNext": "menu/PageNext",
-  "TutorialPictures": ["candy_score", "candy_bonus"], "LockedSound": "locked"}]}]})";
+  "TutorialPictures": ["candy_score", "candy_bonus", "icon_daily"], "LockedSound": "locked"}]}]})";
 
 class MenuTest : public testing_support::GameFixture {
  protected:
@@ -509,7 +509,7 @@ TEST_F(MenuTest, TheTutorialTurnsItsPagesAndOpensOnTheFirst) {
   clickPicture("menu_button_tutorial");
   settle();
   EXPECT_TRUE(shows("Fire the beam"));
-  EXPECT_TRUE(shows("1 / 3"));
+  EXPECT_TRUE(shows("1 / 4"));
   EXPECT_FALSE(picture("menu_page_prev"));
   clickPicture("menu_page_next");
   frames(1);
@@ -520,13 +520,18 @@ TEST_F(MenuTest, TheTutorialTurnsItsPagesAndOpensOnTheFirst) {
   clickPicture("menu_page_next");
   frames(1);
   EXPECT_TRUE(shows("Target, clock and stars"));
+  clickPicture("menu_page_next");
+  frames(1);
+  EXPECT_TRUE(shows("Your runs"));
+  EXPECT_TRUE(shows("4 / 4"));
+  EXPECT_TRUE(picture("icon_daily")) << "the daily level's icon beside its words";
   EXPECT_FALSE(picture("menu_page_next")) << "no page after the last";
   EXPECT_EQ(MenuTestAccess::currentItem(menu), Item::tutorial);
 
   // By keys: left turns back.
   tap(engine::Key::LeftArrow);
   frames(1);
-  EXPECT_TRUE(shows("The blocks"));
+  EXPECT_TRUE(shows("Target, clock and stars"));
 
   tap(engine::Key::Escape);
   settle();
@@ -703,6 +708,9 @@ TEST_F(MenuTest, TheTutorialReadsWithKeysAndTheWayBackHighlightsItsButton) {
   tap(engine::Key::RightArrow);
   frames(1);
   EXPECT_TRUE(shows("Target, clock and stars"));
+  tap(engine::Key::RightArrow);
+  frames(1);
+  EXPECT_TRUE(shows("Your runs"));
   EXPECT_TRUE(inside(*highlight(), *picture("menu_button_back"))) << "the last page's next step";
   tap(engine::Key::RightArrow);
   frames(1);
@@ -747,6 +755,42 @@ TEST_F(MenuTest, TheStatisticsAreReachedByKeysAndTheWayBackHighlightsTheirButton
   EXPECT_EQ(MenuTestAccess::currentItem(menu), Item::menu);
   ASSERT_TRUE(highlight());
   EXPECT_TRUE(inside(*highlight(), *picture("icon_stats")));
+}
+
+// The names under the daily level's and the statistics' buttons keep to the room above the
+// next button down (the statistics', the gear): a long name shrinks into that room.
+TEST_F(MenuTest, TheSideButtonsNamesStayAboveTheButtonUnderThem) {
+  loadMenu();
+  const auto& commands = drawn().commands;
+  // The round button a picture sits on: the last picture drawn before it that holds it whole.
+  const auto buttonUnder = [&](const auto& isTop) -> std::optional<Rect> {
+    for (std::size_t i = 0; i < commands.size(); ++i) {
+      if (!isTop(commands[i])) continue;
+      for (std::size_t j = i; j-- > 0;)
+        if (commands[j].kind == engine::DrawCommand::Kind::Texture &&
+            inside(commands[j].rect, commands[i].rect) && !(commands[j].rect == commands[i].rect))
+          return commands[j].rect;
+    }
+    return std::nullopt;
+  };
+  const auto stats = buttonUnder([](const engine::DrawCommand& c) {
+    return c.kind == engine::DrawCommand::Kind::Texture && c.texture &&
+           c.texture->name() == "icon_stats";
+  });
+  const auto gear = buttonUnder([](const engine::DrawCommand& c) {
+    return c.kind == engine::DrawCommand::Kind::Text && c.text == "\u2699";
+  });
+  const auto caption = [&](const std::string& text) {
+    return onScreen([&](const engine::DrawCommand& c) {
+      return c.kind == engine::DrawCommand::Kind::Text && c.text == text;
+    });
+  };
+  const auto daily =
+      caption("Preparing\u2026") ? caption("Preparing\u2026") : caption("Daily level");
+  const auto statsName = caption("Statistics");
+  ASSERT_TRUE(stats && gear && daily && statsName);
+  EXPECT_LE(daily->y + daily->height, stats->y + 0.5f);
+  EXPECT_LE(statsName->y + statsName->height, gear->y + 0.5f);
 }
 
 // Leaving a screen by its back button puts the highlight on the button that opened it; the

@@ -114,7 +114,14 @@ TEST_F(PanelMenuKeysTest, TheTutorialTurnsWithReturnAndTheArrowsAndTheBackKeyLea
   tap(Key::RightArrow);
   frames(1);
   ASSERT_TRUE(shows("Tutorial3"));
+  tap(Key::RightArrow);
+  frames(1);
+  ASSERT_TRUE(shows("Tutorial4"));
+  EXPECT_FALSE(shows("Tutorial3"));
   EXPECT_EQ(lit(), std::vector<std::string>{"Back"}) << "on the last page Return leaves";
+  tap(Key::RightArrow);
+  frames(1);
+  EXPECT_TRUE(shows("Tutorial4")) << "right stops at the last page";
   tap(Key::Escape);
   frames(2);
   ASSERT_TRUE(shows("MainPanel"));
