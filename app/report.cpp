@@ -87,6 +87,7 @@ Json ghost(engine::Engine& engine) {
   return {{"best", readout->ghost->best.points},
           {"bestNow", readout->bestNow()},
           {"readout", readout->text()},
+          {"readoutShowing", readout->showing()},
           {"beamShowing", beam && beam->showing()}};
 }
 

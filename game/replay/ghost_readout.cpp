@@ -37,12 +37,18 @@ std::string GhostReadout::text() const {
                       {std::to_string(std::abs(static_cast<long>(difference)))});
 }
 
+bool GhostReadout::showing() const {
+  // The line goes when the target line goes: the display is put away at the level's end.
+  const GuiScoreTarget* t = target.get();
+  return ghost && GuiScore::IsShowing && t && t->isActiveAndEnabled();
+}
+
 void GhostReadout::onGui() {
   GuiScore::AutoResize(kReferenceResolution.width, kReferenceResolution.height);
-  if (!ghost || !GuiScore::IsShowing) return;
+  if (!showing()) return;
   const GuiScoreTarget* t = target.get();
   auto* gui = engine().module<engine::Gui>();
-  if (!t || !gui) return;
+  if (!gui) return;
   const int difference = Score::Points - bestNow();
   const unsigned words = engine::Strings::of(engine()).generation();
   if (!lineSaid_ || difference != lineDifference_ || words != lineWords_) {

@@ -33,6 +33,8 @@ class GhostReadout final : public engine::Behaviour {
   /// The best run's points at this moment of the level, and the line as it reads now.
   [[nodiscard]] int bestNow() const;
   [[nodiscard]] std::string text() const;
+  /// Whether the line is drawn: while the score display and its target line show.
+  [[nodiscard]] bool showing() const;
 
  private:
   std::string line_;

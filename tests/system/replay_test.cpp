@@ -284,15 +284,22 @@ TEST_F(Replays, TheNextRunOfALevelIsMeasuredAgainstItsBestKeptRun) {
   EXPECT_EQ(on["readout"].get<std::string>(),
             bestNow == 0 ? "Even with best run" : std::to_string(bestNow) + " behind best run");
   EXPECT_TRUE(on["beamShowing"].get<bool>());
+  EXPECT_TRUE(on["readoutShowing"].get<bool>());
   // The beam is an option, off unless chosen; the readout shows either way.
   const nlohmann::json off = ghostAfter(R"({"version": 1})");
   ASSERT_TRUE(off.is_object());
   EXPECT_FALSE(off["beamShowing"].get<bool>());
   EXPECT_EQ(off["readout"], on["readout"]);
+  // At the level's end the line goes with the score display it stands under.
+  last = runGame({"--headless", "--level", "1", "--autoplay", "--seconds", "45", "--data-dir", dir,
+                  "--report", report});
+  EXPECT_FALSE(nlohmann::json::parse(readFile(report))["ghost"]["readoutShowing"].get<bool>());
 
-  // A best run recorded against other level files measures nothing.
-  nlohmann::json other = best;
-  other["levelHash"] = "0000";
-  writeFile(kept[0].string(), other.dump());
+  // Best runs recorded against other level files measure nothing.
+  for (const fs::path& file : keptReplays(dir)) {
+    nlohmann::json other = nlohmann::json::parse(readFile(file.string()));
+    other["levelHash"] = "0000";
+    writeFile(file.string(), other.dump());
+  }
   EXPECT_TRUE(ghostAfter(R"({"version": 1})").is_null());
 }
