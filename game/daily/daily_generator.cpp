@@ -7,6 +7,7 @@
 
 #include "engine/core/random.h"
 #include "game/daily/daily_date.h"
+#include "game/levels/block_json.h"
 
 namespace game {
 namespace {
@@ -46,108 +47,63 @@ class FieldBuilder {
   explicit FieldBuilder(Dice& dice) : dice_(dice) {}
 
   void add(Kind kind, int xTenths, int yTenths, Motion motion = {}) {
-    Json cube = {{"type", "Cube"}};
-    std::string name, tag = "Candy", art;
-    double sprite = 1.1, collider = 1.0;
+    LevelBlockSpec spec;
+    spec.x = tenths(xTenths);
+    spec.y = tenths(yTenths);
+    std::string name;
     switch (kind) {
-      case Kind::Sweet: {
-        const int points = 5 * dice_.between(2, 4);
-        cube["Candy"] = "score";
-        cube["Zvuky"] = {"block_burst"};
-        cube["particleExlopsion"] = "BurstEffect";
-        cube["AddPoints"] = points;
-        cube["Weights"] = 3.0;
-        sweetPoints += points;
+      case Kind::Sweet:
+        spec.kind = LevelBlockKind::sweet;
+        spec.points = 5 * dice_.between(2, 4);
+        sweetPoints += spec.points;
         name = "Sweet";
-        art = "candy_score";
         break;
-      }
-      case Kind::Prize: {
-        const int points = 5 * dice_.between(6, 9);
-        cube["Candy"] = "score";
-        cube["Zvuky"] = {"block_burst"};
-        cube["particleExlopsion"] = "BurstEffect";
-        cube["AddPoints"] = points;
-        cube["Weights"] = 1.0;
-        sweetPoints += points;
+      case Kind::Prize:
+        spec.kind = LevelBlockKind::sweet;
+        spec.points = 5 * dice_.between(6, 9);
+        spec.weights = 1.0;
+        spec.spriteSize = 1.4;
+        spec.colliderSize = 1.2;
+        sweetPoints += spec.points;
         name = "Prize";
-        art = "candy_score";
-        sprite = 1.4;
-        collider = 1.2;
         break;
-      }
       case Kind::Clock:
-        cube["Candy"] = "time";
-        cube["Zvuky"] = {"block_burst"};
-        cube["particleExlopsion"] = "BurstEffect";
-        cube["AddTime"] = dice_.between(4, 5);
-        cube["Weights"] = 3.0;
+        spec.kind = LevelBlockKind::clock;
+        spec.seconds = dice_.between(4, 5);
         name = "Clock";
-        art = "candy_time";
         break;
       case Kind::Gift:
-        cube["Candy"] = "bonus";
-        cube["Zvuky"] = {"block_burst"};
-        cube["particleExlopsion"] = "BurstEffect";
-        cube["AddPoints"] = 25;
-        cube["AddTime"] = 6;
-        cube["Weights"] = 2.0;
+        spec.kind = LevelBlockKind::gift;
+        spec.points = 25;
+        spec.seconds = 6;
+        spec.weights = 2.0;
         name = "Gift";
-        art = "candy_bonus";
         break;
       case Kind::Sour:
-        cube["Candy"] = "score";
-        cube["Zvuky"] = {"block_burst"};
-        cube["particleExlopsion"] = "BurstEffect";
-        cube["AddPoints"] = -10;
-        cube["Weights"] = 2.5;
-        tag = "CandyEnemy";
+        spec.kind = LevelBlockKind::sour;
+        spec.points = -10;
+        spec.weights = 2.5;
         name = "Sour";
-        art = "candy_enemy";
         break;
       case Kind::Bomb:
-        cube["Candy"] = "explosion";
-        cube["Zvuky"] = {"block_burst"};
-        cube["particleExlopsion"] = "BurstEffect";
-        cube["Weights"] = 2.0;
+        spec.kind = LevelBlockKind::bomb;
+        spec.weights = 2.0;
         name = "Bomb";
-        art = "candy_explosion";
         break;
       case Kind::TimerBomb:
-        cube["Candy"] = "autoExplosion";
-        cube["Zvuky"] = {"block_burst"};
-        cube["particleExlopsion"] = "BurstEffect";
-        cube["ExplosionDelay"] = dice_.between(22, 40);
-        cube["Weights"] = 2.0;
+        spec.kind = LevelBlockKind::timerBomb;
+        spec.fuseSeconds = dice_.between(22, 40);
+        spec.weights = 2.0;
         name = "TimerBomb";
-        art = "candy_autoExplosion";
         break;
     }
-    name += std::to_string(++counts_[static_cast<int>(kind)]);
-    if (kind == Kind::TimerBomb) cube["counterText"] = name + "/Counter";
+    spec.name = name + std::to_string(++counts_[static_cast<int>(kind)]);
     if (motion.slideTenths != 0) {
-      cube["RunMove"] = true;
-      cube["pos"] = {tenths(motion.slideTenths), 0.0};
-      cube["Delay"] = tenths(motion.delayTenths);
+      spec.slides = true;
+      spec.slideX = tenths(motion.slideTenths);
+      spec.delay = tenths(motion.delayTenths);
     }
-    Json block = {
-        {"name", name}, {"tag", tag}, {"position", {tenths(xTenths), tenths(yTenths), 0}}};
-    if (kind == Kind::TimerBomb)
-      block["children"] =
-          Json::array({{{"name", "Counter"},
-                        {"position", {0, -0.05, -0.2}},
-                        {"components",
-                         Json::array({{{"type", "TextLabel"},
-                                       {"text", std::to_string(cube["ExplosionDelay"].get<int>())},
-                                       {"size", 0.45},
-                                       {"color", "#ffffff"},
-                                       {"order", 3}}})}}});
-    block["components"] =
-        Json::array({cube,
-                     {{"type", "BoxCollider"}, {"size", {collider, collider, 1}}},
-                     {{"type", "AudioSource"}},
-                     {{"type", "Sprite"}, {"art", art}, {"size", {sprite, sprite}}, {"order", 2}}});
-    blocks.push_back(std::move(block));
+    blocks.push_back(levelBlockJson(spec));
     ++count;
   }
 
@@ -155,32 +111,15 @@ class FieldBuilder {
   void addOnRail(int xTenths, int yTenths) {
     const int n = ++rails_;
     const std::string rail = "Rail" + std::to_string(n);
-    Json sweet = {{"type", "Cube"},           {"Candy", "score"},
-                  {"Zvuky", {"block_burst"}}, {"particleExlopsion", "BurstEffect"},
-                  {"AddPoints", 20},          {"Weights", 3.0}};
+    LevelBlockSpec sweet;
+    sweet.name = "Sweet" + std::to_string(++counts_[static_cast<int>(Kind::Sweet)]);
+    sweet.parentPath = rail;
+    sweet.points = 20;
+    sweet.wholeCollider = true;
     sweetPoints += 20;
-    Json child = {
-        {"name", "Sweet" + std::to_string(++counts_[static_cast<int>(Kind::Sweet)])},
-        {"tag", "Candy"},
-        {"position", {0, 0, 0}},
-        {"components",
-         Json::array(
-             {sweet,
-              {{"type", "BoxCollider"}, {"size", {1, 1, 1}}},
-              {{"type", "AudioSource"}},
-              {{"type", "Sprite"}, {"art", "candy_score"}, {"size", {1.1, 1.1}}, {"order", 2}}})}};
-    blocks.push_back({{"name", rail},
-                      {"position", {tenths(xTenths), tenths(yTenths), 0}},
-                      {"components", Json::array({{{"type", "MoveLoop"}, {"RunMove", true}}})},
-                      {"children", Json::array({child})}});
-    const auto point = [&](const char* name, int x) {
-      return Json{{"name", name},
-                  {"position", {tenths(x), tenths(yTenths), 0}},
-                  {"components", Json::array({{{"type", "PathPoint"}}})}};
-    };
-    blocks.push_back(
-        {{"name", "Path" + std::to_string(n)},
-         {"children", Json::array({point("From", xTenths), point("To", xTenths + 50)})}});
+    blocks.push_back(levelRailJson(rail, tenths(xTenths), tenths(yTenths), levelBlockJson(sweet)));
+    blocks.push_back(levelPathJson("Path" + std::to_string(n), tenths(xTenths), tenths(yTenths),
+                                   tenths(xTenths + 50), tenths(yTenths)));
     ++count;
   }
 
