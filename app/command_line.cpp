@@ -39,11 +39,12 @@ T parseNumber(const std::string& flag, const std::string& text, T min, T max) {
 
 /// Every option, in the order of the help text.
 constexpr std::string_view kOptionNames[] = {
-    "--level",    "--size",     "--lang",       "--menu",       "--tv",
-    "--switch",   "--data-dir", "--renderer",   "--version",    "--help",
-    "--headless", "--scene",    "--scene-file", "--frames",     "--seconds",
-    "--fps",      "--seed",     "--input",      "--record",     "--screenshot",
-    "--at-frame", "--autoplay", "--report",     "--debug-view", "--daily"};
+    "--level",        "--size",         "--lang",         "--menu",       "--tv",
+    "--switch",       "--data-dir",     "--renderer",     "--version",    "--help",
+    "--headless",     "--scene",        "--scene-file",   "--frames",     "--seconds",
+    "--fps",          "--seed",         "--input",        "--record",     "--screenshot",
+    "--at-frame",     "--autoplay",     "--report",       "--debug-view", "--daily",
+    "--custom-level", "--import-level", "--export-level", "--level-list"};
 
 /// The fewest one-letter insertions, deletions and substitutions that turn `a` into `b`.
 std::size_t editDistance(std::string_view a, std::string_view b) {
@@ -84,6 +85,12 @@ const char* usage() {
          "                        copy a kept replay (a name in the data folder's replays/,\n"
          "                        or a path) to OUT\n"
          "  --import-replay FILE  check a replay and keep a copy in the data folder's replays/\n"
+         "  --custom-level ID     start in one of your own levels (my-0001 ...)\n"
+         "  --import-level FILE   check a level file and keep it among your own levels, under\n"
+         "                        an id of the game's own\n"
+         "  --export-level ID --to OUT\n"
+         "                        write one of your own levels to the file OUT\n"
+         "  --level-list          list your own levels: id, draft or published, best, title\n"
          "  --version             print the version and exit\n"
          "  --help                this text\n"
          "\n"
@@ -193,6 +200,14 @@ Options parseCommandLine(const std::vector<std::string>& args) {
       o.exportTo = value();
     } else if (flag == "--import-replay") {
       o.importReplay = value();
+    } else if (flag == "--custom-level") {
+      o.customLevel = value();
+    } else if (flag == "--import-level") {
+      o.importLevel = value();
+    } else if (flag == "--export-level") {
+      o.exportLevel = value();
+    } else if (flag == "--level-list") {
+      o.levelList = true;
     } else if (flag == "--tv") {
       o.television = true;
     } else if (flag == "--screenshot") {
@@ -241,7 +256,19 @@ Options parseCommandLine(const std::vector<std::string>& args) {
     throw UsageError("--daily and --scene/--level/--scene-file exclude each other");
   if (o.frames && o.seconds) throw UsageError("--frames and --seconds exclude each other");
   if (o.exportReplay && !o.exportTo) throw UsageError("--export-replay needs --to OUT");
-  if (o.exportTo && !o.exportReplay) throw UsageError("--to needs --export-replay FILE");
+  if (o.exportLevel && !o.exportTo) throw UsageError("--export-level needs --to OUT");
+  if (o.exportTo && !o.exportReplay && !o.exportLevel)
+    throw UsageError("--to needs --export-replay FILE or --export-level ID");
+  if (o.exportReplay && o.exportLevel)
+    throw UsageError("--export-replay and --export-level exclude each other");
+  if ((o.importLevel ? 1 : 0) + (o.exportLevel ? 1 : 0) + (o.levelList ? 1 : 0) +
+          (o.importReplay ? 1 : 0) + (o.exportReplay ? 1 : 0) >
+      1)
+    throw UsageError(
+        "--import-level, --export-level, --level-list and the replay commands exclude each other");
+  if (o.customLevel && (o.scene || o.sceneFile || o.daily || o.replay))
+    throw UsageError(
+        "--custom-level and --scene/--level/--scene-file/--daily/--replay exclude each other");
   if (o.exportReplay && o.importReplay)
     throw UsageError("--export-replay and --import-replay exclude each other");
   if (o.replay) {
@@ -277,6 +304,7 @@ std::string windowOption(const Options& o) {
   if (o.screenshot) return "--screenshot";
   if (o.sceneFile) return "--scene-file";
   if (o.daily) return "--daily";
+  if (o.customLevel) return "--custom-level";
   if (o.scene && o.scene->rfind("Level", 0) != 0) return "--scene";
   if (!o.menuVariant.empty()) return "--menu";
   if (o.television) return "--tv";

@@ -53,6 +53,10 @@ struct Options {
   std::optional<std::string> exportReplay;  ///< --export-replay FILE (with --to OUT)
   std::optional<std::string> exportTo;      ///< --to OUT
   std::optional<std::string> importReplay;  ///< --import-replay FILE
+  std::optional<std::string> customLevel;   ///< --custom-level ID: start in that custom level
+  std::optional<std::string> importLevel;   ///< --import-level FILE
+  std::optional<std::string> exportLevel;   ///< --export-level ID (with --to OUT)
+  bool levelList = false;                   ///< --level-list
 };
 
 /// Parses the arguments after the program name.

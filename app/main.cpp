@@ -5,6 +5,7 @@
 
 #include "app/command_line.h"
 #include "app/game_app.h"
+#include "app/level_commands.h"
 #include "app/replay_commands.h"
 
 namespace {
@@ -12,6 +13,10 @@ namespace {
 int run(const app::Options& opt) {
   if (opt.exportReplay || opt.importReplay) {
     app::runReplayCommand(opt);
+    return 0;
+  }
+  if (opt.importLevel || opt.exportLevel || opt.levelList) {
+    app::runLevelCommand(opt);
     return 0;
   }
   app::GameApp game(opt);

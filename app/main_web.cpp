@@ -12,6 +12,7 @@
 #include "app/game_app.h"
 #include "app/report.h"
 #include "engine/core/engine.h"
+#include "engine/platform/web_files.h"
 #include "engine/platform/web_loop.h"
 
 namespace {
@@ -45,6 +46,9 @@ int main(int argc, char** argv) {
           // The browser calls each frame at the display's rate: the loop never waits itself.
           game = std::make_unique<app::GameApp>(opt, true);
           game->engine().platform().savedDataChanged = [&loop] { loop.storeData(); };
+          // A custom level's export downloads its file, and its import uploads one.
+          game->engine().platform().offerFile = engine::offerDownload;
+          game->engine().platform().chooseFile = engine::chooseUpload;
           game->begin();
         } catch (const app::RunError& err) {
           throw std::runtime_error(err.message);

@@ -14,6 +14,8 @@
 #include "engine/core/object.h"
 #include "engine/core/save_queue.h"
 #include "game/access/caption_board.h"
+#include "game/custom/custom_play.h"
+#include "game/custom/custom_records.h"
 #include "game/daily/daily_levels.h"
 #include "game/daily/daily_records.h"
 #include "game/play/score.h"
@@ -40,6 +42,8 @@ Json saveError(engine::Engine& engine) {
   if (const auto& e = game::Settings::of(engine).SaveError()) return *e;
   if (const auto* daily = engine.module<game::DailyRecords>(); daily && daily->SaveError())
     return *daily->SaveError();
+  if (const auto* custom = engine.module<game::CustomRecords>(); custom && custom->SaveError())
+    return *custom->SaveError();
   return nullptr;
 }
 
@@ -89,6 +93,25 @@ Json ghost(engine::Engine& engine) {
           {"readout", readout->text()},
           {"readoutShowing", readout->showing()},
           {"beamShowing", beam && beam->showing()}};
+}
+
+/// The custom level played last in this run, how its last run ended and its record; null when
+/// none was.
+Json custom(engine::Engine& engine) {
+  const auto* play = game::CustomPlay::find(engine);
+  if (!play || !play->played()) return nullptr;
+  const auto& p = *play->played();
+  Json out = {{"id", p.id}, {"title", p.title}, {"world", p.world}, {"ended", p.ended}};
+  if (p.ended) {
+    out["points"] = p.points;
+    out["stars"] = p.stars;
+    out["won"] = p.won;
+  }
+  const auto* records = engine.module<game::CustomRecords>();
+  const auto record = records ? records->Of(p.id) : std::nullopt;
+  out["best"] = record ? Json(record->best) : Json(nullptr);
+  out["bestStars"] = record ? Json(record->stars) : Json(nullptr);
+  return out;
 }
 
 /// The daily level played in this run and its check; null when none was.
@@ -178,6 +201,7 @@ std::string reportText(engine::Engine& engine, long frames) {
       {"settings", settings(engine)},
   };
   if (Json played = daily(engine); !played.is_null()) report["daily"] = std::move(played);
+  if (Json played = custom(engine); !played.is_null()) report["custom"] = std::move(played);
   if (Json best = ghost(engine); !best.is_null()) report["ghost"] = std::move(best);
   if (const auto* director = game::ReplayDirector::find(engine); director && director->outcome())
     report["replay"] = replayOutcome(*director->outcome());

@@ -48,6 +48,11 @@ struct PlatformInfo {
   std::function<void(const WindowPlacement&)> windowPlaced;
   /// Opens a web or store address with the system's handler; never through a shell.
   std::function<void(const std::string& url)> openUrl;
+  /// Hands the player a file to keep (the browser's download); unset where files go by path.
+  std::function<void(const std::string& name, const std::string& bytes)> offerFile;
+  /// Asks the player for a file (the browser's upload); `chosen` hears the path of the copy the
+  /// platform made, once one was picked. Unset where files are given by path.
+  std::function<void(std::function<void(const std::string& path)> chosen)> chooseFile;
 };
 
 }  // namespace engine

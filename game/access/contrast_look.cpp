@@ -3,6 +3,7 @@
 #include "engine/core/engine.h"
 #include "engine/gui/gui.h"
 #include "engine/widgets/widget_canvas.h"
+#include "game/custom/custom_play.h"
 #include "game/progress/settings.h"
 
 namespace game {
@@ -34,7 +35,8 @@ void ContrastLook::lateUpdate(float /*scaledDelta*/) {
   if (auto* gui = engine_.module<engine::Gui>()) gui->setTextScale(scale);
   if (auto* canvas = engine_.module<engine::WidgetCanvas>()) canvas->setTextScale(scale);
   if (auto* scene = engine_.module<engine::SceneDrawing>()) {
-    const bool inLevel = engine_.sceneName().rfind("Level", 0) == 0;
+    const bool inLevel =
+        engine_.sceneName().rfind("Level", 0) == 0 || CustomPlay::isCustomScene(engine_);
     engine::SceneDrawing::Emphasis wanted = emphasisFor(options, inLevel);
     if (!(wanted == scene->emphasis())) scene->setEmphasis(std::move(wanted));
   }

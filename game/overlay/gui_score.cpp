@@ -14,6 +14,7 @@
 #include "engine/tween/tweens.h"
 #include "game/access/contrast_look.h"
 #include "game/access/level_pace.h"
+#include "game/custom/custom_play.h"
 #include "game/overlay/gui_pause_button.h"
 #include "game/play/score.h"
 
@@ -30,8 +31,12 @@ int nearest(float v) {
 
 /// "Level7" as the screen says it in `words`; a scene that is not a numbered level keeps its
 /// name.
-std::string levelTitle(const engine::Strings& words, const std::string& sceneName) {
+std::string levelTitle(engine::Engine& engine, const engine::Strings& words,
+                       const std::string& sceneName) {
   constexpr std::string_view kLevel = "Level";
+  // A custom level shows its own title; a test play says it is one.
+  if (const auto title = CustomPlay::titleOf(engine, sceneName))
+    return title->empty() ? std::string(words.text("custom.testPlay")) : *title;
   // The daily level's scene is named by its date ("Daily-2027-01-03"); its title is the word.
   if (sceneName.rfind("Daily-", 0) == 0) return std::string(words.text("daily.name"));
   const std::string number = sceneName.substr(std::min(sceneName.size(), kLevel.size()));
@@ -60,7 +65,7 @@ void GuiScore::start() {
   timeleft = 1;
   // Read as the level starts, as the cannon reads it: the clock's kind holds for the level.
   untimed = playOptionsOf(engine()).clock == ClockAssist::untimed;
-  levelName = levelTitle(engine::Strings::of(engine()), engine().sceneName());
+  levelName = levelTitle(engine(), engine::Strings::of(engine()), engine().sceneName());
   UpdateScoreDisplay(0);
   showClock(Score::Time);
 }
@@ -126,7 +131,7 @@ void GuiScore::onGui() {
   const engine::Strings& strings = engine::Strings::of(engine());
   if (!levelNameSaid || levelNameWords != strings.generation() ||
       levelNameScene != engine().sceneName()) {
-    levelName = levelTitle(strings, engine().sceneName());
+    levelName = levelTitle(engine(), strings, engine().sceneName());
     levelNameScene = engine().sceneName();
     levelNameWords = strings.generation();
     levelNameSaid = true;

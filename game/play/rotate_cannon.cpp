@@ -16,6 +16,7 @@
 #include "game/access/aim_line.h"
 #include "game/access/caption_cues.h"
 #include "game/access/fire_gate.h"
+#include "game/custom/custom_play.h"
 #include "game/overlay/camera_fade.h"
 #include "game/overlay/gui_pause_button.h"
 #include "game/overlay/gui_score.h"
@@ -97,7 +98,8 @@ void RotateCannon::start() {
         Score::Action::bind<&RotateCannon::Score_OnScoreComplied>(this));
     AimLine::attach(*this);
     GhostRun::attach(*this);
-    PlayStats::noteLevelStart(engine());
+    // A test play of a level being edited counts for nothing.
+    if (!CustomPlay::isTestPlay(engine())) PlayStats::noteLevelStart(engine());
   });
 }
 
@@ -178,7 +180,7 @@ void RotateCannon::scanButton() {
   if (in.getKeyDown(engine::Key::Backspace) || in.getKeyDown(engine::Key::Escape) ||
       in.getKeyDown(engine::Key::LeftArrow) || in.getKeyDown(engine::Key::JoystickButton6) ||
       ControlSlots::reboundBackDown(in))
-    engine().loadScene("Menu");
+    if (!CustomPlay::leave(engine())) engine().loadScene("Menu");
   if (gated) {
     if (fireGate.fired(engine())) isFireButtonPressed = true;
     return;
@@ -337,7 +339,9 @@ void RotateCannon::allowRotateWithDelay(float time) {
 
 // --- handlers ------------------------------------------------------------------------------
 
-void RotateCannon::GuiPauseButton_OnClickedMenu() { engine().loadScene("Menu"); }
+void RotateCannon::GuiPauseButton_OnClickedMenu() {
+  if (!CustomPlay::leave(engine())) engine().loadScene("Menu");
+}
 
 void RotateCannon::GuiPauseButton_OnClickedPause() {
   if (pause) {

@@ -11,6 +11,7 @@
 #include "engine/widgets/label.h"
 #include "game/access/caption_cues.h"
 #include "game/access/level_pace.h"
+#include "game/custom/custom_play.h"
 #include "game/daily/daily_level.h"
 #include "game/daily/daily_levels.h"
 #include "game/play/score.h"
@@ -59,9 +60,12 @@ int GuiManager::levelNumber(const std::string& sceneName) {
 void GuiManager::start() {
   timeZeroConnection =
       Score::OnTimeZero.subscribe(Score::Action::bind<&GuiManager::Score_OnTimeZero>(this));
-  Levels::LoadLevels();
-  storedBestScore = Score::BestScore;
-  LevelScores::of(engine()).LoadScores();
+  // A custom level or a test play reads nothing of the 45 levels' progress (nor makes its file).
+  if (!CustomPlay::isCustomScene(engine())) {
+    Levels::LoadLevels();
+    storedBestScore = Score::BestScore;
+    LevelScores::of(engine()).LoadScores();
+  }
   // A scene that is not a numbered level (the daily level) keeps its results to itself: it
   // unlocks nothing and records no level; its "next" goes home.
   if (!isNumberedLevel(engine().sceneName())) {
@@ -125,18 +129,24 @@ void GuiManager::Score_OnTimeZero(int, int) {
     // The daily level's best is that day's, kept apart from the levels'.
     if (!numbered)
       best = std::max(best, DailyLevels::bestOf(engine(), engine().sceneName()).value_or(best));
+    // A custom level's is its own record's, kept before this panel shows.
+    if (!numbered)
+      best = std::max(best, CustomPlay::bestOf(engine(), engine().sceneName()).value_or(best));
     result->show(Score::PointsMinInLevel, best, stars, assisted);
     result->showPlace(runPlace);
   }
 }
 
 void GuiManager::OnRepeat() {
+  // A custom level is opened again from its file (a test play goes back to its editor).
+  if (currentLevel == 0 && CustomPlay::repeat(engine())) return;
   // The daily level is made, not listed: it is opened again the way it was opened.
   if (currentLevel == 0 && openDailyLevel(engine())) return;
   engine().loadScene(engine().sceneIndex());
 }
 
 void GuiManager::OnNext() {
+  if (CustomPlay::leave(engine())) return;  // a custom level has no next one
   const auto& scenes = engine().sceneList();
   if (std::find(scenes.begin(), scenes.end(), nextLevel) == scenes.end()) {
     engine().loadScene("Menu");  // the last level has no next one
@@ -145,7 +155,9 @@ void GuiManager::OnNext() {
   engine().loadScene(nextLevel);
 }
 
-void GuiManager::OnHome() { engine().loadScene("Menu"); }
+void GuiManager::OnHome() {
+  if (!CustomPlay::leave(engine())) engine().loadScene("Menu");
+}
 
 void GuiManager::OnWatch() {
   if (currentLevel <= 0) return;

@@ -152,6 +152,14 @@ void ReplayRecorder::noteKeys() {
 
 void ReplayRecorder::lateUpdate(float) {
   if (!take_) return;
+  // A level left for another scene is no replay. The way on may not pass the scene source (a
+  // daily or custom level is loaded from its text), so the take would run on into that level
+  // and be kept under this one's name with the other's result.
+  if (engine_.sceneName() != take_->level) {
+    take_.reset();
+    ended_ = false;
+    return;
+  }
   const engine::Input& in = engine_.input();
   const long frame = static_cast<long>(take_->frames.size());
   for (std::size_t k = 0; k < engine::kKeyCount; ++k) {
@@ -173,7 +181,7 @@ void ReplayRecorder::noteGhost() {
 }
 
 void ReplayRecorder::timeZero(int, int) {
-  if (!take_ || ended_) return;
+  if (!take_ || ended_ || engine_.sceneName() != take_->level) return;
   ended_ = true;
   result_ = {Score::Points, 0, Score::Time, Score::Levelcomplied(), false};
 }

@@ -7,6 +7,7 @@
 #include "engine/core/object.h"
 #include "engine/input/input.h"
 #include "engine/widgets/button.h"
+#include "game/custom/custom_play.h"
 #include "game/select/levels_buttons.h"
 
 namespace game {
@@ -90,7 +91,7 @@ void ArrowDetect::update() {
   // "Submit" still count.
   if (keys.takesKeyDowns(frame) && KeyGate::backDown(input)) {
     if (BackKeyPresses.object().unset()) {
-      engine().loadScene("Menu");
+      if (!CustomPlay::leave(engine())) engine().loadScene("Menu");
     } else {
       LevelsButtons::press(BackKeyPresses);  // the way back is the frame's only action
       return;
