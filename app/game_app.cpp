@@ -29,7 +29,10 @@
 #include "engine/platform/sdl_loop.h"
 #include "game/autoplay/auto_player.h"
 #include "game/autoplay/human_player.h"
+#include "game/custom/custom_levels.h"
+#include "game/custom/custom_play.h"
 #include "game/daily/daily_levels.h"
+#include "game/editor/editor_session.h"
 #include "game/game_setup.h"
 #include "game/lang/language.h"
 #include "game/progress/settings.h"
@@ -58,6 +61,14 @@ void loadDailyLevel(engine::Engine& e, const std::string& asked) {
 void loadFirstScene(engine::Runtime& rt, const Options& opt) {
   engine::Engine& e = rt.engine();
   if (opt.daily) return loadDailyLevel(e, *opt.daily);
+  if (opt.customLevel) {
+    try {
+      game::CustomPlay::of(e).open(*opt.customLevel);
+    } catch (const game::CustomLevelError& err) {
+      throw RunError{err.what()};
+    }
+    return;
+  }
   // The first scene is read here, so a bad file ends the run before it starts.
   try {
     if (opt.sceneFile) {
@@ -193,6 +204,12 @@ GameApp::GameApp(Options options, bool callerPacesFrames) : opt_(std::move(optio
   game::addGameServices(rt.engine());  // the settings, the language and the level scores
   rt.engine().addModule(
       std::make_unique<game::DailyLevels>(rt.engine(), rt.assetDir(), rt.loader()));
+  // A headless run waits for the editor's publish check, so it plays the same on every machine.
+  rt.engine()
+      .addModule(std::make_unique<game::EditorSession>(rt.engine(), rt.assetDir(), rt.loader()))
+      .waitForChecks = opt.headless;
+  rt.engine().addModule(
+      std::make_unique<game::CustomPlay>(rt.engine(), rt.loader(), rt.assetDir() / "scenes"));
   // Saves go to a thread of their own, so none holds up a frame.
   rt.engine().addModule(std::make_unique<engine::SaveQueue>());
   // The recorder notes the keys held before the players press theirs and what they pressed

@@ -13,6 +13,7 @@
 #include "game/access/contrast_look.h"
 #include "game/access/flash_limit.h"
 #include "game/access/switch_scan.h"
+#include "game/editor/editor_components.h"
 #include "game/lang/language.h"
 #include "game/menu/menu_components.h"
 #include "game/menu/menu_variant.h"
@@ -75,6 +76,7 @@ void registerGameComponents(engine::ComponentRegistry& r) {
   r.add<Levels>("Levels");
   registerSelectComponents(r);
   registerMenuComponents(r);
+  registerEditorComponents(r);
   r.add<PanelSwitch>("PanelSwitch")
       .field("Show", &PanelSwitch::Show)
       .field("Hide", &PanelSwitch::Hide)
@@ -155,6 +157,7 @@ void addGameServices(engine::Engine& engine) {
 std::vector<std::string> sceneList() {
   std::vector<std::string> names{"Menu"};
   for (int i = 1; i <= kLevelCount; ++i) names.push_back("Level" + std::to_string(i));
+  names.insert(names.end(), {"MyLevels", "Editor"});  // the player's own levels and the editor
   return names;
 }
 

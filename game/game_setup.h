@@ -19,7 +19,7 @@ void registerGameComponents(engine::ComponentRegistry& registry);
 /// through the engine's string table, which engine::Runtime adds.
 void addGameServices(engine::Engine& engine);
 
-/// Scene index 0 is "Menu", index N is "LevelN".
+/// Scene index 0 is "Menu", index N is "LevelN"; after the levels "MyLevels" and "Editor".
 inline constexpr int kLevelCount = 45;
 [[nodiscard]] std::vector<std::string> sceneList();
 

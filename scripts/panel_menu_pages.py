@@ -12,7 +12,8 @@ script is in):
     python3 scripts/panel_menu_pages.py
 It replaces the panels "Credits", "Tutorial1".., "Settings", "PlayOptions1", "PlayOptions2",
 "Controls" and "Statistics", lays out the main
-panel's seven buttons with the statistics and the daily level in a row of two under them, and gives the level pages' "Menu" buttons their key. With --check it writes
+panel's seven buttons with the statistics, the daily level and "My levels" in a row of three
+under them, and gives the level pages' "Menu" buttons their key. With --check it writes
 nothing and fails, naming the first panel that differs, when the scene is not what it would
 write: a hand edit of these panels is lost at the next run unless it is made here too.
 """
@@ -337,18 +338,25 @@ for i, b in enumerate(order):
     b["position"] = [0, 246 - 82 * i]  # seven buttons inside the card, a row of two under them
     b["components"][0]["size"] = [440, 72]
     words(b["components"][0], None, keys[b["name"]])
-# The statistics and the daily level, side by side under the seven; the daily level's button
+# The statistics, the daily level and the player's own levels, side by side under the seven; the daily level's button
 # says itself whether it is ready ("Preparing…" while not, when it opens nothing).
 stats = mainButton("Statistics", None, "PanelMenu/Statistics")
-stats["position"] = [-205, -345]
-stats["components"][0]["size"] = [390, 66]
+stats["position"] = [-285, -345]
+stats["components"][0]["size"] = [270, 66]
 words(stats["components"][0], None, "stats.menu", "main.extras")
-daily = {"name": "Daily", "position": [205, -345], "components": [
-    words({"type": "Button", "size": [390, 66], "picture": "panel_button",
+daily = {"name": "Daily", "position": [0, -345], "components": [
+    words({"type": "Button", "size": [270, 66], "picture": "panel_button",
            "highlightPicture": "panel_button_highlight", "fontSize": 44, "textColor": "#ffffff",
            "onClick": [{"target": "PanelMenu/MainPanel/Daily", "component": "DailyButton", "method": "OpenDaily"}]},
           en["stats.dailyPreparing"], None, "main.extras"),
     {"type": "DailyButton"}]}
+# The player's own levels: a page of its own (scene MyLevels), at the end of that row.
+myLevels = {"name": "MyLevels", "position": [285, -345], "components": [
+    words({"type": "Button", "size": [270, 66], "picture": "panel_button",
+           "highlightPicture": "panel_button_highlight", "fontSize": 44, "textColor": "#ffffff",
+           "onClick": [{"target": "PanelMenu/MainPanel/MyLevels", "component": "MyLevelsButton", "method": "Open"}]},
+          None, "custom.menu", "main.extras"),
+    {"type": "MyLevelsButton"}]}
 # Each level page's "Best runs" button at the end of its last row: it turns watching on and
 # off (LevelsButtons.ToggleWatch); the page number moves over to make room. The level button
 # template gets the badge it shows while watching.
@@ -382,14 +390,15 @@ tpl['children'] = [c for c in tpl['children'] if c['name'] != 'Watch'] + [
 # the title.
 card = {"name": "Card", "position": [0, -50],
         "components": [{"type": "Panel", "size": [1000, 860], "picture": "panel_menu"}]}
-mp['children'] = [card] + order + [stats, daily]
+mp['children'] = [card] + order + [stats, daily, myLevels]
 mp['components'] = [c for c in mp['components'] if c['type'] != 'Panel']
 for c in mp['components']:
     if c['type'] == 'ArrowDetect':
         # One column in reading order: down from the statistics goes on to the daily level.
-        c['countColumns'], c['countRows'] = 1, len(order) + 2
+        c['countColumns'], c['countRows'] = 1, len(order) + 3
         c['Buttons'] = ["PanelMenu/MainPanel/" + b["name"] for b in order] + [
-            "PanelMenu/MainPanel/Statistics", "PanelMenu/MainPanel/Daily"]
+            "PanelMenu/MainPanel/Statistics", "PanelMenu/MainPanel/Daily",
+            "PanelMenu/MainPanel/MyLevels"]
 pm['children'].extend(objs)
 after = json.dumps(d, indent=1, ensure_ascii=False) + '\n'
 

@@ -51,11 +51,15 @@ constexpr Rect kSettingsButton{630, 545, 160, 160};
 // with its name under it, level with the main buttons above the last.
 constexpr Rect kStatsButton{650, 372, 120, 120};
 constexpr Rect kDailyButton{650, 190, 120, 120};
+// The player's own levels, over the daily level in the same column.
+constexpr Rect kMyLevelsButton{650, 8, 120, 120};
 constexpr float kCaptionX = 600;
 constexpr float kCaptionWidth = 220;
 // A caption has the room down to the next button and no more, so a name that takes two lines
 // shrinks there rather than run under that button.
 constexpr float kDailyCaptionHeight = kStatsButton.y - (kDailyButton.y + kDailyButton.height);
+constexpr float kMyLevelsCaptionHeight =
+    kDailyButton.y - (kMyLevelsButton.y + kMyLevelsButton.height);
 constexpr float kStatsCaptionHeight = kSettingsButton.y - (kStatsButton.y + kStatsButton.height);
 constexpr float kIconInset = 22;
 // The credits' back button: its size when the style fixes none, and its gap to the band's foot.
@@ -460,6 +464,11 @@ void Menu::extraButtons() {
   }
   if (entry(kStatsButton, kStatsCaptionHeight, "statistics", words.text("stats.menu"), StatsIcon))
     request(selectItem::statistics);
+  if (entry(kMyLevelsButton, kMyLevelsCaptionHeight, "myLevels", words.text("custom.menu"),
+            MyLevelsIcon)) {
+    loading = selectTexture::loading;
+    engine().loadScene("MyLevels");
+  }
 }
 
 void Menu::drawLevelPage(const Rect& area, int firstLevel) {

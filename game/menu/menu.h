@@ -86,6 +86,8 @@ class Menu final : public engine::Behaviour {
   /// statistics, a calendar for the daily level; without them the buttons show their names only.
   std::shared_ptr<const engine::Texture> StatsIcon;
   std::shared_ptr<const engine::Texture> DailyIcon;
+  /// The picture on the round button over them that opens the player's own levels.
+  std::shared_ptr<const engine::Texture> MyLevelsIcon;
   engine::GuiStyle ButtonStyleNewGame;
   engine::GuiStyle ButtonStyleLevels;
   engine::GuiStyle ButtonStyleCredits;
@@ -181,8 +183,9 @@ class Menu final : public engine::Behaviour {
   void settingsButton();
   /// The statistics screen; it grows from the top left corner as the settings do.
   void statistics();
-  /// The round buttons above the gear: the statistics and the daily level, each with its name
-  /// under it ("Preparing…" while the daily level is not ready, when it presses nothing).
+  /// The round buttons above the gear: the statistics, the daily level and the player's own
+  /// levels, each with its name under it ("Preparing…" while the daily level is not ready, when it
+  /// presses nothing).
   void extraButtons();
   engine::GuiStyle gearStyle;  // the settings button's look, made anew each pass in its own room
   [[nodiscard]] std::shared_ptr<const engine::Texture> tutorialPicture(std::string_view name) const;

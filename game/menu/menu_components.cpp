@@ -24,6 +24,7 @@ void registerMenuComponents(engine::ComponentRegistry& r) {
       .field("StarOffTexture", &Menu::StarOffTexture)
       .field("StatsIcon", &Menu::StatsIcon)
       .field("DailyIcon", &Menu::DailyIcon)
+      .field("MyLevelsIcon", &Menu::MyLevelsIcon)
       .field("ButtonStyleNewGame", &Menu::ButtonStyleNewGame)
       .field("ButtonStyleLevels", &Menu::ButtonStyleLevels)
       .field("ButtonStyleCredits", &Menu::ButtonStyleCredits)

@@ -96,13 +96,14 @@ TEST_F(Controls, PanelMenuControlsByKeysCancelRefuseAndBind) {
       << "G went to the keyboard slot; on the pad's it was refused";
 }
 
-// The touch menu by keys: Down, Right (the daily level) and Down twice (the statistics, the gear)
+// The touch menu by keys: Down, Right ("My levels") and Down three times (the daily level, the
+// statistics, the gear)
 // reach the gear, Return opens the settings; five times
 // Down reaches "Controls", under the language. There Reset to defaults, reached from the slots,
 // undoes a binding.
 TEST_F(Controls, TouchMenuControlsByKeysBindAndReset) {
-  std::string s =
-      key(5, "down") + key(8, "right") + key(10, "down") + key(12, "down") + key(15, "return");
+  std::string s = key(5, "down") + key(8, "right") + key(10, "down") + key(12, "down") +
+                  key(14, "down") + key(17, "return");
   for (int f = 250; f <= 282; f += 8) s += key(f, "down");
   s += key(290, "return") + key(320, "return") + key(340, "k") + key(350, "escape");
   const auto bound = run({"--menu", "touch"}, s, 380);

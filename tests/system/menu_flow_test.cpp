@@ -1,6 +1,7 @@
 // From the main menu into the first level and back again, for both menus, through the built game.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
@@ -161,11 +162,11 @@ TEST_F(MenuFlow, PanelMenuSubmitStartsTheGameAndTheRemotesBackKeyReturns) {
 
 // The panel menu's tutorial and credits, by keys and remote and by the pointer: forward a page,
 // back a page, out to the main panel, whose "New game" then starts level 1. Each navigated
-// group logs its number of buttons the first time it shows: the main panel 7, the credits 1
+// group logs its number of buttons the first time it shows: the main panel 10, the credits 1
 // (the tutorial's pages turn with keys of their own and log nothing). The pointer leaves by the
 // page's "Menu" button, the tutorial's back key by the same button, which puts the highlight
 // back on "How to play"; the credits' back key loads the menu scene afresh, whose main panel
-// then logs its 7 again.
+// then logs its 10 again.
 struct PanelPagesCase {
   const char* name;
   const char* script;
@@ -181,7 +182,9 @@ TEST_P(PanelMenuPages, TurnAndLeaveToTheMainPanel) {
   std::string panels;
   std::istringstream out(last.out);
   for (std::string line; std::getline(out, line);)
-    if (line.size() == 1 && std::isdigit(static_cast<unsigned char>(line[0]))) panels += line;
+    if (!line.empty() && line.size() <= 2 &&
+        std::all_of(line.begin(), line.end(), [](unsigned char ch) { return std::isdigit(ch); }))
+      panels += line + " ";
   EXPECT_EQ(panels, GetParam().panels);
 }
 
@@ -199,7 +202,7 @@ INSTANTIATE_TEST_SUITE_P(
                        "110 pad-down back\n111 pad-up back\n"
                        "130 key-down up\n131 key-up up\n140 key-down up\n141 key-up up\n"
                        "150 key-down return\n151 key-up return\n",
-                       "9"},
+                       "10 "},
         // The pointer on "How to play", ">", "<", "Menu", "New game".
         PanelPagesCase{"TutorialByPointer",
                        "10 pointer-down 960 448\n11 pointer-up 960 448\n"
@@ -207,14 +210,14 @@ INSTANTIATE_TEST_SUITE_P(
                        "70 pointer-down 740 940\n71 pointer-up 740 940\n"
                        "100 pointer-down 400 940\n101 pointer-up 400 940\n"
                        "130 pointer-down 960 292\n131 pointer-up 960 292\n",
-                       "9"},
+                       "10 "},
         // Down three times to "Credits", OK, Escape, OK on "New game".
         PanelPagesCase{
             "CreditsByKeys",
             "5 key-down down\n6 key-up down\n10 key-down down\n11 key-up down\n"
             "15 key-down down\n16 key-up down\n20 key-down return\n21 key-up return\n"
             "50 key-down escape\n51 key-up escape\n80 key-down return\n81 key-up return\n",
-            "919"}),
+            "10 1 10 "}),
     [](const auto& p) { return std::string(p.param.name); });
 
 // The back keys on the panel menu's other screens load the menu scene afresh, on its main
@@ -424,9 +427,10 @@ INSTANTIATE_TEST_SUITE_P(
 // the settings screen each press changes the stored file at once; Escape leaves.
 TEST_F(MenuFlow, TouchMenuSettingsByKeysChangeTheStoredFile) {
   const std::string script =
-      "5 key-down down\n6 key-up down\n8 key-down right\n9 key-up right\n"  // new game, daily level
-      "10 key-down down\n11 key-up down\n12 key-down down\n13 key-up down\n"  // statistics, gear
-      "15 key-down return\n16 key-up return\n"
+      "5 key-down down\n6 key-up down\n8 key-down right\n9 key-up right\n"    // new game, my levels
+      "10 key-down down\n11 key-up down\n12 key-down down\n13 key-up down\n"  // daily, statistics
+      "14 key-down down\n15 key-up down\n"                                    // gear
+      "17 key-down return\n18 key-up return\n"
       "250 key-down return\n251 key-up return\n"  // effects −
       "260 key-down down\n261 key-up down\n"      // music −, twice
       "270 key-down return\n271 key-up return\n280 key-down return\n281 key-up return\n"
@@ -529,9 +533,10 @@ TEST_F(MenuFlow, PanelMenuLanguageByKeysSpeaksAtOnceAndIsStored) {
 // which goes from "System" round to the last language.
 TEST_F(MenuFlow, TouchMenuLanguageByKeysIsStored) {
   const std::string script =
-      "5 key-down down\n6 key-up down\n8 key-down right\n9 key-up right\n"  // new game, daily level
-      "10 key-down down\n11 key-up down\n12 key-down down\n13 key-up down\n"  // statistics, gear
-      "15 key-down return\n16 key-up return\n"
+      "5 key-down down\n6 key-up down\n8 key-down right\n9 key-up right\n"    // new game, my levels
+      "10 key-down down\n11 key-up down\n12 key-down down\n13 key-up down\n"  // daily, statistics
+      "14 key-down down\n15 key-up down\n"                                    // gear
+      "17 key-down return\n18 key-up return\n"
       "250 key-down down\n251 key-up down\n260 key-down down\n261 key-up down\n"
       "270 key-down down\n271 key-up down\n280 key-down down\n281 key-up down\n"  // language <
       "300 key-down return\n301 key-up return\n";

@@ -45,16 +45,16 @@ class PlayOptionsRun : public ::testing::Test {
   std::string dir = makeTempDir();
 };
 
-// The gear by Down, Right, Down twice (past the daily level and the statistics) and Return; in the
-// settings six times Down is "Play it your way", under the controls, and Return opens it with the
-// highlight on the switch's "<": Return goes round from off to two switches. Escape steps back to
-// the settings, the highlight on the row that opened the screen, so Return opens it again; Down and
-// Return take the scan pace down.
+// The gear by Down, Right, Down three times (past "My levels", the daily level and the
+// statistics) and Return; in the settings six times Down is "Play it your way", under the
+// controls, and Return opens it with the highlight on the switch's "<": Return goes round from
+// off to two switches. Escape steps back to the settings, the highlight on the row that opened
+// the screen, so Return opens it again; Down and Return take the scan pace down.
 TEST_F(PlayOptionsRun, TouchMenuByKeysThereAndBackToTheRowThatOpenedIt) {
   const std::string script = key(5, "down") + key(8, "right") + key(10, "down") + key(12, "down") +
-                             key(15, "return") + keys(250, "down", 6) + key(300, "return") +
-                             key(320, "return") + key(340, "escape") + key(360, "return") +
-                             key(380, "down") + key(390, "return");
+                             key(14, "down") + key(17, "return") + keys(250, "down", 6) +
+                             key(300, "return") + key(320, "return") + key(340, "escape") +
+                             key(360, "return") + key(380, "down") + key(390, "return");
   const auto j = run({"--menu", "touch"}, script, 420);
   EXPECT_EQ(j["scene"], "Menu");
   EXPECT_EQ(j["settings"]["effectsVolume"], 1.0) << "no press went astray";

@@ -45,12 +45,13 @@ TEST_P(StatsBySwitch, TheOneSwitchOpensTheStatisticsAndComesBack) {
 INSTANTIATE_TEST_SUITE_P(
     Menus, StatsBySwitch,
     ::testing::Values(
-        // The statistics are fifth in the touch menu's reading order (in the rows of Levels and
-        // How to play); back on the main screen the highlight starts again on New game.
-        SwitchCase{"touch", {180, 250, 340}},
+        // The statistics are sixth in the touch menu's reading order (in the row of How to play,
+        // after "My levels" and the daily level); back on the main screen the highlight starts
+        // again on New game.
+        SwitchCase{"touch", {210, 280, 370}},
         // Eighth on the panel menu's main panel; back there the highlight is on them again,
-        // then on the daily level, then round to New game.
-        SwitchCase{"panel", {255, 290, 400}}),
+        // then on the daily level and "My levels", then round to New game.
+        SwitchCase{"panel", {255, 290, 430}}),
     [](const auto& p) { return std::string(p.param.menu); });
 
 }  // namespace

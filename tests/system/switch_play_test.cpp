@@ -91,12 +91,13 @@ std::vector<int> shifted(const std::vector<int>& frames, int by) {
 INSTANTIATE_TEST_SUITE_P(
     Menus, WholeGame,
     ::testing::Values(
-        // The gear (eighth of eight: the daily level and the statistics stand in the rows of
-        // Levels and How to play), the settings' back button (eleventh), then New game.
-        MenuCase{"touch", {263, 645, 715}, shifted(kTouchShots, 60), 2979},
+        // The gear (ninth of nine: "My levels", the daily level and the statistics stand in the
+        // rows of New game, Levels and How to play), the settings' back button (eleventh), then
+        // New game.
+        MenuCase{"touch", {293, 675, 745}, shifted(kTouchShots, 90), 3009},
         // Settings (fifth), its Menu button (eleventh), New game (the highlight came back on
-        // Settings: five steps on, past the statistics and the daily level).
-        MenuCase{"panel", {170, 518, 719}, shifted(kTouchShots, 64), 2982}),
+        // Settings: six steps on, past the statistics, the daily level and "My levels").
+        MenuCase{"panel", {170, 518, 749}, shifted(kTouchShots, 94), 3012}),
     [](const auto& p) { return std::string(p.param.menu); });
 
 TEST_F(SwitchPlay, HoldingTheOneSwitchForTwoSecondsPauses) {
@@ -132,12 +133,12 @@ TEST_F(SwitchPlay, TheControlsScreenStillHearsTheKeyToBindAndTheSwitchEndsTheLis
   // The gear, the settings' Controls (ninth), the first slot (fire on the keyboard): it
   // listens, and F goes into it. Space there is the game's own key: refused, and the
   // listening ends, pressing nothing.
-  const std::string pick = taps({263, 584, 620});
-  run(kOneSwitch, {"--menu", "touch"}, pick + "680 key-down f\n681 key-up f\n", 760);
+  const std::string pick = taps({293, 614, 650});
+  run(kOneSwitch, {"--menu", "touch"}, pick + "710 key-down f\n711 key-up f\n", 790);
   const auto bound = nlohmann::json::parse(readFile(dir + "/settings.json"));
   EXPECT_EQ(bound["controls"]["Fire1"]["keyboard"], "f");
   EXPECT_EQ(bound["play"]["switch"], "one") << "the switch stays on";
-  run(kOneSwitch, {"--menu", "touch"}, pick + tap(680) + "760 key-down f\n761 key-up f\n", 820);
+  run(kOneSwitch, {"--menu", "touch"}, pick + tap(710) + "790 key-down f\n791 key-up f\n", 850);
   const auto refused = nlohmann::json::parse(readFile(dir + "/settings.json"));
   EXPECT_FALSE(refused.contains("controls")) << "F came after the listening had ended";
 }

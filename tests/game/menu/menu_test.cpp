@@ -738,7 +738,8 @@ TEST_F(MenuTest, TheStatisticsAreReachedByKeysAndTheWayBackHighlightsTheirButton
   };
   EXPECT_TRUE(shows("Statistics")) << "the button's name under it";
   tap(engine::Key::DownArrow);
-  tap(engine::Key::RightArrow);
+  tap(engine::Key::RightArrow);  // the first of the column, "My levels"
+  tap(engine::Key::DownArrow);
   ASSERT_TRUE(highlight());
   ASSERT_TRUE(picture("icon_daily") && picture("icon_stats"));
   EXPECT_TRUE(inside(*highlight(), *picture("icon_daily")));
