@@ -7,23 +7,7 @@
 #include "game/progress/json_record.h"
 
 namespace game {
-namespace {
-
 using nlohmann::json;
-
-int whole(const json& parent, const char* key, std::string_view label, const std::string& place,
-          int least, int most) {
-  const auto it = parent.find(key);
-  const std::string where = place.empty() ? key : place + "." + key;
-  if (it == parent.end()) damagedRecord(label, where + " is missing");
-  const std::optional<int> n = it->is_number_integer() ? wholeInt(*it) : std::nullopt;
-  if (!n || *n < least || *n > most)
-    damagedRecord(label, where + " is " + described(*it) + ", expected a whole number from " +
-                             std::to_string(least) + " to " + std::to_string(most));
-  return *n;
-}
-
-}  // namespace
 
 std::string CustomIndex::toText() const {
   nlohmann::ordered_json all = nlohmann::ordered_json::object();
@@ -43,7 +27,7 @@ CustomIndex CustomIndex::fromText(std::string_view bytes, std::string_view label
   try {
     const json doc = parseJsonRecord(bytes, label, kVersion);
     CustomIndex index;
-    index.next = whole(doc, "next", label, "", 1, CustomLevels::kMostNumber + 1);
+    index.next = wholeField(doc, "next", label, "", 1, CustomLevels::kMostNumber + 1);
     const auto all = doc.find("levels");
     if (all == doc.end()) damagedRecord(label, "levels is missing");
     if (!all->is_object())
@@ -63,8 +47,8 @@ CustomIndex CustomIndex::fromText(std::string_view bytes, std::string_view label
                                       : described(*published) + ", expected true or false"));
       e.published = published->get<bool>();
       if (e.published) {
-        e.botWins = whole(entry, "botWins", label, place, 0, 20);
-        e.humanWins = whole(entry, "humanWins", label, place, 0, 1000);
+        e.botWins = wholeField(entry, "botWins", label, place, 0, 20);
+        e.humanWins = wholeField(entry, "humanWins", label, place, 0, 1000);
       }
       index.levels[id] = e;
     }

@@ -18,23 +18,7 @@
 #include "game/progress/xml_helper.h"
 
 namespace game {
-namespace {
-
 using nlohmann::json;
-
-int whole(const json& parent, const char* key, std::string_view label, const std::string& place,
-          int least, int most) {
-  const auto it = parent.find(key);
-  const std::string where = place + "." + key;
-  if (it == parent.end()) damagedRecord(label, where + " is missing");
-  const std::optional<int> n = it->is_number_integer() ? wholeInt(*it) : std::nullopt;
-  if (!n || *n < least || *n > most)
-    damagedRecord(label, where + " is " + described(*it) + ", expected a whole number from " +
-                             std::to_string(least) + " to " + std::to_string(most));
-  return *n;
-}
-
-}  // namespace
 
 CustomRecords& CustomRecords::of(engine::Engine& engine) {
   if (auto* records = engine.module<CustomRecords>()) return *records;
@@ -73,8 +57,8 @@ CustomRecords::Book CustomRecords::fromText(std::string_view bytes, std::string_
       if (!entry.is_object())
         damagedRecord(label, place + " is " + described(entry) + ", expected an object");
       CustomResult r;
-      r.best = whole(entry, "best", label, place, -1000000, 1000000);
-      r.stars = whole(entry, "stars", label, place, 0, 3);
+      r.best = wholeField(entry, "best", label, place, -1000000, 1000000);
+      r.stars = wholeField(entry, "stars", label, place, 0, 3);
       book[id] = r;
     }
     return book;

@@ -17,23 +17,7 @@
 #include "game/progress/xml_helper.h"
 
 namespace game {
-namespace {
-
 using nlohmann::json;
-
-int whole(const json& parent, const char* key, std::string_view label, const std::string& place,
-          int least, int most) {
-  const auto it = parent.find(key);
-  const std::string where = place + "." + key;
-  if (it == parent.end()) damagedRecord(label, where + " is missing");
-  const std::optional<int> n = it->is_number_integer() ? wholeInt(*it) : std::nullopt;
-  if (!n || *n < least || *n > most)
-    damagedRecord(label, where + " is " + described(*it) + ", expected a whole number from " +
-                             std::to_string(least) + " to " + std::to_string(most));
-  return *n;
-}
-
-}  // namespace
 
 DailyRecords& DailyRecords::of(engine::Engine& engine) {
   if (auto* records = engine.module<DailyRecords>()) return *records;
@@ -81,8 +65,8 @@ DailyRecords::Book DailyRecords::fromText(std::string_view bytes, std::string_vi
       if (!entry.is_object())
         damagedRecord(label, place + " is " + described(entry) + ", expected an object");
       DailyResult r;
-      r.points = whole(entry, "points", label, place, -1000000, 1000000);
-      r.stars = whole(entry, "stars", label, place, 0, 3);
+      r.points = wholeField(entry, "points", label, place, -1000000, 1000000);
+      r.stars = wholeField(entry, "stars", label, place, 0, 3);
       const auto won = entry.find("won");
       if (won == entry.end() || !won->is_boolean())
         damagedRecord(label, place + ".won is " +
@@ -95,8 +79,8 @@ DailyRecords::Book DailyRecords::fromText(std::string_view bytes, std::string_vi
     if (streak == doc.end()) damagedRecord(label, "streak is missing");
     if (!streak->is_object())
       damagedRecord(label, "streak is " + described(*streak) + ", expected an object");
-    const int current = whole(*streak, "current", label, "streak", 0, 0x7fffffff);
-    const int best = whole(*streak, "best", label, "streak", 0, 0x7fffffff);
+    const int current = wholeField(*streak, "current", label, "streak", 0, 0x7fffffff);
+    const int best = wholeField(*streak, "best", label, "streak", 0, 0x7fffffff);
     std::optional<long> last;
     if (const auto it = streak->find("lastWon"); it != streak->end()) {
       const auto date = it->is_string() ? DailyDate::parse(it->get<std::string>()) : std::nullopt;

@@ -172,6 +172,18 @@ std::string described(const json& value) {
   return "nothing";
 }
 
+int wholeField(const json& parent, const char* key, std::string_view label,
+               const std::string& place, int least, int most) {
+  const auto it = parent.find(key);
+  const std::string where = place.empty() ? key : place + "." + key;
+  if (it == parent.end()) damagedRecord(label, where + " is missing");
+  const std::optional<int> n = it->is_number_integer() ? wholeInt(*it) : std::nullopt;
+  if (!n || *n < least || *n > most)
+    damagedRecord(label, where + " is " + described(*it) + ", expected a whole number from " +
+                             std::to_string(least) + " to " + std::to_string(most));
+  return *n;
+}
+
 std::optional<int> wholeInt(const json& value) {
   if (value.is_number_unsigned()) {
     // get<long long> of an unsigned value past LLONG_MAX wraps: 2^64 - 1 would read as -1.

@@ -28,4 +28,10 @@ namespace game {
 /// fraction, a string, a whole number past the int range, signed or unsigned).
 [[nodiscard]] std::optional<int> wholeInt(const nlohmann::json& value);
 
+/// The whole number `parent[key]` within least..most. Throws damagedRecord naming `label` and
+/// the field, `place.key` (`key` alone when `place` is empty): "levels.my-0001.stars is 7,
+/// expected a whole number from 0 to 3", or "... is missing".
+[[nodiscard]] int wholeField(const nlohmann::json& parent, const char* key, std::string_view label,
+                             const std::string& place, int least, int most);
+
 }  // namespace game
