@@ -1,0 +1,50 @@
+// Feeds arbitrary bytes to the checks a player's level file passes (an imported file may be
+// crafted) and to the editor's reader: each must accept the text or throw its own one-line
+// error, never another exception, never a crash.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "engine/platform/runtime.h"
+#include "game/custom/custom_levels.h"
+#include "game/custom/level_file_check.h"
+#include "game/editor/level_draft.h"
+#include "game/game_setup.h"
+
+namespace {
+
+engine::Runtime& runtime() {
+  static engine::Runtime rt([] {
+    engine::RuntimeOptions o;
+    o.assetDir = CANDYBEAM_ASSET_DIR;
+    return o;
+  }());
+  static const bool registered = [] {
+    game::registerGameComponents(rt.registry());
+    return true;
+  }();
+  (void)registered;
+  return rt;
+}
+
+}  // namespace
+
+// The scene check looks fonts up; fontconfig keeps what its first lookup sets up where the
+// leak checker does not see it (288 bytes, once per process).
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  static const game::LevelFileCheck check(runtime().loader(),
+                                          std::string(CANDYBEAM_ASSET_DIR) + "/scenes");
+  try {
+    (void)check.check(text, "my-0001.json");
+  } catch (const game::CustomLevelError&) {
+  }
+  try {
+    (void)game::draftFromSceneText(text, "my-0001.json");
+  } catch (const game::DraftError&) {
+  }
+  return 0;
+}
