@@ -47,63 +47,63 @@ class FieldBuilder {
   explicit FieldBuilder(Dice& dice) : dice_(dice) {}
 
   void add(Kind kind, int xTenths, int yTenths, Motion motion = {}) {
-    LevelBlockSpec spec;
-    spec.x = tenths(xTenths);
-    spec.y = tenths(yTenths);
+    LevelBlockValues values;
+    values.x = tenths(xTenths);
+    values.y = tenths(yTenths);
     std::string name;
     switch (kind) {
       case Kind::Sweet:
-        spec.kind = LevelBlockKind::sweet;
-        spec.points = 5 * dice_.between(2, 4);
-        sweetPoints += spec.points;
+        values.kind = LevelBlockKind::sweet;
+        values.points = 5 * dice_.between(2, 4);
+        sweetPoints += values.points;
         name = "Sweet";
         break;
       case Kind::Prize:
-        spec.kind = LevelBlockKind::sweet;
-        spec.points = 5 * dice_.between(6, 9);
-        spec.weights = 1.0;
-        spec.spriteSize = 1.4;
-        spec.colliderSize = 1.2;
-        sweetPoints += spec.points;
+        values.kind = LevelBlockKind::sweet;
+        values.points = 5 * dice_.between(6, 9);
+        values.weights = 1.0;
+        values.spriteSize = 1.4;
+        values.colliderSize = 1.2;
+        sweetPoints += values.points;
         name = "Prize";
         break;
       case Kind::Clock:
-        spec.kind = LevelBlockKind::clock;
-        spec.seconds = dice_.between(4, 5);
+        values.kind = LevelBlockKind::clock;
+        values.seconds = dice_.between(4, 5);
         name = "Clock";
         break;
       case Kind::Gift:
-        spec.kind = LevelBlockKind::gift;
-        spec.points = 25;
-        spec.seconds = 6;
-        spec.weights = 2.0;
+        values.kind = LevelBlockKind::gift;
+        values.points = 25;
+        values.seconds = 6;
+        values.weights = 2.0;
         name = "Gift";
         break;
       case Kind::Sour:
-        spec.kind = LevelBlockKind::sour;
-        spec.points = -10;
-        spec.weights = 2.5;
+        values.kind = LevelBlockKind::sour;
+        values.points = -10;
+        values.weights = 2.5;
         name = "Sour";
         break;
       case Kind::Bomb:
-        spec.kind = LevelBlockKind::bomb;
-        spec.weights = 2.0;
+        values.kind = LevelBlockKind::bomb;
+        values.weights = 2.0;
         name = "Bomb";
         break;
       case Kind::TimerBomb:
-        spec.kind = LevelBlockKind::timerBomb;
-        spec.fuseSeconds = dice_.between(22, 40);
-        spec.weights = 2.0;
+        values.kind = LevelBlockKind::timerBomb;
+        values.fuseSeconds = dice_.between(22, 40);
+        values.weights = 2.0;
         name = "TimerBomb";
         break;
     }
-    spec.name = name + std::to_string(++counts_[static_cast<int>(kind)]);
+    values.name = name + std::to_string(++counts_[static_cast<int>(kind)]);
     if (motion.slideTenths != 0) {
-      spec.slides = true;
-      spec.slideX = tenths(motion.slideTenths);
-      spec.delay = tenths(motion.delayTenths);
+      values.slides = true;
+      values.slideX = tenths(motion.slideTenths);
+      values.delay = tenths(motion.delayTenths);
     }
-    blocks.push_back(levelBlockJson(spec));
+    blocks.push_back(levelBlockJson(values));
     ++count;
   }
 
@@ -111,7 +111,7 @@ class FieldBuilder {
   void addOnRail(int xTenths, int yTenths) {
     const int n = ++rails_;
     const std::string rail = "Rail" + std::to_string(n);
-    LevelBlockSpec sweet;
+    LevelBlockValues sweet;
     sweet.name = "Sweet" + std::to_string(++counts_[static_cast<int>(Kind::Sweet)]);
     sweet.parentPath = rail;
     sweet.points = 20;

@@ -69,27 +69,27 @@ int nearestCell(double unitsValue) {
   return static_cast<int>(std::lround(unitsValue / static_cast<double>(DraftGrid::kCellUnits)));
 }
 
-LevelBlockSpec specOf(const DraftBlock& block, const std::string& name) {
+LevelBlockValues valuesOf(const DraftBlock& block, const std::string& name) {
   const BlockKindInfo info = blockKindInfo(block.kind);
-  LevelBlockSpec spec;
-  spec.kind = levelKindOf(block.kind);
-  spec.name = name;
-  spec.x = units(block.cellX);
-  spec.y = units(block.cellY);
-  spec.turnDegrees = block.turnDegrees;
-  spec.points = info.points;
-  spec.seconds = info.seconds;
-  spec.fuseSeconds = block.timerSeconds;
-  spec.weights = info.weights;
-  spec.spriteSize = info.spriteSize;
-  spec.colliderSize = info.colliderSize;
+  LevelBlockValues values;
+  values.kind = levelKindOf(block.kind);
+  values.name = name;
+  values.x = units(block.cellX);
+  values.y = units(block.cellY);
+  values.turnDegrees = block.turnDegrees;
+  values.points = info.points;
+  values.seconds = info.seconds;
+  values.fuseSeconds = block.timerSeconds;
+  values.weights = info.weights;
+  values.spriteSize = info.spriteSize;
+  values.colliderSize = info.colliderSize;
   if (block.motion == BlockMotion::slide) {
-    spec.slides = true;
-    spec.slideX = units(block.moveCellsX);
-    spec.slideY = units(block.moveCellsY);
-    spec.delay = block.delayTenths / 10.0;
+    values.slides = true;
+    values.slideX = units(block.moveCellsX);
+    values.slideY = units(block.moveCellsY);
+    values.delay = block.delayTenths / 10.0;
   }
-  return spec;
+  return values;
 }
 
 // --- reading ---
@@ -461,15 +461,15 @@ std::string draftSceneText(const LevelDraft& draft) {
     const std::string name =
         nameOf(block.kind) + std::to_string(++counts.at(static_cast<std::size_t>(block.kind)));
     if (block.motion != BlockMotion::rail) {
-      objects.push_back(levelBlockJson(specOf(block, name)));
+      objects.push_back(levelBlockJson(valuesOf(block, name)));
       continue;
     }
     const std::string rail = "Rail" + std::to_string(++rails);
-    LevelBlockSpec spec = specOf(block, name);
-    spec.parentPath = rail;
-    objects.push_back(levelRailJson(rail, spec.x, spec.y, levelBlockJson(spec)));
-    objects.push_back(levelPathJson("Path" + std::to_string(rails), spec.x, spec.y,
-                                    spec.x + units(kRailCells), spec.y));
+    LevelBlockValues values = valuesOf(block, name);
+    values.parentPath = rail;
+    objects.push_back(levelRailJson(rail, values.x, values.y, levelBlockJson(values)));
+    objects.push_back(levelPathJson("Path" + std::to_string(rails), values.x, values.y,
+                                    values.x + units(kRailCells), values.y));
   }
   doc["objects"] = std::move(objects);
   return doc.dump(1) + '\n';

@@ -46,59 +46,60 @@ const char* artOf(LevelBlockKind kind) {
   return "candy_score";
 }
 
-Json levelBlockJson(const LevelBlockSpec& spec) {
+Json levelBlockJson(const LevelBlockValues& values) {
   Json cube = {{"type", "Cube"}};
-  cube["Candy"] = candyOf(spec.kind);
+  cube["Candy"] = candyOf(values.kind);
   cube["Zvuky"] = {"block_burst"};
   cube["particleExlopsion"] = "BurstEffect";
-  switch (spec.kind) {
+  switch (values.kind) {
     case LevelBlockKind::sweet:
     case LevelBlockKind::sour:
-      cube["AddPoints"] = spec.points;
+      cube["AddPoints"] = values.points;
       break;
     case LevelBlockKind::clock:
-      cube["AddTime"] = spec.seconds;
+      cube["AddTime"] = values.seconds;
       break;
     case LevelBlockKind::gift:
-      cube["AddPoints"] = spec.points;
-      cube["AddTime"] = spec.seconds;
+      cube["AddPoints"] = values.points;
+      cube["AddTime"] = values.seconds;
       break;
     case LevelBlockKind::timerBomb:
-      cube["ExplosionDelay"] = spec.fuseSeconds;
+      cube["ExplosionDelay"] = values.fuseSeconds;
       break;
     case LevelBlockKind::bomb:
       break;
   }
-  cube["Weights"] = spec.weights;
-  const bool timer = spec.kind == LevelBlockKind::timerBomb;
+  cube["Weights"] = values.weights;
+  const bool timer = values.kind == LevelBlockKind::timerBomb;
   if (timer)
     cube["counterText"] =
-        (spec.parentPath.empty() ? "" : spec.parentPath + "/") + spec.name + "/Counter";
-  if (spec.slides) {
+        (values.parentPath.empty() ? "" : values.parentPath + "/") + values.name + "/Counter";
+  if (values.slides) {
     cube["RunMove"] = true;
-    cube["pos"] = {spec.slideX, spec.slideY};
-    cube["Delay"] = spec.delay;
+    cube["pos"] = {values.slideX, values.slideY};
+    cube["Delay"] = values.delay;
   }
-  Json block = {{"name", spec.name}, {"tag", tagOf(spec.kind)}, {"position", {spec.x, spec.y, 0}}};
-  if (spec.turnDegrees != 0) block["rotation"] = {0, 0, spec.turnDegrees};
+  Json block = {
+      {"name", values.name}, {"tag", tagOf(values.kind)}, {"position", {values.x, values.y, 0}}};
+  if (values.turnDegrees != 0) block["rotation"] = {0, 0, values.turnDegrees};
   if (timer)
     block["children"] =
         Json::array({{{"name", "Counter"},
                       {"position", {0, -0.05, -0.2}},
                       {"components", Json::array({{{"type", "TextLabel"},
-                                                   {"text", std::to_string(spec.fuseSeconds)},
+                                                   {"text", std::to_string(values.fuseSeconds)},
                                                    {"size", 0.45},
                                                    {"color", "#ffffff"},
                                                    {"order", 3}}})}}});
-  const Json collider = spec.wholeCollider ? Json{static_cast<int>(spec.colliderSize),
-                                                  static_cast<int>(spec.colliderSize), 1}
-                                           : Json{spec.colliderSize, spec.colliderSize, 1};
+  const Json collider = values.wholeCollider ? Json{static_cast<int>(values.colliderSize),
+                                                    static_cast<int>(values.colliderSize), 1}
+                                             : Json{values.colliderSize, values.colliderSize, 1};
   block["components"] = Json::array({cube,
                                      {{"type", "BoxCollider"}, {"size", collider}},
                                      {{"type", "AudioSource"}},
                                      {{"type", "Sprite"},
-                                      {"art", artOf(spec.kind)},
-                                      {"size", {spec.spriteSize, spec.spriteSize}},
+                                      {"art", artOf(values.kind)},
+                                      {"size", {values.spriteSize, values.spriteSize}},
                                       {"order", 2}}});
   return block;
 }

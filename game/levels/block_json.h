@@ -10,7 +10,7 @@ namespace game {
 enum class LevelBlockKind { sweet, clock, gift, sour, bomb, timerBomb };
 
 /// One block of a level's scene, with what the scene file says of it.
-struct LevelBlockSpec {
+struct LevelBlockValues {
   LevelBlockKind kind = LevelBlockKind::sweet;
   std::string name;        ///< "Sweet3"
   std::string parentPath;  ///< the object it sits in ("Rail2"), empty at the top
@@ -37,7 +37,7 @@ struct LevelBlockSpec {
 
 /// The block's object as the shipped levels spell it: the Cube with its kind's fields, a timer
 /// bomb's Counter child, the BoxCollider, the AudioSource and the Sprite.
-[[nodiscard]] nlohmann::ordered_json levelBlockJson(const LevelBlockSpec& spec);
+[[nodiscard]] nlohmann::ordered_json levelBlockJson(const LevelBlockValues& values);
 
 /// A rail: a MoveLoop object at (x, y) carrying `block` (its position then [0, 0, 0]), which
 /// slides MoveLoop::kDistance along x and back.
