@@ -132,6 +132,9 @@ std::vector<KeptReplay> ReplayShelf::list(const fs::path& folder, const std::str
   for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
     const fs::path p = it->path();
     if (!isReplayName(p) || !it->is_regular_file(ec)) continue;
+    // Every kept file bears its level's name (fileName), so one level's listing reads only its
+    // own files: a level's start asks for its best run.
+    if (!level.empty() && p.filename().string().rfind(level + "-", 0) != 0) continue;
     try {
       const ReplayData d = ReplayData::readFile(p);
       if (!level.empty() && d.level != level) continue;

@@ -43,8 +43,9 @@ class ReplayShelf {
   static void storeQueued(engine::Engine& engine, const std::filesystem::path& folder,
                           ReplayData replay);
 
-  /// Every readable replay in `folder`, oldest first; `level` non-empty: that level's alone.
-  /// A damaged file there is left out (and left alone).
+  /// Every readable replay in `folder`, oldest first; `level` non-empty: that level's alone,
+  /// read from the files named after it (fileName) and no others. A damaged file there is left
+  /// out (and left alone).
   [[nodiscard]] static std::vector<KeptReplay> list(const std::filesystem::path& folder,
                                                     const std::string& level = {});
 
