@@ -6,29 +6,10 @@
 #include <string>
 #include <string_view>
 
-#include "engine/platform/runtime.h"
 #include "game/custom/custom_levels.h"
 #include "game/custom/level_file_check.h"
 #include "game/editor/level_draft.h"
-#include "game/game_setup.h"
-
-namespace {
-
-engine::Runtime& runtime() {
-  static engine::Runtime rt([] {
-    engine::RuntimeOptions o;
-    o.assetDir = CANDYBEAM_ASSET_DIR;
-    return o;
-  }());
-  static const bool registered = [] {
-    game::registerGameComponents(rt.registry());
-    return true;
-  }();
-  (void)registered;
-  return rt;
-}
-
-}  // namespace
+#include "tests/fuzz/fuzz_runtime.h"
 
 // The scene check looks fonts up; fontconfig keeps what its first lookup sets up where the
 // leak checker does not see it (288 bytes, once per process).
@@ -36,7 +17,7 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfi
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  static const game::LevelFileCheck check(runtime().loader(),
+  static const game::LevelFileCheck check(fuzzing::gameRuntime().loader(),
                                           std::string(CANDYBEAM_ASSET_DIR) + "/scenes");
   try {
     (void)check.check(text, "my-0001.json");

@@ -7,26 +7,7 @@
 #include <vector>
 
 #include "engine/core/scene.h"
-#include "engine/platform/runtime.h"
-#include "game/game_setup.h"
-
-namespace {
-
-engine::Runtime& runtime() {
-  static engine::Runtime rt([] {
-    engine::RuntimeOptions o;
-    o.assetDir = CANDYBEAM_ASSET_DIR;
-    return o;
-  }());
-  static const bool registered = [] {
-    game::registerGameComponents(rt.registry());
-    return true;
-  }();
-  (void)registered;
-  return rt;
-}
-
-}  // namespace
+#include "tests/fuzz/fuzz_runtime.h"
 
 // The scene check looks fonts up; fontconfig keeps what its first lookup sets up where the
 // leak checker does not see it (288 bytes, once per process).
@@ -56,7 +37,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   try {
-    auto scene = runtime().loader().readText(text, "fuzz.json");
+    auto scene = fuzzing::gameRuntime().loader().readText(text, "fuzz.json");
     (void)scene;
   } catch (const engine::SceneError&) {
   }
